@@ -1,0 +1,116 @@
+// The stand-in PC as its owner sees it: power-on, the clock mode, the front
+// end's hooks, the keyboard wire, and read access to device state for tests.
+// The library never includes this header; the host and the tests do.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc.h"
+
+enum class PcClockMode {
+    virtual_time,  // time moves only while the program waits: deterministic
+    real_time,     // machine time follows the wall clock; waits sleep
+};
+
+constexpr int PC_SCREEN_W = 320;
+constexpr int PC_SCREEN_H = 200;
+
+// One scanned-out picture: 320 x 200 pixels, 0x00RRGGBB each.
+struct PcFrame {
+    const uint32_t* pixels;
+    uint64_t number;    // vertical retraces since power-on
+    uint64_t time_us;   // machine time of the retrace
+    bool text_mode;     // the adapter shows the text screen (pixels all black)
+};
+
+// What the front end does for the machine. Every hook may be null.
+struct PcHostHooks {
+    // Asked at each vertical retrace; true = scan out and call present.
+    bool (*wants_frame)(uint64_t number, uint64_t time_us);
+    void (*present)(const PcFrame* frame);
+    // Called while the machine waits (at each retrace and before each
+    // sleep in real time): the window pumps its events here.
+    void (*pump)(uint64_t time_us);
+    // Called by pc_exit before the process ends.
+    void (*on_exit)(int status);
+    // The console: text written by the program (default: stdout).
+    void (*console_write)(const char* text);
+    void (*console_clear)();
+};
+
+struct PcConfig {
+    PcClockMode clock = PcClockMode::virtual_time;
+    int64_t epoch = 946684800;              // calendar seconds at power-on (2000-01-01)
+    uint32_t far_heap_bytes = PC_FAR_HEAP_DEFAULT;
+    uint64_t watchdog_us = 0;               // 0 = none; else exit 3 past this machine time
+};
+
+// Power-on: memory cleared, BIOS data area and vectors set up, VGA in text
+// mode, clock at 0. May be called again (tests do, between cases).
+void pc_power_on(const PcConfig& config);
+void pc_set_host(const PcHostHooks* hooks);
+
+// The keyboard wire: one scan-code byte sent at machine time at_us (or now,
+// if that has passed). Bytes are handed to the program one per interrupt 9.
+void pc_kbd_send(uint64_t at_us, uint8_t byte);
+bool pc_kbd_idle();  // nothing queued or pending
+
+// Waits as the CPU would spin: deliver interrupts and move the clock.
+void pc_wait_until(uint64_t time_us);
+void pc_wait_us(uint64_t us);
+
+// Scan-out of what the display shows now, independent of the retrace.
+void pc_scan_out(uint32_t* out_320x200);
+
+// Device state, for tests.
+struct PcVgaState {
+    uint8_t seq[8];
+    uint8_t gc[16];
+    uint8_t crtc[32];
+    uint8_t attr[32];
+    uint8_t seq_index, gc_index, crtc_index, attr_index;
+    bool attr_flipflop_data;       // true = the next 3C0h write is data
+    uint16_t shown_start;          // start address the display took at the last retrace
+    uint8_t shown_panning;         // panning taken at the end of the last retrace
+    uint8_t dac[256][3];
+    uint8_t dac_write_index, dac_read_index;
+    bool refresh_off;
+    bool text_mode;
+};
+void pc_vga_state(PcVgaState* out);
+uint8_t pc_vga_plane_byte(int plane, uint16_t offset);
+void pc_vga_set_plane_byte(int plane, uint16_t offset, uint8_t value);
+
+// Counters of what the program did, for tests (reset by pc_power_on).
+struct PcCounters {
+    uint64_t port_writes;
+    uint64_t port_reads;
+    uint64_t vram_writes;
+    uint64_t vram_reads;
+    uint64_t dac_writes;          // 3C9h data writes
+    uint64_t retraces;            // vertical retraces begun
+    uint64_t timer_ticks;
+    uint64_t kbd_interrupts;
+};
+const PcCounters* pc_counters();
+
+// A log of port writes, for tests that check order and width.
+struct PcPortWrite {
+    uint16_t port;
+    uint16_t value;
+    uint8_t width;  // 8 or 16
+};
+void pc_port_log_start(uint32_t capacity);  // starts empty
+uint32_t pc_port_log_count();
+const PcPortWrite* pc_port_log();
+void pc_port_log_stop();
+
+// Timing of the display, in nanoseconds.
+constexpr uint64_t PC_LINE_NS = 31778;        // 800 dots at 25.175 MHz
+constexpr int PC_LINES_PER_FRAME = 449;
+constexpr uint64_t PC_FRAME_NS = PC_LINE_NS * PC_LINES_PER_FRAME;  // ~70.09 Hz
+constexpr int PC_VRETRACE_FIRST_LINE = 412;
+constexpr int PC_VRETRACE_LINES = 2;
+constexpr int PC_VBLANK_FIRST_LINE = 400;     // lines 400-448 are blanked
+constexpr uint64_t PC_HBLANK_NS = 6356;       // last 160 dots of each line
+constexpr uint64_t PC_TICK_NS = 54925494;     // 65536 / 1.193182 MHz

@@ -1,0 +1,185 @@
+// The seam between the library and the machine it runs on.
+//
+// Everything the library asks of the hardware, the BIOS and DOS goes through
+// this header: ports, real-mode memory reached by far pointers, the far heap,
+// interrupt vectors and the interrupt flag, BIOS services, the DOS services
+// that take pointers, calendar time, the pseudo-random generator and the text
+// console. Only plain types cross it, so a second implementation (real DOS
+// hardware) could replace the stand-in without touching the library.
+//
+// The stand-in keeps a 1 MiB address space. A far pointer is segment:offset;
+// offset arithmetic wraps at 64 KiB inside the segment and the linear address
+// wraps at 1 MiB, so no access can ever leave the model. Linear A0000h-AFFFFh
+// is the VGA window; everything else is plain memory.
+#pragma once
+
+#include <cstdint>
+
+struct FarPtr {
+    uint16_t seg;
+    uint16_t off;
+};
+
+constexpr FarPtr FAR_NULL = {0, 0};
+
+inline bool pc_far_is_null(FarPtr p) { return p.seg == 0 && p.off == 0; }
+inline bool pc_far_equal(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }
+// Offset arithmetic stays inside the segment, as the 16-bit CPU does it.
+inline FarPtr pc_far_add(FarPtr p, int32_t n) { return {p.seg, uint16_t(p.off + n)}; }
+inline uint32_t pc_far_linear(FarPtr p) { return ((uint32_t(p.seg) << 4) + p.off) & 0xFFFFFu; }
+
+// ---------------------------------------------------------------------------
+// Memory. Plain memory is read and written directly; the VGA window goes
+// through the VGA model (planes, latches, write modes). The fast path state is
+// kept by the VGA model whenever its registers change.
+
+constexpr uint32_t PC_MEMORY_BYTES = 0x100000;
+constexpr uint16_t PC_VGA_SEGMENT = 0xA000;
+
+extern uint8_t pc_memory[PC_MEMORY_BYTES];
+
+struct PcVgaFast {
+    uint32_t* planes;   // 65536 words, byte p of word o = plane p at offset o
+    uint32_t lanes;     // Map Mask as byte lanes (0x000000FF for plane 0 ...)
+    bool direct;        // unchained, write mode 0, replace, no rotate, Bit Mask FFh,
+                        // Set/Reset off: a write is a masked store
+    bool read_direct;   // unchained: a read is a latch load plus one plane byte
+    uint8_t read_plane; // Read Map Select
+};
+extern PcVgaFast pc_vga_fast;
+extern uint32_t pc_vga_latch;  // the four latches, plane p in byte p
+
+uint8_t pc_vga_read_slow(uint16_t offset);
+void pc_vga_write_slow(uint16_t offset, uint8_t value);
+
+// One byte of video memory by plane offset: what a CPU access to A000:offset does.
+inline uint8_t pc_vram_read8(uint16_t offset) {
+    if (pc_vga_fast.read_direct) {
+        pc_vga_latch = pc_vga_fast.planes[offset];
+        return uint8_t(pc_vga_latch >> (8 * pc_vga_fast.read_plane));
+    }
+    return pc_vga_read_slow(offset);
+}
+
+inline void pc_vram_write8(uint16_t offset, uint8_t value) {
+    if (pc_vga_fast.direct) {
+        uint32_t& w = pc_vga_fast.planes[offset];
+        w = (w & ~pc_vga_fast.lanes) | ((value * 0x01010101u) & pc_vga_fast.lanes);
+        return;
+    }
+    pc_vga_write_slow(offset, value);
+}
+
+inline bool pc_linear_is_vga(uint32_t lin) { return lin - 0xA0000u < 0x10000u; }
+
+inline uint8_t pc_peek8(FarPtr p) {
+    uint32_t lin = pc_far_linear(p);
+    if (pc_linear_is_vga(lin)) return pc_vram_read8(uint16_t(lin));
+    return pc_memory[lin];
+}
+
+inline void pc_poke8(FarPtr p, uint8_t v) {
+    uint32_t lin = pc_far_linear(p);
+    if (pc_linear_is_vga(lin)) {
+        pc_vram_write8(uint16_t(lin), v);
+        return;
+    }
+    pc_memory[lin] = v;
+}
+
+// 16-bit accesses are two byte accesses, low byte first, the second at
+// offset + 1 inside the same segment (as a word access across the segment end).
+inline uint16_t pc_peek16(FarPtr p) {
+    return uint16_t(pc_peek8(p) | (pc_peek8(pc_far_add(p, 1)) << 8));
+}
+inline void pc_poke16(FarPtr p, uint16_t v) {
+    pc_poke8(p, uint8_t(v));
+    pc_poke8(pc_far_add(p, 1), uint8_t(v >> 8));
+}
+
+// Host view of a whole segment of plain memory: non-null only when all 64 KiB
+// of seg:0000-seg:FFFF are plain memory (not the VGA window, no 1 MiB wrap),
+// so that base[uint16_t offset] is always inside the model. For hot loops
+// that read sprite pixels.
+const uint8_t* pc_segment_view(uint16_t seg);
+uint8_t* pc_segment_view_mut(uint16_t seg);
+
+// Block moves between far memory and host buffers (file loading and saving).
+void pc_copy_in(FarPtr dst, const void* src, uint32_t n);
+void pc_copy_out(void* dst, FarPtr src, uint32_t n);
+void pc_fill(FarPtr dst, uint8_t value, uint32_t n);
+
+// ---------------------------------------------------------------------------
+// Far heap: paragraph-aligned blocks of 1 to 65,535 bytes from conventional
+// memory below A000h; every block starts at offset 0 of its own segment.
+
+FarPtr pc_far_alloc(uint32_t bytes);    // FAR_NULL for 0 bytes, > 65,535 bytes, or no room
+void pc_far_free(FarPtr block);         // null is ignored; anything not allocated is ignored
+uint32_t pc_far_block_size(FarPtr block);  // bytes asked for, 0 if not a live block
+uint32_t pc_far_free_bytes();           // bytes still free (sum of holes)
+uint32_t pc_far_blocks_in_use();
+// Total bytes the heap may hand out (default: what a 640 KiB machine leaves a
+// program). Frees every block. For tests of exhausted memory.
+void pc_far_heap_reset(uint32_t total_bytes);
+constexpr uint32_t PC_FAR_HEAP_DEFAULT = 0x70000;  // 448 KiB
+
+// ---------------------------------------------------------------------------
+// Ports. Pending interrupts are delivered at every port access.
+
+uint8_t pc_in8(uint16_t port);
+void pc_out8(uint16_t port, uint8_t value);
+void pc_out16(uint16_t port, uint16_t value);  // low byte to port, high byte to port + 1
+
+// ---------------------------------------------------------------------------
+// Interrupts. A vector holds a handler; hardware interrupts are delivered on
+// the calling thread, never nested, at port access, BIOS and DOS calls and
+// when the interrupt flag is set again.
+
+using PcIsr = void (*)();
+
+void pc_cli();
+void pc_sti();
+bool pc_interrupts_enabled();
+// DOS get/set interrupt vector (int 21h AH = 35h / 25h).
+PcIsr pc_get_vector(uint8_t n);
+void pc_set_vector(uint8_t n, PcIsr handler);
+// Calls a handler the way an interrupt does: flags saved, interrupts off,
+// flags restored afterwards. For chaining to a saved vector.
+void pc_call_isr(PcIsr handler);
+
+// ---------------------------------------------------------------------------
+// BIOS services that take only registers: int 10h, int 15h, int 16h.
+
+struct PcRegs {
+    uint16_t ax, bx, cx, dx;
+    bool carry;
+    bool zero;
+};
+inline uint8_t pc_hi(uint16_t w) { return uint8_t(w >> 8); }
+inline uint8_t pc_lo(uint16_t w) { return uint8_t(w); }
+
+void pc_int86(uint8_t n, PcRegs* regs);
+
+// BIOS data area (segment 40h) words that the system reads.
+constexpr uint16_t PC_BDA_SEGMENT = 0x40;
+constexpr uint16_t PC_BDA_KBD_HEAD = 0x1A;
+constexpr uint16_t PC_BDA_KBD_TAIL = 0x1C;
+constexpr uint16_t PC_BDA_KBD_START = 0x1E;  // 16-word ring, 1Eh-3Dh
+constexpr uint16_t PC_BDA_KBD_END = 0x3E;
+constexpr uint16_t PC_BDA_TICKS = 0x6C;      // 32-bit tick count
+
+// ---------------------------------------------------------------------------
+// DOS and the C library pieces that belong to the machine.
+
+bool pc_dos_delete_file(const char* name);  // int 21h AH = 41h; true = carry set (error)
+int32_t pc_time();                          // calendar time, whole seconds
+void pc_srand(uint32_t seed);
+int pc_rand();                              // 0-32767
+void pc_console_clear();
+void pc_console_write(const char* text);
+[[noreturn]] void pc_exit(int status);      // runs the host's exit duties first
+
+// ---------------------------------------------------------------------------
+// The machine clock, in microseconds since power-on. Library code has no need
+// of it (it waits through the BIOS); tests and the host read it.
+uint64_t pc_clock_us();

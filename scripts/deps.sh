@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the game and the tests need,
+# skipping those already present.
+set -euo pipefail
+want=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+      libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libsdl2-image-dev libsdl2-gfx-dev imagemagick xvfb xdotool)
+if [ "${1:-}" = "--play" ]; then
+  want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev)
+fi
+missing=()
+for p in "${want[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
