@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
-struct KeyTable {
-    uint8_t held[128];  // 1 while the key with that make code is down
-};
+// Indexed by make code; 1 while that key is down.
+using KeyTable = uint8_t[128];
 
 extern KeyTable key_held;
 extern uint8_t keys_held_count;
