@@ -105,6 +105,19 @@ uint32_t pc_port_log_count();
 const PcPortWrite* pc_port_log();
 void pc_port_log_stop();
 
+// A log of CPU accesses to video memory, for tests that check widths and
+// order. While it runs, every access takes the slow path.
+struct PcVramAccess {
+    uint16_t offset;
+    uint16_t value;
+    uint8_t width;  // 8 or 16
+    bool write;
+};
+void pc_vram_log_start(uint32_t capacity);
+uint32_t pc_vram_log_count();
+const PcVramAccess* pc_vram_log();
+void pc_vram_log_stop();
+
 // Timing of the display, in nanoseconds.
 constexpr uint64_t PC_LINE_NS = 31778;        // 800 dots at 25.175 MHz
 constexpr int PC_LINES_PER_FRAME = 449;
