@@ -1,0 +1,25 @@
+// Sprite bank files (".spr"): a magic text, the current palette, and one
+// entry per sprite (size, width, height, then the pixel data exactly as it
+// stands in memory, raw or packed). There is no count: the list ends with the
+// file.
+#pragma once
+
+#include <cstdint>
+
+#include "storage/sprite.h"
+#include "system/file_name.h"
+
+constexpr int BANK_MAGIC_BYTES = 28;
+extern const char bank_magic[BANK_MAGIC_BYTES];
+
+// Loads entries first..last into the (empty) slots first..last. 0 = the file
+// cannot be opened; 255 = not a bank file; 254 = no memory for a sprite (the
+// earlier ones stay loaded); 1 = loaded, also when the file ends early.
+uint8_t bank_load(int16_t first, int16_t last, FileName* name, Sprite* bank);
+// Writes slots first..last as entries 0 onward, with pal_current.
+void bank_save(int16_t first, int16_t last, FileName* name, Sprite* bank);
+// Complete entries in the file; 0 when it cannot be opened or is not a bank.
+uint16_t bank_count(FileName* name);
+// Frees the pixel blocks and zeroes the records.
+void bank_free(int16_t first, int16_t last, Sprite* bank);
+void spr_free(Sprite* sprite);
