@@ -9,7 +9,8 @@
 void pal_rotate(uint8_t from, uint8_t to, uint8_t delay);
 // pal_work = pal_current, then pal_rotate(from, to, 0) every period + 1
 // timer ticks until pal_cycle_stop. While cycling already runs, a second
-// start only takes the new run and period; the saved vector is kept.
+// start does the same with the new run and period but leaves the vector
+// chain as it is (its handler stays installed once, the saved one is kept).
 void pal_cycle_start(uint8_t from, uint8_t to, uint8_t period);
 // Put back the interrupt 1Ch handler that was there before pal_cycle_start
 // and read the colours shown into pal_current. Without a start it does
