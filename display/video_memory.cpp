@@ -1,0 +1,40 @@
+// Plane selection, write mode, and byte copies and fills of video memory.
+#include "display/screen.h"
+#include "display/vga_ports.h"
+#include "display/vram.h"
+
+void scr_set_plane_mask(uint8_t mask) { scr_write_register(SCR_PORT_SEQ, SCR_SEQ_MAP_MASK, mask); }
+
+void scr_set_write_mode(uint8_t mode) {
+    pc_out8(SCR_PORT_GC, SCR_GC_MODE);
+    uint8_t value = pc_in8(SCR_PORT_GC_DATA);
+    pc_out8(SCR_PORT_GC_DATA, uint8_t((value & ~0x03) | mode));
+}
+
+// Each read is followed at once by its write, so that in write mode 1 the
+// latches carry all four planes of every byte moved.
+void scr_copy_vram(uint16_t src_segment, uint16_t src_offset, uint16_t length,
+                   uint16_t dst_segment, uint16_t dst_offset) {
+    for (uint16_t i = 0; i < length; ++i) {
+        uint8_t value = scr_vram_read8(src_segment, uint16_t(src_offset + i));
+        scr_vram_write8(dst_segment, uint16_t(dst_offset + i), value);
+    }
+}
+
+void scr_fill_bytes(uint16_t segment, uint16_t offset, uint16_t count, uint8_t value) {
+    if (screen.read_before_write) {
+        for (uint16_t i = 0; i < count; ++i) {
+            scr_vram_read8(segment, uint16_t(offset + i));
+            scr_vram_write8(segment, uint16_t(offset + i), value);
+        }
+        return;
+    }
+    if (count & 1) {
+        scr_vram_write8(segment, offset, value);
+        ++offset;
+    }
+    for (uint16_t words = count / 2; words > 0; --words) {
+        scr_vram_write16(segment, offset, scr_twice(value));
+        offset = uint16_t(offset + 2);
+    }
+}
