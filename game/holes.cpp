@@ -1,0 +1,170 @@
+#include "game/holes.h"
+
+#include "draw/blit.h"
+#include "game/state.h"
+#include "palette/palette.h"
+#include "platform/pc.h"
+
+namespace {
+
+struct HoleLayout {
+    int16_t x;
+    int16_t y;
+    uint8_t key;  // keypad scan code: the keys sit where the holes do
+};
+
+constexpr HoleLayout hole_layout[HOLE_COUNT] = {
+    {54, 109, 0x47},  {105, 109, 0x48}, {154, 108, 0x49},  // keypad 7 8 9
+    {67, 136, 0x4B},  {118, 136, 0x4C}, {167, 135, 0x4D},  // keypad 4 5 6
+    {77, 166, 0x4F},  {128, 166, 0x50}, {177, 165, 0x51},  // keypad 1 2 3
+};
+
+struct StrikePicture {
+    int16_t sprite;
+    int16_t dx;  // from the struck hole's x
+    int16_t dy;  // from the struck hole's y
+};
+
+// By strike_frame: raised to the right, coming down, landing.
+constexpr StrikePicture strike_pictures[] = {
+    {SPR_STRIKE_FIRST, 35, -35},
+    {SPR_STRIKE_MIDDLE, 5, -35},
+    {SPR_STRIKE_LAST, 5, -35},
+};
+constexpr int16_t STRIKE_PICTURES = sizeof strike_pictures / sizeof strike_pictures[0];
+
+constexpr int16_t STRIKE_TICKS_PER_PICTURE = 2;
+constexpr int16_t STRIKE_HIT_FRAME = 2;
+constexpr int16_t RISE_START_SPEED = 8;
+constexpr int16_t SINK_END_SPEED = 7;
+constexpr int16_t HIT_HOLD_FRAMES = 10;
+constexpr int16_t HIT_PICTURE_RAISE = 4;
+constexpr int16_t COLOUR_TICKS_PER_STEP = 3;
+
+// One draw of the 15-bit generator scaled to 0..n-1, as r x n / 32768.
+int16_t random_below(int32_t n) { return int16_t(int32_t(pc_rand()) * n / 32768); }
+
+}  // namespace
+
+Hole holes[HOLE_COUNT];
+int16_t strike_active;
+int16_t strike_hole;
+int16_t strike_frame;
+int16_t strike_ticks;
+int16_t colour_ticks;
+
+uint8_t hole_key(int hole) { return hole_layout[hole].key; }
+
+void holes_reset() {
+    for (int i = 0; i < HOLE_COUNT; ++i) {
+        const HoleLayout& at = hole_layout[i];
+        holes[i] = Hole{at.x, at.y, at.y, 0, 0, HOLE_DOWN, SPR_TARGET, 0};
+    }
+    strike_active = 0;
+    strike_hole = 0;
+    strike_frame = 0;
+    strike_ticks = 0;
+    colour_ticks = 0;
+}
+
+void targets_update() {
+    target_pop_up();
+    targets_rise();
+    targets_hold();
+    targets_sink();
+}
+
+// About one frame in eleven; a chosen hole that is busy loses the chance.
+void target_pop_up() {
+    if (random_below(11) != 3) return;
+    Hole& h = holes[random_below(HOLE_COUNT)];
+    if (h.state != HOLE_DOWN) return;
+    h.state = HOLE_RISING;
+    h.hold_time = int16_t(random_below(30) + 1);
+    h.hold_count = 0;
+    h.speed = RISE_START_SPEED;
+    h.target_sprite = SPR_TARGET;
+}
+
+void targets_rise() {
+    for (Hole& h : holes) {
+        if (h.state != HOLE_RISING) continue;
+        h.speed -= 1;
+        h.target_y -= h.speed;
+        if (h.speed == 0) h.state = HOLE_UP;
+    }
+}
+
+void targets_hold() {
+    for (Hole& h : holes) {
+        if (h.state != HOLE_UP) continue;
+        h.hold_count += 1;
+        if (h.hold_count != h.hold_time) continue;
+        h.target_sprite = h.target_sprite == SPR_TARGET_HIT ? SPR_TARGET_SINKING : SPR_TARGET;
+        h.state = HOLE_SINKING;
+    }
+}
+
+void targets_sink() {
+    for (Hole& h : holes) {
+        if (h.state != HOLE_SINKING) continue;
+        h.speed += 1;
+        h.target_y += h.speed;
+        if (h.speed == SINK_END_SPEED) h.state = HOLE_DOWN;
+    }
+}
+
+void strike_start(int16_t hole) {
+    if (strike_active != 0) return;
+    strike_frame = 0;
+    strike_hole = hole;
+    strike_active = 1;
+}
+
+// A point at most once per appearance: the second test, and any later
+// strike while the target stays up, finds it already marked as hit.
+void strike_resolve() {
+    if (strike_active != 1 || strike_frame != STRIKE_HIT_FRAME) return;
+    Hole& h = holes[strike_hole];
+    if (h.state != HOLE_UP) {
+        h.target_sprite = SPR_TARGET;
+        return;
+    }
+    if (h.target_sprite != SPR_TARGET_HIT) {
+        score += 1;
+        h.hold_time = HIT_HOLD_FRAMES;
+        h.hold_count = 0;
+    }
+    h.target_sprite = SPR_TARGET_HIT;
+}
+
+void strike_advance() {
+    if (strike_active != 1) return;
+    strike_ticks += 1;
+    if (strike_ticks != STRIKE_TICKS_PER_PICTURE) return;
+    if (strike_frame == STRIKE_HIT_FRAME) strike_active = 0;
+    strike_frame += 1;
+    strike_ticks = 0;
+}
+
+void colour_tick() {
+    colour_ticks += 1;
+    if (colour_ticks != COLOUR_TICKS_PER_STEP) return;
+    pal_rotate(249, 251, 0);
+    pal_rotate(252, 254, 0);
+    colour_ticks = 0;
+}
+
+void holes_draw() {
+    for (int i = 0; i < HOLE_COUNT; ++i) {
+        const Hole& h = holes[i];
+        int16_t row = h.target_sprite == SPR_TARGET_HIT ? int16_t(h.target_y - HIT_PICTURE_RAISE)
+                                                        : h.target_y;
+        spr_draw(int16_t(h.x + 3), row, &game_sprites[h.target_sprite], 0);
+        spr_draw(h.x, h.y, &game_sprites[SPR_HOLE_FRONT + i], 0);
+    }
+    if (strike_active != 1 || strike_frame < 0 || strike_frame >= STRIKE_PICTURES) return;
+    const StrikePicture& p = strike_pictures[strike_frame];
+    const Hole& h = holes[strike_hole];
+    spr_draw(int16_t(h.x + p.dx), int16_t(h.y + p.dy), &game_sprites[p.sprite], 0);
+}

@@ -1,0 +1,68 @@
+#include "game/numbers.h"
+
+#include <cstdio>
+
+#include "draw/blit.h"
+#include "game/game.h"
+#include "game/state.h"
+#include "platform/pc.h"
+
+namespace {
+
+constexpr int16_t DIGIT_PITCH = 8;
+
+struct NumberLine {
+    int16_t right;  // the last digit's left edge is right - 8
+    int16_t row;
+};
+
+constexpr NumberLine best_line = {181, 39};
+constexpr NumberLine score_line = {181, 55};
+constexpr NumberLine clock_line = {172, 71};
+
+// A value below limits[k] takes k + 1 digits.
+constexpr int16_t score_digit_limits[] = {10, 100, 1000, 10000};
+
+void draw_number(int16_t value, int16_t digits, NumberLine line) {
+    char text[8];
+    int len = std::snprintf(text, sizeof text, "%d", value);
+    if (digits > len) digits = int16_t(len);
+    int16_t left = int16_t(line.right - DIGIT_PITCH * digits);
+    for (int16_t i = 0; i < digits; ++i) {
+        int d = text[i] - '0';
+        if (d < 0 || d > 9) continue;
+        spr_draw_noclip(int16_t(left + DIGIT_PITCH * i), line.row, &game_sprites[SPR_DIGIT + d], 0);
+    }
+}
+
+}  // namespace
+
+int16_t score_digits(int16_t value) {
+    int16_t digits = 1;
+    for (int16_t limit : score_digit_limits) {
+        if (value < limit) return digits;
+        ++digits;
+    }
+    return digits;
+}
+
+void draw_best_score() {
+    if (score > best_score) best_score = score;
+    draw_number(best_score, score_digits(best_score), best_line);
+}
+
+void draw_score() { draw_number(score, score_digits(score), score_line); }
+
+int16_t clock_seconds_left() {
+    float elapsed = float(double(pc_time()) - double(start_time));
+    float left = GAME_SECONDS - elapsed;
+    if (left < 1.0f) return 0;
+    if (left > 32767.0f) return 32767;
+    return int16_t(left);
+}
+
+void draw_clock() {
+    int16_t left = clock_seconds_left();
+    draw_number(left, left < 10 ? 1 : 2, clock_line);
+    if (left == 0) game_end();
+}
