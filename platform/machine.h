@@ -56,6 +56,9 @@ void pc_kbd_send(uint64_t at_us, uint8_t byte);
 bool pc_kbd_idle();  // nothing queued or pending
 
 // Waits as the CPU would spin: deliver interrupts and move the clock.
+// Reading Input Status 1 over and over is such a wait too: from the third
+// read in a row that would return the same value, the clock moves straight
+// to the next change of the status.
 void pc_wait_until(uint64_t time_us);
 void pc_wait_us(uint64_t us);
 
@@ -85,24 +88,23 @@ void pc_vga_set_plane_byte(int plane, uint16_t offset, uint8_t value);
 struct PcCounters {
     uint64_t port_writes;
     uint64_t port_reads;
-    uint64_t vram_writes;
-    uint64_t vram_reads;
     uint64_t dac_writes;          // 3C9h data writes
     uint64_t retraces;            // vertical retraces begun
-    uint64_t timer_ticks;
-    uint64_t kbd_interrupts;
+    uint64_t timer_ticks;         // timer interrupts raised
+    uint64_t kbd_interrupts;      // keyboard interrupts raised
 };
 const PcCounters* pc_counters();
 
-// A log of port writes, for tests that check order and width.
-struct PcPortWrite {
+// A log of port accesses, for tests that check order and width.
+struct PcPortAccess {
     uint16_t port;
     uint16_t value;
     uint8_t width;  // 8 or 16
+    bool write;
 };
-void pc_port_log_start(uint32_t capacity);  // starts empty
+void pc_port_log_start(uint32_t capacity);  // starts empty; later accesses past capacity are dropped
 uint32_t pc_port_log_count();
-const PcPortWrite* pc_port_log();
+const PcPortAccess* pc_port_log();
 void pc_port_log_stop();
 
 // A log of CPU accesses to video memory, for tests that check widths and
@@ -127,3 +129,6 @@ constexpr int PC_VRETRACE_LINES = 2;
 constexpr int PC_VBLANK_FIRST_LINE = 400;     // lines 400-448 are blanked
 constexpr uint64_t PC_HBLANK_NS = 6356;       // last 160 dots of each line
 constexpr uint64_t PC_TICK_NS = 54925494;     // 65536 / 1.193182 MHz
+// Every port access takes this long, as on the bus of the real machine: a
+// full palette upload (768 data writes) thus outlasts one vertical retrace.
+constexpr uint64_t PC_PORT_IO_NS = 500;

@@ -1,0 +1,169 @@
+// The machine clock and the events that fall due as it moves.
+//
+// Time is kept in nanoseconds. In virtual time it moves only when the
+// program waits (polling the display status, the BIOS wait and key wait)
+// or spends bus time on port accesses, so a run is exactly repeatable. In
+// real time the same clock is kept within a few milliseconds of the wall:
+// when it runs ahead the machine sleeps, when the program has been busy it
+// catches up at the next wait.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/internal.h"
+
+uint64_t pc_now_ns = 0;
+uint64_t pc_next_event_ns = 0;
+
+namespace {
+
+constexpr uint64_t REAL_TIME_SLACK_NS = 3'000'000;
+
+uint64_t next_tick_ns = PC_TICK_NS;
+uint64_t frame_index = 0;  // retraces begun so far
+std::chrono::steady_clock::time_point wall_origin;
+uint32_t frame_rgb[PC_SCREEN_W * PC_SCREEN_H];
+
+uint64_t retrace_start_ns(uint64_t n) {
+    return n * PC_FRAME_NS + uint64_t(PC_VRETRACE_FIRST_LINE) * PC_LINE_NS;
+}
+uint64_t retrace_end_ns(uint64_t n) {
+    return retrace_start_ns(n) + uint64_t(PC_VRETRACE_LINES) * PC_LINE_NS;
+}
+
+// Per retrace n: its start, its end, and the start of the next visible
+// picture (when the frame that retrace prepared is scanned out).
+enum class Stage { start, end, picture };
+Stage stage = Stage::start;
+
+uint64_t stage_time() {
+    switch (stage) {
+    case Stage::start: return retrace_start_ns(frame_index);
+    case Stage::end: return retrace_end_ns(frame_index);
+    default: return (frame_index + 1) * PC_FRAME_NS;
+    }
+}
+
+bool real_time() { return pc_config.clock == PcClockMode::real_time; }
+
+uint64_t wall_ns() {
+    auto d = std::chrono::steady_clock::now() - wall_origin;
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+}
+
+void host_pump() {
+    if (pc_host && pc_host->pump) pc_host->pump(pc_now_ns / 1000);
+}
+
+// Real time: never let the machine run more than the slack ahead of the wall.
+void pace(uint64_t target_ns) {
+    if (!real_time()) return;
+    uint64_t wall = wall_ns();
+    if (target_ns <= wall + REAL_TIME_SLACK_NS) return;
+    host_pump();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(target_ns - wall));
+}
+
+void present_picture() {
+    uint64_t number = frame_index;
+    bool wants = pc_host && pc_host->present &&
+                 (!pc_host->wants_frame || pc_host->wants_frame(number, pc_now_ns / 1000));
+    if (wants) {
+        pc_scan_out(frame_rgb);
+        PcFrame frame{frame_rgb, number, pc_now_ns / 1000, pc_vga_text_mode()};
+        pc_host->present(&frame);
+    }
+    host_pump();
+}
+
+void handle_display_stage() {
+    switch (stage) {
+    case Stage::start:
+        ++pc_counter.retraces;
+        pc_vga_retrace_start();
+        stage = Stage::end;
+        break;
+    case Stage::end:
+        pc_vga_retrace_end();
+        stage = Stage::picture;
+        break;
+    case Stage::picture:
+        stage = Stage::start;
+        ++frame_index;
+        present_picture();
+        break;
+    }
+}
+
+void check_watchdog() {
+    if (pc_config.watchdog_us == 0 || pc_now_ns / 1000 <= pc_config.watchdog_us) return;
+    std::fprintf(stderr, "machine time limit of %.3f s reached\n",
+                 double(pc_config.watchdog_us) / 1e6);
+    pc_exit(3);
+}
+
+// Handles one due event, if any is due at the current time.
+bool handle_due_event() {
+    if (stage_time() <= pc_now_ns) {
+        handle_display_stage();
+        return true;
+    }
+    if (next_tick_ns <= pc_now_ns) {
+        next_tick_ns += PC_TICK_NS;
+        pc_irq_raise(0);
+        return true;
+    }
+    if (pc_kbd_next_due_ns() <= pc_now_ns) {
+        pc_kbd_update();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void pc_clock_schedule() {
+    pc_next_event_ns = std::min({stage_time(), next_tick_ns, pc_kbd_next_due_ns()});
+}
+
+void pc_clock_reset() {
+    pc_now_ns = 0;
+    next_tick_ns = PC_TICK_NS;
+    frame_index = 0;
+    stage = Stage::start;
+    wall_origin = std::chrono::steady_clock::now();
+    pc_clock_schedule();
+}
+
+void pc_clock_run_to(uint64_t t_ns) {
+    for (;;) {
+        pc_clock_schedule();
+        uint64_t e = pc_next_event_ns;
+        if (e > t_ns) break;
+        pace(e);
+        pc_now_ns = std::max(pc_now_ns, e);
+        while (handle_due_event()) {
+        }
+        pc_irq_dispatch();
+        check_watchdog();
+    }
+    pace(t_ns);
+    pc_now_ns = std::max(pc_now_ns, t_ns);
+    pc_clock_schedule();
+    check_watchdog();
+}
+
+void pc_clock_catch_up() {
+    if (real_time()) pc_clock_run_to(wall_ns());
+}
+
+void pc_wait_until(uint64_t time_us) {
+    pc_clock_catch_up();
+    pc_clock_run_to(std::max(pc_now_ns, time_us * 1000));
+    pc_irq_dispatch();
+}
+
+void pc_wait_us(uint64_t us) { pc_wait_until(pc_now_ns / 1000 + us); }
+
+uint64_t pc_clock_us() { return pc_now_ns / 1000; }

@@ -1,0 +1,57 @@
+// What the parts of the stand-in PC share among themselves.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+
+// machine.cpp
+extern const PcHostHooks* pc_host;
+extern PcConfig pc_config;
+extern PcCounters pc_counter;
+
+// clock.cpp: machine time in nanoseconds, and the events that fall due.
+extern uint64_t pc_now_ns;
+extern uint64_t pc_next_event_ns;  // earliest time something must be handled
+void pc_clock_reset();
+void pc_clock_run_to(uint64_t t_ns);  // moves time on, handling events on the way
+void pc_clock_catch_up();               // real time: bring the clock up to the wall
+void pc_clock_schedule();               // recompute pc_next_event_ns
+inline void pc_clock_spend(uint64_t ns) {
+    pc_now_ns += ns;
+    if (pc_now_ns >= pc_next_event_ns) pc_clock_run_to(pc_now_ns);
+}
+
+// vga.cpp
+void pc_vga_reset();
+void pc_vga_set_mode(uint8_t mode, bool clear);
+uint8_t pc_vga_in8(uint16_t port);
+void pc_vga_out8(uint16_t port, uint8_t value);
+void pc_vga_retrace_start();  // the CRTC takes over the start address
+void pc_vga_retrace_end();    // the attribute controller takes over the panning
+void pc_vga_set_refresh(bool on);
+bool pc_vga_text_mode();
+void pc_vga_status_poll_break();  // any other port access ends a status poll
+uint8_t pc_vga_status(uint64_t t_ns);            // Input Status 1 at a time
+uint64_t pc_vga_next_status_change(uint64_t t_ns);
+
+// interrupts.cpp
+void pc_interrupts_reset();
+void pc_irq_raise(int line);     // 0 timer, 1 keyboard
+void pc_irq_dispatch();          // deliver what is pending, if allowed now
+uint8_t pc_pic_in8(uint16_t port);
+void pc_pic_out8(uint16_t port, uint8_t value);
+uint8_t pc_kbd_in8(uint16_t port);
+void pc_kbd_update();            // hand the next due byte to the wire, if free
+uint64_t pc_kbd_next_due_ns();   // UINT64_MAX when nothing can be handed over
+extern bool pc_if;
+extern int pc_isr_depth;
+
+// bios.cpp
+void pc_bios_reset();
+void pc_bios_timer_isr();
+void pc_bios_keyboard_isr();
+void pc_bios_dummy_isr();
+
+// heap.cpp
+void pc_heap_reset_internal(uint32_t total);

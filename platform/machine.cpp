@@ -1,0 +1,24 @@
+// Power-on and the owner's view of the machine.
+#include <cstring>
+
+#include "platform/internal.h"
+
+const PcHostHooks* pc_host = nullptr;
+PcConfig pc_config;
+PcCounters pc_counter;
+
+void pc_power_on(const PcConfig& config) {
+    pc_config = config;
+    std::memset(pc_memory, 0, sizeof pc_memory);
+    std::memset(&pc_counter, 0, sizeof pc_counter);
+    pc_heap_reset_internal(config.far_heap_bytes);
+    pc_interrupts_reset();
+    pc_bios_reset();
+    pc_vga_reset();
+    pc_port_log_stop();
+    pc_clock_reset();
+}
+
+void pc_set_host(const PcHostHooks* hooks) { pc_host = hooks; }
+
+const PcCounters* pc_counters() { return &pc_counter; }

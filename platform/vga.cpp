@@ -1,0 +1,538 @@
+// The VGA: four planes, latches, the register blocks, the DAC, the display
+// timing and the scan-out.
+//
+// The planes are stored interleaved: byte p of word o is plane p at offset o,
+// so a latch load is one word read, a write to all planes one masked word
+// store, and the scan-out of four neighbouring pixels one word. Whenever a
+// register that shapes CPU accesses changes, the fast-path record in
+// pc_vga_fast is brought up to date; the inline accessors in pc.h use it.
+#include <cstring>
+#include <vector>
+
+#include "platform/internal.h"
+
+namespace {
+
+uint32_t planes[0x10000];
+
+struct Vga {
+    uint8_t seq[8];
+    uint8_t gc[16];
+    uint8_t crtc[32];
+    uint8_t attr[32];
+    uint8_t seq_index, gc_index, crtc_index, attr_index;
+    bool attr_data_next;
+    uint8_t misc_output;
+    uint8_t dac[256][3];
+    uint8_t dac_write_index, dac_read_index;
+    uint8_t dac_write_component, dac_read_component;
+    bool dac_reading;
+    uint8_t pel_mask;
+    uint16_t shown_start;
+    uint8_t shown_panning;
+    bool text_mode;
+    uint8_t last_status;
+    int status_repeats;
+    bool status_fresh;  // some other port was accessed since the last status read
+};
+Vga vga;
+
+std::vector<PcVramAccess> vram_log;
+uint32_t vram_log_capacity = 0;
+bool vram_logging = false;
+
+enum : uint8_t {
+    SEQ_CLOCKING = 1,
+    SEQ_MAP_MASK = 2,
+    SEQ_MEMORY_MODE = 4,
+    GC_SET_RESET = 0,
+    GC_ENABLE_SET_RESET = 1,
+    GC_COLOR_COMPARE = 2,
+    GC_DATA_ROTATE = 3,
+    GC_READ_MAP = 4,
+    GC_MODE = 5,
+    GC_COLOR_DONT_CARE = 7,
+    GC_BIT_MASK = 8,
+    CRTC_START_HIGH = 0x0C,
+    CRTC_START_LOW = 0x0D,
+    CRTC_OFFSET = 0x13,
+    CRTC_UNDERLINE = 0x14,
+    CRTC_MODE_CONTROL = 0x17,
+    ATTR_PANNING = 0x13,
+};
+
+bool chained() { return vga.seq[SEQ_MEMORY_MODE] & 0x08; }
+
+uint32_t lanes_of(uint8_t mask) {
+    uint32_t lanes = 0;
+    for (int p = 0; p < 4; ++p)
+        if (mask & (1 << p)) lanes |= 0xFFu << (8 * p);
+    return lanes;
+}
+
+void update_fast_path() {
+    pc_vga_fast.planes = planes;
+    pc_vga_fast.lanes = lanes_of(vga.seq[SEQ_MAP_MASK] & 0x0F);
+    pc_vga_fast.read_plane = vga.gc[GC_READ_MAP] & 3;
+    bool logging = vram_logging;
+    pc_vga_fast.direct = !logging && !chained() && (vga.gc[GC_MODE] & 3) == 0 &&
+                         vga.gc[GC_DATA_ROTATE] == 0 && vga.gc[GC_BIT_MASK] == 0xFF &&
+                         (vga.gc[GC_ENABLE_SET_RESET] & 0x0F) == 0;
+    pc_vga_fast.read_direct = !logging && !chained() && (vga.gc[GC_MODE] & 0x08) == 0;
+}
+
+uint8_t rotate_right(uint8_t v, int n) { return uint8_t((v >> n) | (v << ((8 - n) & 7))); }
+
+uint8_t apply_function(uint8_t data, uint8_t latch) {
+    switch ((vga.gc[GC_DATA_ROTATE] >> 3) & 3) {
+    case 1: return data & latch;
+    case 2: return data | latch;
+    case 3: return data ^ latch;
+    default: return data;
+    }
+}
+
+// What the write logic stores into plane p for a CPU byte, given the latch.
+uint8_t plane_result(int p, uint8_t cpu, uint8_t latch) {
+    uint8_t mask = vga.gc[GC_BIT_MASK];
+    uint8_t set_reset = (vga.gc[GC_SET_RESET] >> p) & 1 ? 0xFF : 0x00;
+    uint8_t rotated = rotate_right(cpu, vga.gc[GC_DATA_ROTATE] & 7);
+    uint8_t data;
+    switch (vga.gc[GC_MODE] & 3) {
+    case 1: return latch;
+    case 2: data = (cpu >> p) & 1 ? 0xFF : 0x00; break;
+    case 3:
+        data = set_reset;
+        mask &= rotated;
+        break;
+    default: data = (vga.gc[GC_ENABLE_SET_RESET] >> p) & 1 ? set_reset : rotated; break;
+    }
+    uint8_t f = apply_function(data, latch);
+    return uint8_t((f & mask) | (latch & ~mask));
+}
+
+void store_planes(uint16_t offset, uint8_t cpu, uint8_t plane_mask) {
+    uint32_t word = planes[offset];
+    for (int p = 0; p < 4; ++p) {
+        if (!(plane_mask & (1 << p))) continue;
+        uint8_t latch = uint8_t(pc_vga_latch >> (8 * p));
+        uint8_t r = plane_result(p, cpu, latch);
+        word = (word & ~(0xFFu << (8 * p))) | (uint32_t(r) << (8 * p));
+    }
+    planes[offset] = word;
+}
+
+uint8_t read_raw(uint16_t offset) {
+    if (chained()) {
+        int p = offset & 3;
+        pc_vga_latch = planes[offset & 0xFFFC];
+        return uint8_t(pc_vga_latch >> (8 * p));
+    }
+    pc_vga_latch = planes[offset];
+    if (vga.gc[GC_MODE] & 0x08) {  // read mode 1: colour compare
+        uint8_t result = 0xFF;
+        for (int p = 0; p < 4; ++p) {
+            if (!((vga.gc[GC_COLOR_DONT_CARE] >> p) & 1)) continue;
+            uint8_t want = (vga.gc[GC_COLOR_COMPARE] >> p) & 1 ? 0xFF : 0x00;
+            result &= uint8_t(~(uint8_t(pc_vga_latch >> (8 * p)) ^ want));
+        }
+        return result;
+    }
+    return uint8_t(pc_vga_latch >> (8 * (vga.gc[GC_READ_MAP] & 3)));
+}
+
+void write_raw(uint16_t offset, uint8_t value) {
+    uint8_t mask = vga.seq[SEQ_MAP_MASK] & 0x0F;
+    if (chained()) {
+        int p = offset & 3;
+        store_planes(offset & 0xFFFC, value, uint8_t(mask & (1 << p)));
+        return;
+    }
+    store_planes(offset, value, mask);
+}
+
+void log_access(uint16_t offset, uint16_t value, uint8_t width, bool write) {
+    if (vram_logging && vram_log.size() < vram_log_capacity)
+        vram_log.push_back(PcVramAccess{offset, value, width, write});
+}
+
+// --- The default palette of the 256-colour mode, computed from its rules.
+
+// Five component levels (lowest to highest) for each of the three
+// intensities and three saturations of the colour blocks 32-247.
+constexpr uint8_t HUE_LEVELS[9][5] = {
+    {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+    {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+    {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+};
+constexpr uint8_t GREY_RAMP[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+
+// The 16 colours of the text attributes: bit 0 blue, 1 green, 2 red,
+// 3 intensity; brown (6) has its green halved.
+void ega_colour(int i, uint8_t out[3]) {
+    int base = (i & 8) ? 0x15 : 0;
+    out[0] = uint8_t(base + ((i & 4) ? 0x2A : 0));
+    out[1] = uint8_t(base + ((i & 2) ? 0x2A : 0));
+    out[2] = uint8_t(base + ((i & 1) ? 0x2A : 0));
+    if (i == 6) out[1] = 0x15;
+}
+
+// Hue step h (0-23) of the circle blue, magenta, red, yellow, green, cyan:
+// one component rises or falls by a level per step while the others hold.
+void hue_colour(int h, const uint8_t lv[5], uint8_t out[3]) {
+    int seg = h / 4, k = h % 4;
+    static constexpr int8_t moves[6][3] = {
+        // which component moves in each sixth (+ rises, - falls), r g b
+        {+1, 0, 0}, {0, 0, -1}, {0, +1, 0}, {-1, 0, 0}, {0, 0, +1}, {0, -1, 0},
+    };
+    // Start of each sixth: blue, magenta, red, yellow, green, cyan.
+    static constexpr uint8_t starts[6][3] = {
+        {0, 0, 4}, {4, 0, 4}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 4, 4},
+    };
+    for (int c = 0; c < 3; ++c) out[c] = lv[starts[seg][c] + moves[seg][c] * k];
+}
+
+void load_default_dac() {
+    for (int i = 0; i < 16; ++i) ega_colour(i, vga.dac[i]);
+    for (int i = 0; i < 16; ++i)
+        vga.dac[16 + i][0] = vga.dac[16 + i][1] = vga.dac[16 + i][2] = GREY_RAMP[i];
+    for (int block = 0; block < 9; ++block)
+        for (int h = 0; h < 24; ++h) hue_colour(h, HUE_LEVELS[block], vga.dac[32 + block * 24 + h]);
+    for (int i = 248; i < 256; ++i) std::memset(vga.dac[i], 0, 3);
+}
+
+struct ModeRegisters {
+    uint8_t seq[5];
+    uint8_t gc[9];
+    uint8_t crtc[25];
+    uint8_t attr_mode;
+    uint8_t misc;
+};
+
+constexpr ModeRegisters MODE_13H = {
+    {0x03, 0x01, 0x0F, 0x00, 0x0E},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF},
+    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x0E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF},
+    0x41,
+    0x63,
+};
+
+constexpr ModeRegisters MODE_03H = {
+    {0x03, 0x00, 0x03, 0x00, 0x02},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x0F, 0xFF},
+    {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
+    0x0C,
+    0x67,
+};
+
+void load_mode(const ModeRegisters& m) {
+    std::memset(vga.seq, 0, sizeof vga.seq);
+    std::memset(vga.gc, 0, sizeof vga.gc);
+    std::memset(vga.crtc, 0, sizeof vga.crtc);
+    std::memset(vga.attr, 0, sizeof vga.attr);
+    std::memcpy(vga.seq, m.seq, sizeof m.seq);
+    std::memcpy(vga.gc, m.gc, sizeof m.gc);
+    std::memcpy(vga.crtc, m.crtc, sizeof m.crtc);
+    for (int i = 0; i < 16; ++i) vga.attr[i] = uint8_t(i);
+    vga.attr[0x10] = m.attr_mode;
+    vga.attr[0x12] = 0x0F;
+    vga.misc_output = m.misc;
+    vga.attr_data_next = false;
+    vga.shown_start = 0;
+    vga.shown_panning = 0;
+}
+
+// --- Display timing. Time 0 is the start of a frame's first visible line.
+
+struct Beam {
+    uint64_t frame_start;
+    int line;
+    uint64_t in_line;
+};
+
+Beam beam_at(uint64_t t) {
+    uint64_t in_frame = t % PC_FRAME_NS;
+    return Beam{t - in_frame, int(in_frame / PC_LINE_NS), in_frame % PC_LINE_NS};
+}
+
+uint64_t line_start(const Beam& b, int line) { return b.frame_start + uint64_t(line) * PC_LINE_NS; }
+
+// --- Scan-out.
+
+uint32_t planar_address(uint32_t ma) {
+    if (vga.crtc[CRTC_UNDERLINE] & 0x40) return ma << 2;  // doubleword
+    if (vga.crtc[CRTC_MODE_CONTROL] & 0x40) return ma;    // byte
+    int wrap_bit = (vga.crtc[CRTC_MODE_CONTROL] & 0x20) ? 15 : 13;
+    return (ma << 1) | ((ma >> wrap_bit) & 1);            // word
+}
+
+void dac_to_rgb(uint32_t rgb[256]) {
+    for (int i = 0; i < 256; ++i) {
+        uint8_t idx = uint8_t(i & vga.pel_mask);
+        auto c8 = [](uint8_t v) { return uint32_t((v << 2) | (v >> 4)); };
+        rgb[i] = (c8(vga.dac[idx][0]) << 16) | (c8(vga.dac[idx][1]) << 8) | c8(vga.dac[idx][2]);
+    }
+}
+
+bool display_blank() { return vga.text_mode || (vga.seq[SEQ_CLOCKING] & 0x20); }
+
+}  // namespace
+
+PcVgaFast pc_vga_fast = {planes, 0, false, false, 0};
+uint32_t pc_vga_latch = 0;
+
+uint8_t pc_vga_read_slow(uint16_t offset) {
+    uint8_t v = read_raw(offset);
+    log_access(offset, v, 8, false);
+    return v;
+}
+
+void pc_vga_write_slow(uint16_t offset, uint8_t value) {
+    log_access(offset, value, 8, true);
+    write_raw(offset, value);
+}
+
+uint16_t pc_vram_read16(uint16_t offset) {
+    uint16_t v = uint16_t(read_raw(offset) | (read_raw(uint16_t(offset + 1)) << 8));
+    log_access(offset, v, 16, false);
+    return v;
+}
+
+void pc_vram_write16(uint16_t offset, uint16_t value) {
+    log_access(offset, value, 16, true);
+    if (pc_vga_fast.direct) {
+        pc_vram_write8(offset, uint8_t(value));
+        pc_vram_write8(uint16_t(offset + 1), uint8_t(value >> 8));
+        return;
+    }
+    write_raw(offset, uint8_t(value));
+    write_raw(uint16_t(offset + 1), uint8_t(value >> 8));
+}
+
+void pc_vga_reset() {
+    std::memset(planes, 0, sizeof planes);
+    std::memset(&vga, 0, sizeof vga);
+    vga.pel_mask = 0xFF;
+    pc_vga_latch = 0;
+    vram_log.clear();
+    vram_logging = false;
+    pc_vga_set_mode(0x03, true);
+}
+
+void pc_vga_set_mode(uint8_t mode, bool clear) {
+    bool graphics = mode == 0x13;
+    load_mode(graphics ? MODE_13H : MODE_03H);
+    vga.text_mode = !graphics;
+    if (clear) std::memset(planes, 0, sizeof planes);
+    if (graphics) {
+        load_default_dac();
+    } else {
+        std::memset(vga.dac, 0, sizeof vga.dac);
+        for (int i = 0; i < 16; ++i) ega_colour(i, vga.dac[i]);
+    }
+    vga.dac_write_index = vga.dac_read_index = 0;
+    vga.dac_write_component = vga.dac_read_component = 0;
+    update_fast_path();
+}
+
+void pc_vga_set_refresh(bool on) {
+    if (on) vga.seq[SEQ_CLOCKING] &= uint8_t(~0x20);
+    else vga.seq[SEQ_CLOCKING] |= 0x20;
+}
+
+uint8_t pc_vga_status(uint64_t t) {
+    Beam b = beam_at(t);
+    bool retrace = b.line >= PC_VRETRACE_FIRST_LINE &&
+                   b.line < PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES;
+    bool blank = b.line >= PC_VBLANK_FIRST_LINE || b.in_line >= PC_LINE_NS - PC_HBLANK_NS;
+    return uint8_t((blank ? 0x01 : 0) | (retrace ? 0x08 : 0));
+}
+
+uint64_t pc_vga_next_status_change(uint64_t t) {
+    Beam b = beam_at(t);
+    if (b.line < PC_VBLANK_FIRST_LINE) {
+        if (b.in_line < PC_LINE_NS - PC_HBLANK_NS) return line_start(b, b.line) + PC_LINE_NS - PC_HBLANK_NS;
+        if (b.line + 1 < PC_VBLANK_FIRST_LINE) return line_start(b, b.line + 1);
+        return line_start(b, PC_VRETRACE_FIRST_LINE);
+    }
+    if (b.line < PC_VRETRACE_FIRST_LINE) return line_start(b, PC_VRETRACE_FIRST_LINE);
+    if (b.line < PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES)
+        return line_start(b, PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES);
+    return b.frame_start + PC_FRAME_NS;
+}
+
+void pc_vga_retrace_start() {
+    vga.shown_start = uint16_t((vga.crtc[CRTC_START_HIGH] << 8) | vga.crtc[CRTC_START_LOW]);
+}
+
+void pc_vga_retrace_end() { vga.shown_panning = vga.attr[ATTR_PANNING]; }
+
+void pc_scan_out(uint32_t* out) {
+    if (display_blank()) {
+        std::memset(out, 0, sizeof(uint32_t) * PC_SCREEN_W * PC_SCREEN_H);
+        return;
+    }
+    uint32_t rgb[256];
+    dac_to_rgb(rgb);
+    uint32_t row_step = uint32_t(vga.crtc[CRTC_OFFSET]) * 2;
+    int pan = (vga.shown_panning & 0x0F) >> 1;
+    bool linear = planar_address(1) == 1 && pan == 0;
+    for (int y = 0; y < PC_SCREEN_H; ++y) {
+        uint32_t ma = vga.shown_start + uint32_t(y) * row_step;
+        uint32_t* row = out + y * PC_SCREEN_W;
+        if (linear) {  // the unchained layout: one word gives four pixels
+            for (int x4 = 0; x4 < PC_SCREEN_W / 4; ++x4) {
+                uint32_t w = planes[(ma + uint32_t(x4)) & 0xFFFF];
+                row[4 * x4 + 0] = rgb[w & 0xFF];
+                row[4 * x4 + 1] = rgb[(w >> 8) & 0xFF];
+                row[4 * x4 + 2] = rgb[(w >> 16) & 0xFF];
+                row[4 * x4 + 3] = rgb[w >> 24];
+            }
+            continue;
+        }
+        for (int x = 0; x < PC_SCREEN_W; ++x) {
+            uint32_t c = uint32_t(x + pan);
+            uint32_t addr = planar_address(ma + (c >> 2)) & 0xFFFF;
+            row[x] = rgb[(planes[addr] >> (8 * (c & 3))) & 0xFF];
+        }
+    }
+}
+
+bool pc_vga_text_mode() { return vga.text_mode; }
+
+// --- Ports.
+
+uint8_t pc_vga_in8(uint16_t port) {
+    switch (port) {
+    case 0x3C0: return vga.attr_index;
+    case 0x3C1: return vga.attr[vga.attr_index & 0x1F];
+    case 0x3C4: return vga.seq_index;
+    case 0x3C5: return vga.seq[vga.seq_index & 7];
+    case 0x3C6: return vga.pel_mask;
+    case 0x3C7: return vga.dac_reading ? 0x00 : 0x03;
+    case 0x3C8: return vga.dac_write_index;
+    case 0x3C9: {
+        uint8_t v = vga.dac[vga.dac_read_index][vga.dac_read_component];
+        if (++vga.dac_read_component == 3) {
+            vga.dac_read_component = 0;
+            ++vga.dac_read_index;
+        }
+        return v;
+    }
+    case 0x3CC: return vga.misc_output;
+    case 0x3CE: return vga.gc_index;
+    case 0x3CF: return vga.gc[vga.gc_index & 0x0F];
+    case 0x3D4: return vga.crtc_index;
+    case 0x3D5: return vga.crtc[vga.crtc_index & 0x1F];
+    case 0x3DA: {
+        vga.attr_data_next = false;
+        uint8_t s = pc_vga_status(pc_now_ns);
+        // Polling: the third read in a row that finds nothing changed moves
+        // the clock to the next change instead of spinning through it.
+        bool same = !vga.status_fresh && s == vga.last_status;
+        vga.status_repeats = same ? vga.status_repeats + 1 : 0;
+        if (vga.status_repeats >= 2) {
+            pc_clock_run_to(pc_vga_next_status_change(pc_now_ns));
+            s = pc_vga_status(pc_now_ns);
+            if (s != vga.last_status) vga.status_repeats = 0;
+        }
+        vga.status_fresh = false;
+        vga.last_status = s;
+        return s;
+    }
+    default: return 0xFF;
+    }
+}
+
+void pc_vga_status_poll_break() { vga.status_fresh = true; }
+
+void pc_vga_out8(uint16_t port, uint8_t value) {
+    switch (port) {
+    case 0x3C0:
+        if (vga.attr_data_next) vga.attr[vga.attr_index & 0x1F] = value;
+        else vga.attr_index = value & 0x3F;
+        vga.attr_data_next = !vga.attr_data_next;
+        return;
+    case 0x3C2: vga.misc_output = value; return;
+    case 0x3C4: vga.seq_index = value; return;
+    case 0x3C5:
+        vga.seq[vga.seq_index & 7] = value;
+        update_fast_path();
+        return;
+    case 0x3C6: vga.pel_mask = value; return;
+    case 0x3C7:
+        vga.dac_read_index = value;
+        vga.dac_read_component = 0;
+        vga.dac_reading = true;
+        return;
+    case 0x3C8:
+        vga.dac_write_index = value;
+        vga.dac_write_component = 0;
+        vga.dac_reading = false;
+        return;
+    case 0x3C9:
+        ++pc_counter.dac_writes;
+        vga.dac[vga.dac_write_index][vga.dac_write_component] = value & 0x3F;
+        if (++vga.dac_write_component == 3) {
+            vga.dac_write_component = 0;
+            ++vga.dac_write_index;
+        }
+        return;
+    case 0x3CE: vga.gc_index = value; return;
+    case 0x3CF:
+        vga.gc[vga.gc_index & 0x0F] = value;
+        update_fast_path();
+        return;
+    case 0x3D4: vga.crtc_index = value; return;
+    case 0x3D5: vga.crtc[vga.crtc_index & 0x1F] = value; return;
+    default: return;
+    }
+}
+
+// --- State for tests.
+
+void pc_vga_state(PcVgaState* out) {
+    std::memcpy(out->seq, vga.seq, sizeof out->seq);
+    std::memcpy(out->gc, vga.gc, sizeof out->gc);
+    std::memcpy(out->crtc, vga.crtc, sizeof out->crtc);
+    std::memcpy(out->attr, vga.attr, sizeof out->attr);
+    out->seq_index = vga.seq_index;
+    out->gc_index = vga.gc_index;
+    out->crtc_index = vga.crtc_index;
+    out->attr_index = vga.attr_index;
+    out->attr_flipflop_data = vga.attr_data_next;
+    out->shown_start = vga.shown_start;
+    out->shown_panning = vga.shown_panning;
+    std::memcpy(out->dac, vga.dac, sizeof out->dac);
+    out->dac_write_index = vga.dac_write_index;
+    out->dac_read_index = vga.dac_read_index;
+    out->refresh_off = (vga.seq[SEQ_CLOCKING] & 0x20) != 0;
+    out->text_mode = vga.text_mode;
+}
+
+uint8_t pc_vga_plane_byte(int plane, uint16_t offset) {
+    return uint8_t(planes[offset] >> (8 * (plane & 3)));
+}
+
+void pc_vga_set_plane_byte(int plane, uint16_t offset, uint8_t value) {
+    int shift = 8 * (plane & 3);
+    planes[offset] = (planes[offset] & ~(0xFFu << shift)) | (uint32_t(value) << shift);
+}
+
+void pc_vram_log_start(uint32_t capacity) {
+    vram_log.clear();
+    vram_log.reserve(capacity);
+    vram_log_capacity = capacity;
+    vram_logging = true;
+    update_fast_path();
+}
+
+uint32_t pc_vram_log_count() { return uint32_t(vram_log.size()); }
+const PcVramAccess* pc_vram_log() { return vram_log.data(); }
+
+void pc_vram_log_stop() {
+    vram_logging = false;
+    update_fast_path();
+}
