@@ -13,6 +13,7 @@
 // The blitters leave the Sequencer index at Map Mask, enabling one plane.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/pc.h"
@@ -82,7 +83,7 @@ void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int
 void spr_draw_rotated(int16_t x, int16_t y, const Sprite* sprite, int16_t angle);
 
 // 8192 x sin(k degrees), rounded, for k = 0 ... 90.
-extern const int16_t sine_table[91];
+extern const std::array<int16_t, 91> sine_table;
 
 // --- Capture and mosaic ----------------------------------------------------
 

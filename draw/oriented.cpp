@@ -1,0 +1,149 @@
+// The oriented blitter: a raw pixel block drawn in one of eight orientations,
+// column by column through the planes, unclipped or clipped once up front.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "display/screen.h"
+#include "draw/blit.h"
+#include "draw/plane_walk.h"
+
+namespace {
+
+// Bit value 2: source columns walked from the last; bit value 1: source
+// rows walked from the last. Also where each walk starts in the source.
+constexpr uint8_t orient_flips[BLIT_ORIENTATIONS] = {0, 2, 1, 3, 2, 3, 0, 1};
+
+enum class Step : uint8_t { right, left, down, up };
+
+struct OrientSteps {
+    Step inner;  // next screen row
+    Step outer;  // next screen column
+};
+
+constexpr OrientSteps orient_steps[BLIT_ORIENTATIONS] = {
+    {Step::down, Step::right}, {Step::down, Step::left},
+    {Step::up, Step::right},   {Step::up, Step::left},
+    {Step::left, Step::down},  {Step::left, Step::up},
+    {Step::right, Step::down}, {Step::right, Step::up},
+};
+
+constexpr uint16_t step_offset(Step step, int16_t stride) {
+    switch (step) {
+    case Step::right: return 1;
+    case Step::left: return uint16_t(-1);
+    case Step::down: return uint16_t(stride);
+    case Step::up: return uint16_t(-stride);
+    }
+    return 0;
+}
+
+struct OrientedWalk {
+    PixelSource src;
+    uint16_t start;      // source offset of the first column's top pixel
+    int16_t stride;
+    int16_t columns;     // screen columns
+    int16_t rows;        // screen rows in each column
+    uint16_t dst_seg;
+    uint16_t dst;        // offset of the first column's top byte
+    int16_t row_bytes;
+    uint8_t mask;        // plane of the first column, doubled nibble
+};
+
+template <uint8_t Orientation, bool View, bool Vram, bool Opaque>
+void oriented_walk(const OrientedWalk& w) {
+    constexpr OrientSteps steps = orient_steps[Orientation];
+    const uint16_t inner = step_offset(steps.inner, w.stride);
+    const uint16_t outer = step_offset(steps.outer, w.stride);
+    const uint16_t down = uint16_t(w.row_bytes);
+    uint8_t mask = w.mask;
+    uint16_t column_src = w.start;
+    uint16_t column_dst = w.dst;
+    for (int16_t c = w.columns; c > 0; --c) {
+        uint16_t s = column_src;
+        uint16_t d = column_dst;
+        for (int16_t r = w.rows; r > 0; --r) {
+            const uint8_t v = pixel_read<View>(w.src, s);
+            if (Opaque || v != 0) pixel_write<Vram>(w.dst_seg, d, v);
+            d = uint16_t(d + down);
+            s = uint16_t(s + inner);
+        }
+        plane_walk_next(mask, column_dst);
+        column_src = uint16_t(column_src + outer);
+    }
+}
+
+using OrientedWalkFn = void (*)(const OrientedWalk&);
+
+template <std::size_t... I>
+constexpr std::array<OrientedWalkFn, sizeof...(I)> oriented_walk_table(std::index_sequence<I...>) {
+    return {&oriented_walk<uint8_t(I / 8), (I & 4) != 0, (I & 2) != 0, (I & 1) != 0>...};
+}
+
+// Entry orientation * 8 + walk_variant(...).
+constexpr auto oriented_walks = oriented_walk_table(std::make_index_sequence<8 * BLIT_ORIENTATIONS>{});
+
+}  // namespace
+
+void blit_oriented(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
+                   uint16_t row_offset, uint16_t x, int16_t row_bytes,
+                   uint8_t orientation, uint8_t mode) {
+    if (ncols < 1 || nrows < 1) return;
+    OrientedWalk w;
+    w.dst_seg = screen.vram_segment;
+    w.dst = uint16_t(row_offset + (x >> 2));
+    w.mask = plane_walk_begin(x);
+    if (orientation >= BLIT_ORIENTATIONS) return;
+
+    const uint8_t flips = orient_flips[orientation];
+    const bool transposed = (orientation & 4) != 0;
+    w.src = pixel_source(src);
+    w.start = src.off;
+    if (flips & 2) w.start = uint16_t(w.start + ncols - 1);
+    if (flips & 1) w.start = uint16_t(w.start + (nrows - 1) * stride);
+    w.stride = stride;
+    w.columns = transposed ? nrows : ncols;
+    w.rows = transposed ? ncols : nrows;
+    w.row_bytes = row_bytes;
+    const unsigned variant = walk_variant(w.src.view != nullptr, w.dst_seg == PC_VGA_SEGMENT, mode == 1);
+    oriented_walks[orientation * 8u + variant](w);
+}
+
+void blit_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t width, int16_t height,
+                  uint8_t orientation) {
+    const bool transposed = (orientation & 4) != 0;
+    const int16_t sw = transposed ? height : width;
+    const int16_t sh = transposed ? width : height;
+    const int16_t left = std::max(x, screen.clip_left);
+    const int16_t top = std::max(y, screen.clip_top);
+    const int16_t cols = int16_t(std::min(int16_t(x + sw - 1), screen.clip_right) - left + 1);
+    const int16_t rows = int16_t(std::min(int16_t(y + sh - 1), screen.clip_bottom) - top + 1);
+    const int16_t ncols = transposed ? rows : cols;
+    const int16_t nrows = transposed ? cols : rows;
+    if (ncols <= 0 || nrows <= 0) return;
+
+    int16_t skip_cols = transposed ? int16_t(top - y) : int16_t(left - x);
+    int16_t skip_rows = transposed ? int16_t(left - x) : int16_t(top - y);
+    // Orientations of 8 and more draw nothing; they must not index the table.
+    const uint8_t flips = orientation < BLIT_ORIENTATIONS ? orient_flips[orientation] : 0;
+    // A reversed walk loses the screen pixels cut at the left or top from the
+    // far end of the source.
+    if (flips & 2) skip_cols = int16_t(width - ncols - skip_cols);
+    if (flips & 1) skip_rows = int16_t(height - nrows - skip_rows);
+    const uint16_t offset = uint16_t(skip_rows * width + skip_cols);
+    blit_oriented(pc_far_add(pixels, offset), width, ncols, nrows, screen.draw_rows[top],
+                  uint16_t(left), screen.row_bytes, orientation, screen.blit_opaque);
+}
+
+void spr_draw(int16_t x, int16_t y, const Sprite* sprite, uint16_t orientation) {
+    if (pc_far_is_null(sprite->pixels)) return;
+    blit_clipped(x, y, sprite->pixels, sprite->width, sprite->height, uint8_t(orientation));
+}
+
+void spr_draw_noclip(int16_t x, int16_t y, const Sprite* sprite, uint16_t orientation) {
+    if (pc_far_is_null(sprite->pixels)) return;
+    blit_oriented(sprite->pixels, sprite->width, sprite->width, sprite->height,
+                  screen.draw_rows[y], uint16_t(x), screen.row_bytes, uint8_t(orientation),
+                  screen.blit_opaque);
+}

@@ -1,0 +1,83 @@
+// The column walk shared by the blitters and the capture.
+//
+// Every pixel of a screen column lies in the same plane, so the walks go one
+// screen column at a time and select the plane once per column. The plane
+// bit is kept in both nibbles of the mask (11h, 22h, 44h, 88h): the VGA takes
+// the low nibble, and the bit rotated out of bit 7 when plane 3 wraps to
+// plane 0 is the carry that moves the walk on to the next byte.
+//
+// Source bytes are read with 16-bit offsets inside their segment, through a
+// host view of the segment when it is plain memory and through the machine
+// otherwise, so no argument can make a walk reach outside the model.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc.h"
+
+constexpr uint16_t VGA_SEQ_INDEX = 0x3C4;
+constexpr uint16_t VGA_SEQ_DATA = 0x3C5;
+constexpr uint8_t VGA_SEQ_MAP_MASK = 0x02;
+constexpr uint16_t VGA_GC_INDEX = 0x3CE;
+constexpr uint16_t VGA_GC_DATA = 0x3CF;
+constexpr uint8_t VGA_GC_READ_MAP = 0x04;
+
+inline uint8_t plane_mask_of(uint16_t x) { return uint8_t(0x11u << (x & 3)); }
+
+// Rotates the doubled-nibble mask one plane on; true when plane 3 wrapped to
+// plane 0, that is when the walk enters the next byte.
+inline bool plane_mask_advance(uint8_t& mask) {
+    const bool carry = (mask & 0x80) != 0;
+    mask = uint8_t((mask << 1) | (mask >> 7));
+    return carry;
+}
+
+// Selects the Map Mask in the Sequencer and enables the plane of column x.
+inline uint8_t plane_walk_begin(uint16_t x) {
+    const uint8_t mask = plane_mask_of(x);
+    pc_out8(VGA_SEQ_INDEX, VGA_SEQ_MAP_MASK);
+    pc_out8(VGA_SEQ_DATA, mask);
+    return mask;
+}
+
+// Moves the walk to the next screen column: the next plane, and the next
+// byte of the destination after plane 3.
+inline void plane_walk_next(uint8_t& mask, uint16_t& dst) {
+    if (plane_mask_advance(mask)) ++dst;
+    pc_out8(VGA_SEQ_DATA, mask);
+}
+
+// Where source bytes come from: view is the host view of seg, or null when
+// seg is not wholly plain memory.
+struct PixelSource {
+    const uint8_t* view;
+    uint16_t seg;
+};
+
+inline PixelSource pixel_source(FarPtr p) { return {pc_segment_view(p.seg), p.seg}; }
+
+template <bool View>
+inline uint8_t pixel_read(const PixelSource& src, uint16_t off) {
+    if constexpr (View) {
+        return src.view[off];
+    } else {
+        return pc_peek8({src.seg, off});
+    }
+}
+
+// A write to the destination segment: video memory by plane offset when it
+// is the VGA segment, any far address otherwise.
+template <bool Vram>
+inline void pixel_write(uint16_t seg, uint16_t off, uint8_t value) {
+    if constexpr (Vram) {
+        pc_vram_write8(off, value);
+    } else {
+        pc_poke8({seg, off}, value);
+    }
+}
+
+// Index of a walk variant in a table of 8 instantiations: host view of the
+// source, video memory destination, opaque.
+inline unsigned walk_variant(bool view, bool vram, bool opaque) {
+    return (view ? 4u : 0u) | (vram ? 2u : 0u) | (opaque ? 1u : 0u);
+}

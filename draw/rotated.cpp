@@ -1,0 +1,187 @@
+// Rotated and zoomed drawing: every pixel of the screen box that holds the
+// turned sprite is traced back to a source pixel with fixed-point steps of
+// 1/8192 source pixel. The walk uses only additions, subtractions and
+// comparisons; all products and quotients are formed once per call.
+#include <cmath>
+
+#include "display/screen.h"
+#include "draw/blit.h"
+
+namespace {
+
+constexpr int32_t ONE = 8192;  // 1.0 in the sine table and the accumulators
+
+// sin(x) for 0 <= x <= pi/2 by its Taylor series, far more precise than
+// the rounding to whole 1/8192 needs.
+constexpr double sine_series(double x) {
+    double term = x;
+    double sum = x;
+    for (int n = 1; n < 15; ++n) {
+        term *= -x * x / double((2 * n) * (2 * n + 1));
+        sum += term;
+    }
+    return sum;
+}
+
+constexpr std::array<int16_t, 91> make_sine_table() {
+    constexpr double pi = 3.14159265358979323846;
+    std::array<int16_t, 91> table{};
+    for (int k = 0; k <= 90; ++k) {
+        const double scaled = ONE * sine_series(k * pi / 180.0);
+        table[k] = int16_t(scaled + 0.5);  // all entries are positive
+    }
+    return table;
+}
+
+// How cos and sin of the angle are found in the quarter wave: the table
+// index of |cos| and |sin| is base + dir * theta; fx and fy are the signs of
+// the cosine and the sine.
+struct Quadrant {
+    int16_t cos_base, cos_dir;
+    int16_t sin_base, sin_dir;
+    int16_t fx, fy;
+};
+
+constexpr Quadrant quadrants[4] = {
+    {90, -1, 0, 1, 1, 1},       //   0 -  90
+    {-90, 1, 180, -1, -1, 1},   //  91 - 180
+    {270, -1, -180, 1, -1, -1}, // 181 - 270
+    {-270, 1, 360, -1, 1, -1},  // 271 - 359
+};
+
+struct Turn {
+    uint16_t cos_m, sin_m;  // 8192 x |cos|, 8192 x |sin|
+    int16_t fx, fy;
+    int16_t size;           // zoom in 1/32
+};
+
+// A negative argument mirrors a positive one: it turns the sprite clockwise
+// by |A| mod 360 degrees at the size |A| would give. Counting the argument
+// down from 0 spins the sprite the other way while it grows the same way.
+Turn turn_of(int16_t angle) {
+    const int32_t magnitude = angle < 0 ? -int32_t(angle) : int32_t(angle);
+    int16_t theta = int16_t(angle % 360);
+    if (theta < 0) theta = int16_t(theta + 360);
+    const Quadrant& q = quadrants[theta == 0 ? 0 : (theta - 1) / 90];
+    Turn t;
+    t.cos_m = uint16_t(sine_table[size_t(q.cos_base + q.cos_dir * theta)]);
+    t.sin_m = uint16_t(sine_table[size_t(q.sin_base + q.sin_dir * theta)]);
+    t.fx = q.fx;
+    t.fy = q.fy;
+    t.size = int16_t(magnitude / 16 + 8);
+    return t;
+}
+
+// The walk over the clipped box, column by column. Columns and rows left of
+// or above the clip rectangle are walked but not drawn, so that the clipped
+// drawing is the unclipped one restricted to the clip rectangle.
+struct RotatedWalk {
+    FarPtr pixels;
+    int16_t w, h;
+    int16_t fx, fy;
+    uint16_t step_c, step_s;
+    int16_t x0, y0;
+    int16_t bw, bh;
+    int16_t u, v;
+    uint16_t p;
+};
+
+void rotated_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint16_t p) {
+    uint16_t acc_u = 0;
+    uint16_t acc_v = 0;
+    const int16_t clip_top = screen.clip_top;
+    for (int16_t j = 0; j < r.bh; ++j) {
+        const int16_t Y = int16_t(r.y0 + j);
+        if (u >= 0 && u < r.w && v >= 0 && v < r.h && Y >= clip_top) {
+            const uint8_t colour = pc_peek8({r.pixels.seg, p});
+            if (colour != 0) scr_put_pixel_at(screen.draw_rows[Y], uint16_t(X), colour);
+        }
+        acc_u = uint16_t(acc_u + r.step_s);
+        while (acc_u >= ONE) {
+            acc_u = uint16_t(acc_u - ONE);
+            u = int16_t(u - r.fy);
+            p = uint16_t(p - r.fy);
+        }
+        if (r.fy > 0 ? u < 0 : u >= r.w) return;
+        acc_v = uint16_t(acc_v + r.step_c);
+        while (acc_v >= ONE) {
+            acc_v = uint16_t(acc_v - ONE);
+            v = int16_t(v + r.fx);
+            p = uint16_t(p + r.fx * r.w);
+        }
+        if (r.fx > 0 ? v >= r.h : v < 0) return;
+    }
+}
+
+void rotated_walk(const RotatedWalk& r) {
+    int16_t u = r.u;
+    int16_t v = r.v;
+    uint16_t p = r.p;
+    uint16_t acc_u = 0;
+    uint16_t acc_v = 0;
+    const int16_t clip_left = screen.clip_left;
+    for (int16_t i = 0; i < r.bw; ++i) {
+        const int16_t X = int16_t(r.x0 + i);
+        if (X >= clip_left) rotated_column(r, X, u, v, p);
+        acc_u = uint16_t(acc_u + r.step_c);
+        while (acc_u >= ONE) {
+            acc_u = uint16_t(acc_u - ONE);
+            u = int16_t(u + r.fx);
+            p = uint16_t(p + r.fx);
+        }
+        acc_v = uint16_t(acc_v + r.step_s);
+        while (acc_v >= ONE) {
+            acc_v = uint16_t(acc_v - ONE);
+            v = int16_t(v + r.fy);
+            p = uint16_t(p + r.fy * r.w);
+        }
+    }
+}
+
+}  // namespace
+
+constexpr std::array<int16_t, 91> sine_table = make_sine_table();
+
+void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int16_t angle) {
+    const Turn t = turn_of(angle);
+    const uint16_t cos7 = uint16_t(t.cos_m >> 7);
+    const uint16_t sin7 = uint16_t(t.sin_m >> 7);
+    // The box of the turned sprite at natural size.
+    int16_t bw = int16_t((uint16_t(cos7 * w) >> 6) + (uint16_t(sin7 * h) >> 6));
+    int16_t bh = int16_t((uint16_t(sin7 * w) >> 6) + (uint16_t(cos7 * h) >> 6));
+
+    // The source point under the box's top-left corner.
+    const int16_t cw = int16_t(int16_t(cos7 * bw) >> 6);
+    const int16_t sw = int16_t(int16_t(sin7 * bw) >> 6);
+    const int16_t ch = int16_t(int16_t(cos7 * bh) >> 6);
+    const int16_t sh = int16_t(int16_t(sin7 * bh) >> 6);
+    RotatedWalk r;
+    r.u = int16_t(int16_t(w - t.fx * cw + t.fy * sh) / 2);
+    r.v = int16_t(int16_t(h - t.fy * sw - t.fx * ch) / 2);
+    r.p = uint16_t(pixels.off + uint16_t(w * r.v + r.u));
+
+    // Zoom the box; the steps shrink as it grows.
+    bw = int16_t(int16_t(bw * t.size) >> 5);
+    bh = int16_t(int16_t(bh * t.size) >> 5);
+    const uint16_t size = uint16_t(t.size);
+    r.step_c = uint16_t((t.cos_m / size) * 32);
+    r.step_s = uint16_t((t.sin_m / size) * 32);
+    r.x0 = int16_t(x - bw / 2);
+    r.y0 = int16_t(y - bh / 2);
+    if (r.x0 + bw > screen.clip_right) bw = int16_t(screen.clip_right + 1 - r.x0);
+    if (r.y0 + bh > screen.clip_bottom) bh = int16_t(screen.clip_bottom + 1 - r.y0);
+
+    r.pixels = pixels;
+    r.w = w;
+    r.h = h;
+    r.fx = t.fx;
+    r.fy = t.fy;
+    r.bw = bw;
+    r.bh = bh;
+    rotated_walk(r);
+}
+
+void spr_draw_rotated(int16_t x, int16_t y, const Sprite* sprite, int16_t angle) {
+    if (pc_far_is_null(sprite->pixels)) return;
+    blit_rotated(x, y, sprite->pixels, sprite->width, sprite->height, angle);
+}

@@ -1,0 +1,177 @@
+// The scaled blitter: nearest-neighbour stretching driven by error
+// accumulators, with the plane walk of the oriented blitter, and its
+// clipping front end and Sprite wrappers.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "display/screen.h"
+#include "draw/blit.h"
+#include "draw/plane_walk.h"
+
+namespace {
+
+constexpr unsigned FLIP_CASES = 4;
+
+struct ScaledWalk {
+    PixelSource src;
+    uint16_t start;     // source offset of the first screen column's top pixel
+    int16_t stride;
+    int16_t ncols;      // source columns spanned
+    int16_t nrows;      // source rows spanned
+    int16_t dw;         // screen columns
+    int16_t dh;         // screen rows
+    uint16_t dst_seg;
+    uint16_t dst;
+    int16_t row_bytes;
+    uint8_t mask;
+};
+
+// The accumulators are wider than 16 bits so that a tall or wide source
+// cannot wrap them: screen column i always shows source column
+// i * ncols / dw, and screen row j source row j * nrows / dh.
+template <uint8_t Flags, bool View, bool Vram, bool Opaque>
+void scaled_walk(const ScaledWalk& w) {
+    const uint16_t col_step = (Flags & BLIT_FLIP_X) ? uint16_t(-1) : uint16_t(1);
+    const uint16_t row_step = (Flags & BLIT_FLIP_Y) ? uint16_t(-w.stride) : uint16_t(w.stride);
+    const uint16_t down = uint16_t(w.row_bytes);
+    const int nrows = w.nrows;
+    const int ncols = w.ncols;
+    const int dh = w.dh;
+    const int dw = w.dw;
+    uint8_t mask = w.mask;
+    uint16_t column_src = w.start;
+    uint16_t column_dst = w.dst;
+    int col_acc = 0;
+    for (int16_t i = w.dw; i > 0; --i) {
+        uint16_t s = column_src;
+        uint16_t d = column_dst;
+        int row_acc = 0;
+        for (int16_t j = w.dh; j > 0; --j) {
+            const uint8_t v = pixel_read<View>(w.src, s);
+            if (Opaque || v != 0) pixel_write<Vram>(w.dst_seg, d, v);
+            d = uint16_t(d + down);
+            row_acc += nrows;
+            while (row_acc >= dh) {
+                s = uint16_t(s + row_step);
+                row_acc -= dh;
+            }
+        }
+        plane_walk_next(mask, column_dst);
+        col_acc += ncols;
+        while (col_acc >= dw) {
+            column_src = uint16_t(column_src + col_step);
+            col_acc -= dw;
+        }
+    }
+}
+
+using ScaledWalkFn = void (*)(const ScaledWalk&);
+
+template <std::size_t... I>
+constexpr std::array<ScaledWalkFn, sizeof...(I)> scaled_walk_table(std::index_sequence<I...>) {
+    return {&scaled_walk<uint8_t(I / 8), (I & 4) != 0, (I & 2) != 0, (I & 1) != 0>...};
+}
+
+// Entry flags * 8 + walk_variant(...).
+constexpr auto scaled_walks = scaled_walk_table(std::make_index_sequence<8 * FLIP_CASES>{});
+
+// Scaled size along one axis: the 16-bit product, shifted arithmetically.
+int16_t scaled_extent(int16_t size, int16_t factor) { return int16_t(int16_t(size * factor) >> 5); }
+
+// The same size as the adjusted wrappers take it: truncating division.
+int16_t scaled_extent_truncated(int16_t size, int16_t factor) {
+    return int16_t(int16_t(size * factor) / BLIT_SCALE_ONE);
+}
+
+// The offset that puts the middle of the scaled extent on the middle of the
+// unscaled one. It is used whether the sprite shrinks or grows, and whether
+// or not it is smaller than the factor, so that a sprite zoomed in steps
+// stays centred on the same point.
+int16_t centring_offset(int16_t size, int16_t factor) {
+    return int16_t((size - scaled_extent_truncated(size, factor)) / 2);
+}
+
+}  // namespace
+
+void blit_scaled(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
+                 uint16_t row_offset, uint16_t x, int16_t row_bytes,
+                 int16_t dw, int16_t dh, uint16_t flags, uint8_t mode) {
+    if (dw < 1 || dh < 1) return;
+    ScaledWalk w;
+    w.dst_seg = screen.vram_segment;
+    w.dst = uint16_t(row_offset + (x >> 2));
+    w.mask = plane_walk_begin(x);
+    const uint8_t flip = uint8_t(flags);
+    if (flip >= FLIP_CASES) return;
+
+    w.src = pixel_source(src);
+    w.start = src.off;
+    if (flip & BLIT_FLIP_X) w.start = uint16_t(w.start + ncols - 1);
+    if (flip & BLIT_FLIP_Y) w.start = uint16_t(w.start + (nrows - 1) * stride);
+    w.stride = stride;
+    w.ncols = ncols;
+    w.nrows = nrows;
+    w.dw = dw;
+    w.dh = dh;
+    w.row_bytes = row_bytes;
+    const unsigned variant = walk_variant(w.src.view != nullptr, w.dst_seg == PC_VGA_SEGMENT, mode == 1);
+    scaled_walks[flip * 8u + variant](w);
+}
+
+void blit_scaled_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h,
+                         int16_t sx, int16_t sy, uint16_t flags) {
+    if (sx <= 0 || sy <= 0) return;
+    const int16_t sw = scaled_extent(w, sx);
+    const int16_t sh = scaled_extent(h, sy);
+    // Without this a wrapped right or bottom edge (x near -32768) could let an
+    // empty image through to the divisions below.
+    if (sw <= 0 || sh <= 0) return;
+    const int16_t left = std::max(x, screen.clip_left);
+    const int16_t top = std::max(y, screen.clip_top);
+    const int16_t cols = int16_t(std::min(int16_t(x + sw - 1), screen.clip_right) - left + 1);
+    const int16_t rows = int16_t(std::min(int16_t(y + sh - 1), screen.clip_bottom) - top + 1);
+    if (cols <= 0 || rows <= 0) return;
+
+    int16_t skipx = int16_t(left - x);
+    int16_t skipy = int16_t(top - y);
+    if (flags & BLIT_FLIP_X) skipx = int16_t(sw - cols - skipx);
+    if (flags & BLIT_FLIP_Y) skipy = int16_t(sh - rows - skipy);
+    // The visible part is re-sampled on its own.
+    const int32_t src_col = int32_t(skipx) * w / sw;
+    const int32_t src_row = int32_t(skipy) * h / sh;
+    const int16_t ncols = int16_t(int32_t(cols) * w / sw);
+    const int16_t nrows = int16_t(int32_t(rows) * h / sh);
+    const uint16_t offset = uint16_t(src_row * w + src_col);
+    blit_scaled(pc_far_add(pixels, offset), w, ncols, nrows, screen.draw_rows[top],
+                uint16_t(left), screen.row_bytes, cols, rows, flags, screen.blit_opaque);
+}
+
+void spr_draw_sized_noclip(int16_t x, int16_t y, const Sprite* sprite,
+                           int16_t dw, int16_t dh, uint16_t flags) {
+    if (pc_far_is_null(sprite->pixels)) return;
+    blit_scaled(sprite->pixels, sprite->width, sprite->width, sprite->height,
+                screen.draw_rows[y], uint16_t(x), screen.row_bytes, dw, dh, flags,
+                screen.blit_opaque);
+}
+
+void spr_draw_scaled(int16_t x, int16_t y, const Sprite* sprite,
+                     int16_t sx, int16_t sy, uint16_t flags) {
+    if (pc_far_is_null(sprite->pixels)) return;
+    blit_scaled_clipped(x, y, sprite->pixels, sprite->width, sprite->height, sx, sy, flags);
+}
+
+void spr_draw_scaled_centred(int16_t x, int16_t y, const Sprite* sprite,
+                             int16_t sx, int16_t sy, uint16_t flags) {
+    const int16_t offx = centring_offset(sprite->width, sx);
+    const int16_t offy = centring_offset(sprite->height, sy);
+    spr_draw_scaled(int16_t(x + offx), int16_t(y + offy), sprite, sx, sy, flags);
+}
+
+void spr_draw_scaled_bottom(int16_t x, int16_t y, const Sprite* sprite,
+                            int16_t sx, int16_t sy, uint16_t flags) {
+    const int16_t offx = centring_offset(sprite->width, sx);
+    const int16_t offy = int16_t(sprite->height - scaled_extent_truncated(sprite->height, sy));
+    spr_draw_scaled(int16_t(x + offx), int16_t(y + offy), sprite, sx, sy, flags);
+}
