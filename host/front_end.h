@@ -1,0 +1,27 @@
+// A front end is the stand-in PC's monitor and keyboard: the window, or the
+// headless output. Each is this small table of functions; the run drives
+// whichever was chosen through it and nothing else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/options.h"
+#include "platform/machine.h"
+
+struct HostFrontEnd {
+    // Sets the front end up before power-on; false with error set if it
+    // cannot (no display, say).
+    bool (*open)(const HostOptions& options, const char* title, std::string* error);
+    // The machine's hooks, as PcHostHooks has them.
+    bool (*wants_frame)(uint64_t number, uint64_t time_us);
+    void (*present)(const PcFrame* frame);
+    void (*pump)(uint64_t time_us);
+    // Releases what open took; called once as the process ends.
+    void (*close)();
+};
+
+extern const HostFrontEnd host_headless_front_end;
+#if BUM_HAS_WINDOW
+extern const HostFrontEnd host_window_front_end;
+#endif

@@ -1,0 +1,216 @@
+#include "host/options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/key_names.h"
+#include "host/key_script.h"
+
+namespace {
+
+// Plain decimal digits only, in [lo, hi].
+bool parse_whole(const char* text, uint64_t lo, uint64_t hi, uint64_t* out) {
+    if (*text == '\0' || std::strlen(text) > 19) return false;
+    uint64_t v = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        v = v * 10 + uint64_t(*p - '0');
+    }
+    if (v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+bool set_keys(HostOptions* o, const char* v) {
+    o->keys_path = v;
+    return *v != '\0';
+}
+
+bool set_frames(HostOptions* o, const char* v) {
+    o->frames_dir = v;
+    return *v != '\0';
+}
+
+bool set_frame_every(HostOptions* o, const char* v) {
+    uint64_t n = 0;
+    if (!parse_whole(v, 1, 1000000000, &n)) return false;
+    o->frame_every = uint32_t(n);
+    return true;
+}
+
+bool set_frame_at(HostOptions* o, const char* v) {
+    uint64_t ms = 0;
+    if (!parse_whole(v, 0, 1000000000000ull, &ms)) return false;
+    o->frame_at_us.push_back(ms * 1000);
+    return true;
+}
+
+// The machine's calendar is 32-bit seconds.
+bool set_epoch(HostOptions* o, const char* v) {
+    uint64_t s = 0;
+    if (!parse_whole(v, 0, 0x7FFFFFFF, &s)) return false;
+    o->epoch = int64_t(s);
+    o->epoch_given = true;
+    return true;
+}
+
+bool set_max_seconds(HostOptions* o, const char* v) {
+    if (*v == '\0' || !std::strchr("0123456789.", *v)) return false;
+    char* end = nullptr;
+    double s = std::strtod(v, &end);
+    if (*end != '\0' || !std::isfinite(s) || s <= 0 || s > 1e9) return false;
+    uint64_t us = uint64_t(std::llround(s * 1e6));
+    o->max_us = us == 0 ? 1 : us;
+    return true;
+}
+
+bool set_scale(HostOptions* o, const char* v) {
+    uint64_t n = 0;
+    if (!parse_whole(v, 1, HOST_SCALE_MAX, &n)) return false;
+    o->scale = int(n);
+    return true;
+}
+
+bool set_headless(HostOptions* o, const char*) {
+    o->headless = true;
+    return true;
+}
+
+bool set_fullscreen(HostOptions* o, const char*) {
+    o->fullscreen = true;
+    return true;
+}
+
+bool set_keypad_letters(HostOptions* o, const char*) {
+    o->keypad_letters = true;
+    return true;
+}
+
+struct OptionSpec {
+    const char* name;
+    const char* value_name;  // null: a switch without a value
+    const char* expects;     // what a good value looks like, for errors
+    bool (*apply)(HostOptions*, const char*);
+    const char* help;
+};
+
+// Help lines continue under the help column (23 characters in).
+#define HOST_HELP_MORE "\n                       "
+
+constexpr OptionSpec kOptions[] = {
+    {"--headless", nullptr, nullptr, set_headless,
+     "no window; virtual clock: runs flat out, the same" HOST_HELP_MORE "every time"},
+    {"--keys", "FILE", "a file name", set_keys,
+     "key script: '<ms> <down|up|tap> <key>' a line, in" HOST_HELP_MORE
+     "machine time; '#' starts a comment"},
+    {"--frames", "DIR", "a directory name", set_frames,
+     "write frames as DIR/frame-NNNNNN.png by refresh" HOST_HELP_MORE
+     "number: every one, unless --frame-every or" HOST_HELP_MORE "--frame-at choose"},
+    {"--frame-every", "N", "a whole number 1-1000000000", set_frame_every,
+     "with --frames: every Nth refresh"},
+    {"--frame-at", "MS", "whole milliseconds", set_frame_at,
+     "with --frames: the first refresh at or after MS of" HOST_HELP_MORE
+     "machine time; may be given again"},
+    {"--epoch", "SECONDS", "whole seconds 0-2147483647", set_epoch,
+     "calendar time at power-on (default: 946684800" HOST_HELP_MORE
+     "headless, the wall clock in the window)"},
+    {"--max-seconds", "S", "seconds greater than 0", set_max_seconds,
+     "watchdog: exit status 3 after S seconds of machine" HOST_HELP_MORE "time"},
+    {"--scale", "N", "a whole number 1-16", set_scale,
+     "window size N x 320 by N x 240 (default 3)"},
+    {"--fullscreen", nullptr, nullptr, set_fullscreen, "start the window full screen"},
+    {"--keypad-letters", nullptr, nullptr, set_keypad_letters,
+     "start with the letter keypad on: Q W E / A S D /" HOST_HELP_MORE
+     "Z X C give keypad 7 8 9 / 4 5 6 / 1 2 3"},
+};
+#undef HOST_HELP_MORE
+
+const OptionSpec* find_option(const std::string& name) {
+    for (const OptionSpec& s : kOptions) {
+        if (name == s.name) return &s;
+    }
+    return nullptr;
+}
+
+// One argument (and its value, if it takes one); advances *i past them.
+bool parse_one(int argc, const char* const* argv, int* i, HostOptions* out, std::string* error) {
+    std::string arg = argv[*i];
+    std::string name = arg;
+    const char* value = nullptr;
+    size_t eq = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        value = argv[*i] + eq + 1;
+    }
+    const OptionSpec* spec = find_option(name);
+    if (!spec) {
+        *error = arg.rfind("-", 0) == 0 ? "unknown option '" + name + "' (see --help)"
+                                        : "unexpected argument '" + arg + "' (see --help)";
+        return false;
+    }
+    if (!spec->value_name) {
+        if (value) {
+            *error = "option '" + name + "' takes no value";
+            return false;
+        }
+    } else if (!value) {
+        if (*i + 1 >= argc) {
+            *error = "option '" + name + "' needs a value (" + spec->value_name + ")";
+            return false;
+        }
+        value = argv[++*i];
+    }
+    if (!spec->apply(out, value ? value : "")) {
+        *error = "bad value '" + std::string(value) + "' for " + name + ": expected " + spec->expects;
+        return false;
+    }
+    ++*i;
+    return true;
+}
+
+void append_name(const char* name, void* context) {
+    std::string* text = static_cast<std::string*>(context);
+    size_t line_start = text->rfind('\n') + 1;
+    if (text->size() - line_start + std::strlen(name) > 78) *text += "\n ";
+    *text += ' ';
+    *text += name;
+}
+
+}  // namespace
+
+HostParse host_options_parse(int argc, const char* const* argv, HostOptions* out,
+                             std::string* error) {
+    HostOptions o;
+    for (int i = 1; i < argc;) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return HostParse::help;
+        if (!parse_one(argc, argv, &i, &o, error)) return HostParse::error;
+    }
+    if (o.frames_dir.empty() && (o.frame_every || !o.frame_at_us.empty())) {
+        *error = std::string(o.frame_every ? "--frame-every" : "--frame-at") + " needs --frames DIR";
+        return HostParse::error;
+    }
+    *out = std::move(o);
+    return HostParse::run;
+}
+
+std::string host_options_help(const char* program) {
+    std::string text = std::string("Usage: ") + program + " [options]\n\nOptions:\n";
+    for (const OptionSpec& s : kOptions) {
+        std::string left = std::string("  ") + s.name + (s.value_name ? std::string(" ") + s.value_name : "");
+        left.resize(left.size() < 23 ? 23 : left.size() + 1, ' ');
+        text += left + s.help + "\n";
+    }
+    text += "  --help               this text\n\n";
+    text += "A tap holds its key for " + std::to_string(HOST_TAP_MS) + " ms. Key names (any case):\n ";
+    host_key_names_each(append_name, &text);
+    text += "\n\nIn the window: F11 or Alt+Enter toggles full screen, F12 the letter\n"
+            "keypad. Closing the window holds Esc down, as the player would to quit;\n"
+            "a program still running 3 seconds later is ended (a second close ends\n"
+            "it at once).\n"
+            "Exit status: the program's own; 1 if the window cannot open; 2 for a bad\n"
+            "option or key script; 3 when the watchdog fires; 4 if a frame cannot be\n"
+            "written.\n";
+    return text;
+}

@@ -1,0 +1,36 @@
+// The stand-in PC's own command line: which front end, the key script, frame
+// capture, the calendar at power-on, the watchdog and the window's size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int HOST_SCALE_DEFAULT = 3;
+constexpr int HOST_SCALE_MAX = 16;
+
+struct HostOptions {
+    bool headless = false;
+    std::string keys_path;            // empty: no key script
+    std::string frames_dir;           // empty: no frames written
+    uint32_t frame_every = 0;         // 0: not asked for
+    std::vector<uint64_t> frame_at_us;
+    bool epoch_given = false;
+    int64_t epoch = 0;
+    uint64_t max_us = 0;              // 0: no watchdog
+    int scale = HOST_SCALE_DEFAULT;
+    bool fullscreen = false;
+    bool keypad_letters = false;      // start with the letter keypad on
+};
+
+enum class HostParse {
+    run,    // options read: go on
+    help,   // --help: print the help text, exit 0
+    error,  // error holds one line naming the option; exit 2
+};
+
+HostParse host_options_parse(int argc, const char* const* argv, HostOptions* out,
+                             std::string* error);
+
+// The --help text; program names the program in its first line.
+std::string host_options_help(const char* program);

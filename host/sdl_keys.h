@@ -1,0 +1,14 @@
+// SDL's physical key positions as PC keys, with the letter keypad: on
+// keyboards without a numeric keypad, the 3 x 3 block
+//     Q W E        KP7 KP8 KP9
+//     A S D   as   KP4 KP5 KP6
+//     Z X C        KP1 KP2 KP3
+// sends the keypad's scan codes while it is switched on.
+#pragma once
+
+#include <SDL_scancode.h>
+
+#include "host/key_names.h"
+
+// False for a key the PC keyboard does not have.
+bool host_sdl_key(SDL_Scancode scancode, bool keypad_letters, HostKey* out);

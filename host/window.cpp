@@ -1,0 +1,211 @@
+// The window front end: the scanned-out frame at 4:3 with nearest-neighbour
+// scaling in a resizable SDL window, and the keyboard as scan codes.
+//
+// Keys the window keeps for itself (the program never sees them): F11 and
+// Alt+Enter toggle full screen, F12 toggles the letter keypad. Every other
+// key travels as its set 1 make and break bytes at the machine time of the
+// pump that found it. A key is released with the bytes it was pressed with,
+// so switching the letter keypad while a key is down cannot leave it stuck.
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/front_end.h"
+#include "host/sdl_keys.h"
+
+namespace {
+
+// Closing the window holds Esc down, the program's own way out, and gives
+// the program this long (wall clock) to end before it is ended for it.
+constexpr uint64_t kCloseGraceMs = 3000;
+constexpr HostKey kEsc = {0x01, false};
+constexpr int kFramePixels = PC_SCREEN_W * PC_SCREEN_H;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::string title;
+    bool keypad_letters = false;
+    bool fullscreen = false;
+    bool held[SDL_NUM_SCANCODES] = {};
+    HostKey sent[SDL_NUM_SCANCODES] = {};  // what each held key was pressed as
+    uint32_t shown[kFramePixels] = {};     // the picture on screen
+    bool redraw = true;                    // the screen needs it again
+    bool close_asked = false;
+    uint64_t close_asked_ms = 0;
+};
+
+Window s_win;
+
+void update_title() {
+    std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]"
+                                                        : "  [F12: letter keypad]");
+    SDL_SetWindowTitle(s_win.window, t.c_str());
+}
+
+void toggle_fullscreen() {
+    s_win.fullscreen = !s_win.fullscreen;
+    SDL_SetWindowFullscreen(s_win.window, s_win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    s_win.redraw = true;
+}
+
+void release_all(uint64_t time_us) {
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        if (!s_win.held[sc]) continue;
+        s_win.held[sc] = false;
+        host_key_send(s_win.sent[sc], false, time_us);
+    }
+}
+
+// True when the window keeps the key for itself.
+bool window_key(const SDL_KeyboardEvent& k) {
+    SDL_Scancode sc = k.keysym.scancode;
+    bool alt_enter = (sc == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT));
+    if (sc != SDL_SCANCODE_F11 && sc != SDL_SCANCODE_F12 && !alt_enter) return false;
+    if (k.repeat) return true;
+    if (sc == SDL_SCANCODE_F12) {
+        s_win.keypad_letters = !s_win.keypad_letters;
+        update_title();
+    } else {
+        toggle_fullscreen();
+    }
+    return true;
+}
+
+void key_down(const SDL_KeyboardEvent& k, uint64_t time_us) {
+    if (window_key(k)) return;
+    int sc = k.keysym.scancode;
+    if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
+    // A held key repeats as the PC keyboard's typematic does: its make again.
+    if (!s_win.held[sc] &&
+        !host_sdl_key(k.keysym.scancode, s_win.keypad_letters, &s_win.sent[sc])) {
+        return;
+    }
+    s_win.held[sc] = true;
+    host_key_send(s_win.sent[sc], true, time_us);
+}
+
+void key_up(const SDL_KeyboardEvent& k, uint64_t time_us) {
+    int sc = k.keysym.scancode;
+    if (sc < 0 || sc >= SDL_NUM_SCANCODES || !s_win.held[sc]) return;
+    s_win.held[sc] = false;
+    host_key_send(s_win.sent[sc], false, time_us);
+}
+
+void ask_close(uint64_t time_us) {
+    if (s_win.close_asked) pc_exit(0);  // asked twice: no more waiting
+    s_win.close_asked = true;
+    s_win.close_asked_ms = SDL_GetTicks64();
+    host_key_send(kEsc, true, time_us);
+}
+
+void window_event(const SDL_WindowEvent& w, uint64_t time_us) {
+    switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        release_all(time_us);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+        s_win.redraw = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void handle(const SDL_Event& e, uint64_t time_us) {
+    switch (e.type) {
+    case SDL_QUIT:
+        ask_close(time_us);
+        break;
+    case SDL_WINDOWEVENT:
+        window_event(e.window, time_us);
+        break;
+    case SDL_KEYDOWN:
+        key_down(e.key, time_us);
+        break;
+    case SDL_KEYUP:
+        key_up(e.key, time_us);
+        break;
+    default:
+        break;
+    }
+}
+
+void draw(const uint32_t* pixels) {
+    SDL_UpdateTexture(s_win.texture, nullptr, pixels, PC_SCREEN_W * 4);
+    SDL_SetRenderDrawColor(s_win.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s_win.renderer);
+    SDL_RenderCopy(s_win.renderer, s_win.texture, nullptr, nullptr);
+    SDL_RenderPresent(s_win.renderer);
+}
+
+void window_close() {
+    if (s_win.texture) SDL_DestroyTexture(s_win.texture);
+    if (s_win.renderer) SDL_DestroyRenderer(s_win.renderer);
+    if (s_win.window) SDL_DestroyWindow(s_win.window);
+    s_win.texture = nullptr;
+    s_win.renderer = nullptr;
+    s_win.window = nullptr;
+    SDL_Quit();
+}
+
+bool fail(std::string* error, const char* what) {
+    *error = std::string("cannot open the window: ") + what + ": " + SDL_GetError() +
+             " (--headless needs no display)";
+    window_close();
+    return false;
+}
+
+bool window_open(const HostOptions& options, const char* title, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(error, "video");
+    s_win.title = title;
+    s_win.keypad_letters = options.keypad_letters;
+    s_win.fullscreen = options.fullscreen;
+    // The picture is 320 x 200 shown at 4:3, as the monitor stretched it.
+    int w = 320 * options.scale, h = 240 * options.scale;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (s_win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    s_win.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!s_win.window) return fail(error, "window");
+    // No vsync: the machine keeps its own 70 Hz and must not be held to the
+    // monitor's rate.
+    s_win.renderer = SDL_CreateRenderer(s_win.window, -1, 0);
+    if (!s_win.renderer) s_win.renderer = SDL_CreateRenderer(s_win.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s_win.renderer) return fail(error, "renderer");
+    SDL_RenderSetLogicalSize(s_win.renderer, 320, 240);
+    s_win.texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
+                                      SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_W, PC_SCREEN_H);
+    if (!s_win.texture) return fail(error, "texture");
+    SDL_SetWindowMinimumSize(s_win.window, 320, 240);
+    update_title();
+    draw(s_win.shown);
+    return true;
+}
+
+bool window_wants_frame(uint64_t, uint64_t) { return true; }
+
+// Most refreshes show what the last one did; drawing only on a change keeps
+// a program that waits for the retrace from costing a core.
+void window_present(const PcFrame* frame) {
+    size_t bytes = sizeof s_win.shown;
+    if (!s_win.redraw && std::memcmp(s_win.shown, frame->pixels, bytes) == 0) return;
+    std::memcpy(s_win.shown, frame->pixels, bytes);
+    s_win.redraw = false;
+    draw(s_win.shown);
+}
+
+void window_pump(uint64_t time_us) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, time_us);
+    if (s_win.close_asked && SDL_GetTicks64() - s_win.close_asked_ms >= kCloseGraceMs) pc_exit(0);
+}
+
+}  // namespace
+
+const HostFrontEnd host_window_front_end = {
+    window_open, window_wants_frame, window_present, window_pump, window_close,
+};
