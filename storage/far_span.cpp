@@ -1,0 +1,58 @@
+#include "storage/far_span.h"
+
+#include <cstdlib>
+#include <cstring>
+
+void far_span_check([[maybe_unused]] FarPtr p, [[maybe_unused]] uint32_t n) {
+#ifdef STORAGE_CHECK_SPANS
+    if (n == 0) return;
+    uint32_t block = pc_far_block_size(FarPtr{p.seg, 0});
+    if (block != 0 && p.off + n > block) std::abort();
+#endif
+}
+
+static bool span_is_plain(FarPtr p, uint32_t n) {
+    if (n == 0 || p.off + n > 0x10000u) return false;
+    uint32_t first = pc_far_linear(p);
+    uint32_t last = first + n - 1;
+    if (last >= PC_MEMORY_BYTES) return false;
+    return last < 0xA0000u || first >= 0xB0000u;
+}
+
+const uint8_t* far_span(FarPtr p, uint32_t n) {
+    far_span_check(p, n);
+    return span_is_plain(p, n) ? &pc_memory[pc_far_linear(p)] : nullptr;
+}
+
+uint8_t* far_span_mut(FarPtr p, uint32_t n) {
+    far_span_check(p, n);
+    return span_is_plain(p, n) ? &pc_memory[pc_far_linear(p)] : nullptr;
+}
+
+void far_copy(FarPtr dst, FarPtr src, uint16_t n) {
+    const uint8_t* s = far_span(src, n);
+    uint8_t* d = far_span_mut(dst, n);
+    if (s && d) {
+        std::memmove(d, s, n);
+        return;
+    }
+    for (uint16_t i = 0; i < n; ++i) pc_poke8(pc_far_add(dst, i), pc_peek8(pc_far_add(src, i)));
+}
+
+void far_fill(FarPtr dst, uint8_t value, uint16_t n) {
+    if (uint8_t* d = far_span_mut(dst, n)) {
+        std::memset(d, value, n);
+        return;
+    }
+    for (uint16_t i = 0; i < n; ++i) pc_poke8(pc_far_add(dst, i), value);
+}
+
+void far_copy_in(FarPtr dst, const uint8_t* src, uint16_t n) {
+    far_span_check(dst, n);
+    pc_copy_in(dst, src, n);
+}
+
+void far_copy_out(uint8_t* dst, FarPtr src, uint16_t n) {
+    far_span_check(src, n);
+    pc_copy_out(dst, src, n);
+}

@@ -1,0 +1,64 @@
+// OVL files: a magic text, two palettes and one sprite record.
+#include <cstring>
+
+#include "palette/palette.h"
+#include "storage/file_stream.h"
+#include "storage/picture.h"
+#include "storage/rle.h"
+#include "storage/sprite_pixels.h"
+
+const char ovl_magic[OVL_MAGIC_BYTES] = "Over-Lap Data File Ver 3.05\x1A";
+
+namespace {
+
+constexpr const char* OVL_EXT = ".ovl";
+
+uint8_t read_ovl(std::FILE* f, Sprite* sprite, Palette* first_palette, Palette* second_palette) {
+    char magic[OVL_MAGIC_BYTES];
+    if (!file_read_bytes(f, magic, sizeof magic) || std::memcmp(magic, ovl_magic, sizeof magic) != 0)
+        return 255;
+    file_read_palette(f, first_palette);
+    file_read_palette(f, second_palette);
+    uint16_t words[3];
+    file_read_words(f, words, 3);
+    sprite->size = words[0];
+    sprite->width = int16_t(words[1]);
+    sprite->height = int16_t(words[2]);
+    uint16_t len = spr_data_length(sprite);
+    sprite->pixels = pc_far_alloc(len);  // 0 bytes count as no block
+    if (pc_far_is_null(sprite->pixels)) return 254;
+    file_read_far(f, sprite->pixels, len);
+    return 1;
+}
+
+}  // namespace
+
+uint8_t ovl_load(FileName* name, Sprite* sprite, Palette* first_palette, Palette* second_palette) {
+    std::FILE* f = file_open_read(name, OVL_EXT);
+    if (!f) return 0;
+    uint8_t status = read_ovl(f, sprite, first_palette, second_palette);
+    std::fclose(f);
+    if (status == 1 && pal_auto_apply) {
+        pal_loaded = *first_palette;
+        pal_apply_loaded();
+    }
+    return status;
+}
+
+// An empty sprite writes no file.
+void ovl_save(FileName* name, Sprite* sprite, const Palette* first_palette,
+              const Palette* second_palette) {
+    if (pc_far_is_null(sprite->pixels)) return;
+    if (!spr_is_packed(sprite)) rle_pack_sprite(sprite);
+    if (pc_far_is_null(sprite->pixels)) return;  // packing ran out of memory
+    std::FILE* f = file_create(name, OVL_EXT);
+    if (!f) return;
+    std::fwrite(ovl_magic, 1, sizeof ovl_magic, f);
+    std::fwrite(first_palette->rgb, 1, sizeof first_palette->rgb, f);
+    std::fwrite(second_palette->rgb, 1, sizeof second_palette->rgb, f);
+    uint16_t len = spr_data_length(sprite);
+    const uint16_t words[3] = {uint16_t(len + 4), uint16_t(sprite->width), uint16_t(sprite->height)};
+    file_write_words(f, words, 3);
+    file_write_far(f, sprite->pixels, len);
+    std::fclose(f);
+}

@@ -1,0 +1,170 @@
+// PCX pictures: 256 colours, run-length encoded, palette at the end.
+//
+// Two things differ from a literal reading of the old layout rules, so that
+// pictures travel to and from other programs:
+// - pcx_save writes the picture's own width as bytes per line (every other
+//   program reads rows of that many bytes), and marks raw image data (a
+//   picture that does not pack shorter) as not encoded;
+// - pcx_load drops the padding bytes that other programs may put at the end
+//   of each line: a stream that holds bytes per line x height pixels, more
+//   than the picture has, is expanded row by row into a raw sprite.
+// Pictures of this library (and 320-wide ones) load exactly as before.
+#include <cstring>
+
+#include "palette/palette.h"
+#include "storage/file_stream.h"
+#include "storage/picture.h"
+#include "storage/far_span.h"
+#include "storage/rle.h"
+#include "storage/rle_bytes.h"
+#include "storage/sprite_pixels.h"
+
+namespace {
+
+constexpr const char* PCX_EXT = ".pcx";
+constexpr uint32_t HEADER_BYTES = 128;
+constexpr uint32_t TRAILER_BYTES = 1 + sizeof(Palette);  // marker and palette
+constexpr uint32_t FRAME_BYTES = HEADER_BYTES + TRAILER_BYTES;  // 897
+constexpr uint8_t PALETTE_MARKER = 0x0C;
+
+uint8_t image[0x10000];     // the image data as read
+uint8_t expanded[0x10000];  // padded lines, expanded
+
+uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+void put16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+void header_from_bytes(PcxHeader* h, const uint8_t* b) {
+    h->manufacturer = b[0];
+    h->version = b[1];
+    h->encoding = b[2];
+    h->bits_per_pixel = b[3];
+    uint16_t* words[6] = {&h->x_min, &h->y_min, &h->x_max, &h->y_max, &h->h_resolution, &h->v_resolution};
+    for (int i = 0; i < 6; ++i) *words[i] = get16(b + 4 + 2 * i);
+    std::memcpy(h->ega_palette, b + 16, sizeof h->ega_palette);
+    h->reserved = b[64];
+    h->planes = b[65];
+    h->bytes_per_line = get16(b + 66);
+    h->palette_type = get16(b + 68);
+    std::memcpy(h->filler, b + 70, sizeof h->filler);
+}
+
+void header_to_bytes(uint8_t* b, const PcxHeader* h) {
+    b[0] = h->manufacturer;
+    b[1] = h->version;
+    b[2] = h->encoding;
+    b[3] = h->bits_per_pixel;
+    const uint16_t words[6] = {h->x_min, h->y_min, h->x_max, h->y_max, h->h_resolution, h->v_resolution};
+    for (int i = 0; i < 6; ++i) put16(b + 4 + 2 * i, words[i]);
+    std::memcpy(b + 16, h->ega_palette, sizeof h->ega_palette);
+    b[64] = h->reserved;
+    b[65] = h->planes;
+    put16(b + 66, h->bytes_per_line);
+    put16(b + 68, h->palette_type);
+    std::memcpy(b + 70, h->filler, sizeof h->filler);
+}
+
+long file_length(std::FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+    long length = std::ftell(f);
+    std::rewind(f);
+    return length;
+}
+
+struct PcxImage {
+    const uint8_t* data;
+    uint16_t length;
+};
+
+// The image data as the sprite keeps them: as stored, or, for lines that
+// carry padding, the expanded rows without it.
+PcxImage image_layout(const PcxHeader& h, int16_t width, int16_t height, uint16_t d) {
+    PcxImage as_stored = {image, d};
+    uint32_t line = h.bytes_per_line;
+    if (width <= 0 || height <= 0 || h.planes != 1 || line <= uint32_t(width)) return as_stored;
+    uint32_t w = uint32_t(width), n = w * uint32_t(height), padded = line * uint32_t(height);
+    if (n == d || n > SPR_MAX_DATA || padded > sizeof expanded) return as_stored;
+    if (rle_unpack_bytes(image, d, expanded, padded) < padded) return as_stored;
+    for (uint32_t row = 1; row < uint32_t(height); ++row)
+        std::memmove(expanded + row * w, expanded + row * line, w);
+    return {expanded, uint16_t(n)};
+}
+
+uint8_t read_pcx(std::FILE* f, Sprite* sprite) {
+    long length = file_length(f);
+    if (length <= long(FRAME_BYTES)) return 255;
+    // More image data than a sprite's size can describe is as good as no memory.
+    if (uint32_t(length) - FRAME_BYTES > SPR_MAX_DATA) return 255;
+    uint16_t d = uint16_t(length - FRAME_BYTES);
+    uint8_t header_bytes[HEADER_BYTES];
+    Palette palette;
+    file_read_bytes(f, header_bytes, HEADER_BYTES);
+    file_read_bytes(f, image, d);
+    std::fgetc(f);  // the palette marker, not examined
+    file_read_palette(f, &palette);
+
+    PcxHeader header;
+    header_from_bytes(&header, header_bytes);
+    int16_t width = int16_t(header.x_max + 1), height = int16_t(header.y_max + 1);
+    PcxImage kept = image_layout(header, width, height, d);
+    sprite->pixels = pc_far_alloc(kept.length);
+    if (pc_far_is_null(sprite->pixels)) return 255;
+    far_copy_in(sprite->pixels, kept.data, kept.length);
+    pcx_header = header;
+    for (int i = 0; i < int(sizeof palette.rgb); ++i) pal_loaded.rgb[i] = uint8_t(palette.rgb[i] >> 2);
+    sprite->width = width;
+    sprite->height = height;
+    sprite->size = uint16_t(kept.length + 4);
+    if (pal_auto_apply) pal_apply_loaded();
+    return 1;
+}
+
+void write_pcx(std::FILE* f, const Sprite* sprite) {
+    pcx_header = pcx_header_template;
+    pcx_header.x_max = uint16_t(sprite->width - 1);
+    pcx_header.y_max = uint16_t(sprite->height - 1);
+    pcx_header.bytes_per_line = uint16_t(sprite->width);
+    if (!spr_is_packed(sprite)) pcx_header.encoding = 0;
+    uint8_t header_bytes[HEADER_BYTES];
+    header_to_bytes(header_bytes, &pcx_header);
+    std::fwrite(header_bytes, 1, HEADER_BYTES, f);
+    file_write_far(f, sprite->pixels, spr_data_length(sprite));
+    std::fputc(PALETTE_MARKER, f);
+    uint8_t scaled[sizeof(Palette)];
+    for (int i = 0; i < int(sizeof scaled); ++i) scaled[i] = uint8_t(pal_current.rgb[i] << 2);
+    std::fwrite(scaled, 1, sizeof scaled, f);
+}
+
+}  // namespace
+
+const PcxHeader pcx_header_template = {
+    0x0A, 5, 1, 8, 0, 0, 319, 199, 320, 200,
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
+     0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
+     0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
+     0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF},
+    0, 1, 320, 0, {},
+};
+
+PcxHeader pcx_header = {};
+
+uint8_t pcx_load(FileName* name, Sprite* sprite) {
+    std::FILE* f = file_open_read(name, PCX_EXT);
+    if (!f) return 0;
+    uint8_t status = read_pcx(f, sprite);
+    std::fclose(f);
+    return status;
+}
+
+// An empty sprite writes no file.
+void pcx_save(FileName* name, Sprite* sprite) {
+    if (pc_far_is_null(sprite->pixels)) return;
+    if (!spr_is_packed(sprite)) rle_pack_sprite_rows(sprite);
+    if (pc_far_is_null(sprite->pixels)) return;  // packing ran out of memory
+    std::FILE* f = file_create(name, PCX_EXT);
+    if (!f) return;
+    write_pcx(f, sprite);
+    std::fclose(f);
+}

@@ -1,0 +1,86 @@
+// The packed stream: the unpacker and the greedy packer.
+#include <algorithm>
+#include <cstring>
+
+#include "storage/far_span.h"
+#include "storage/rle.h"
+#include "storage/rle_bytes.h"
+
+namespace {
+
+constexpr uint8_t COUNT_MARK = 0xC0;
+constexpr uint8_t COUNT_MASK = 0x3F;
+constexpr uint32_t MAX_RUN = 63;
+
+// Scratch for spans that cannot be reached directly (the VGA window, a span
+// wrapping its segment): the stream is worked on here and copied across.
+uint8_t scratch_in[0x10000];
+uint8_t scratch_out[0x10000];
+
+}  // namespace
+
+uint32_t rle_unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t n) {
+    uint32_t r = 0, w = 0;
+    while (w < n && r < len) {
+        uint8_t b = src[r++];
+        if (b < COUNT_MARK) {
+            dst[w++] = b;
+            continue;
+        }
+        if (r == len) break;  // a count byte without its value byte
+        uint8_t v = src[r++];
+        uint32_t run = std::min<uint32_t>(b & COUNT_MASK, n - w);
+        std::memset(dst + w, v, run);
+        w += run;
+    }
+    return w;
+}
+
+uint32_t rle_pack_bytes(const uint8_t* p, uint32_t n, uint32_t row, uint8_t* out) {
+    uint32_t r = 0, o = 0;
+    uint32_t row_end = row ? row : n;
+    while (r < n) {
+        uint8_t v = p[r];
+        uint32_t limit = std::min({MAX_RUN, n - r, row_end - r});
+        uint32_t len = 1;
+        while (len < limit && p[r + len] == v) ++len;
+        bool pair = len >= 2 || v >= COUNT_MARK;
+        if (o + (pair ? 2 : 1) >= n) return 0;  // not shorter than raw: give up
+        if (pair) out[o++] = uint8_t(COUNT_MARK | len);
+        out[o++] = v;
+        r += len;
+        if (r == row_end) row_end += row ? row : n;
+    }
+    return o;
+}
+
+uint16_t spr_pixel_count(const Sprite* sprite) {
+    return uint16_t(uint16_t(sprite->width) * uint16_t(sprite->height));
+}
+
+uint8_t spr_is_packed(const Sprite* sprite) {
+    return uint16_t(sprite->size - 4) == spr_pixel_count(sprite) ? 0 : 1;
+}
+
+uint16_t rle_unpack(FarPtr src, uint16_t src_len, FarPtr dst, uint16_t n) {
+    if (src_len == 0 || n == 0) return 0;
+    const uint8_t* s = far_span(src, src_len);
+    uint8_t* d = far_span_mut(dst, n);
+    if (s && d) return uint16_t(rle_unpack_bytes(s, src_len, d, n));
+    far_copy_out(scratch_in, src, src_len);
+    far_copy_out(scratch_out, dst, n);
+    uint16_t w = uint16_t(rle_unpack_bytes(scratch_in, src_len, scratch_out, n));
+    far_copy_in(dst, scratch_out, w);
+    return w;
+}
+
+uint16_t rle_pack(FarPtr src, uint16_t n, uint16_t row_width, FarPtr dst) {
+    if (n < 2) return 0;  // one pixel takes at least one byte
+    const uint8_t* s = far_span(src, n);
+    uint8_t* d = far_span_mut(dst, n - 1);
+    if (s && d) return uint16_t(rle_pack_bytes(s, n, row_width, d));
+    far_copy_out(scratch_in, src, n);
+    uint16_t len = uint16_t(rle_pack_bytes(scratch_in, n, row_width, scratch_out));
+    far_copy_in(dst, scratch_out, len);
+    return len;
+}

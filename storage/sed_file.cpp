@@ -1,0 +1,50 @@
+// SED files: one sprite record as in a bank entry, then its palette.
+#include "palette/palette.h"
+#include "storage/file_stream.h"
+#include "storage/picture.h"
+#include "storage/rle.h"
+#include "storage/sprite_pixels.h"
+
+namespace {
+
+constexpr const char* SED_EXT = ".sed";
+
+uint8_t read_sed(std::FILE* f, Sprite* sprite) {
+    uint16_t words[3];
+    file_read_words(f, words, 3);
+    sprite->size = words[0];
+    sprite->width = int16_t(words[1]);
+    sprite->height = int16_t(words[2]);
+    uint16_t len = spr_data_length(sprite);
+    sprite->pixels = pc_far_alloc(len);  // 0 bytes count as no block
+    if (pc_far_is_null(sprite->pixels)) return 255;
+    file_read_far(f, sprite->pixels, len);
+    file_read_palette(f, &pal_loaded);
+    if (pal_auto_apply) pal_apply_loaded();
+    return 1;
+}
+
+}  // namespace
+
+uint8_t sed_load(FileName* name, Sprite* sprite) {
+    std::FILE* f = file_open_read(name, SED_EXT);
+    if (!f) return 0;
+    uint8_t status = read_sed(f, sprite);
+    std::fclose(f);
+    return status;
+}
+
+// An empty sprite writes no file.
+void sed_save(FileName* name, Sprite* sprite) {
+    if (pc_far_is_null(sprite->pixels)) return;
+    if (!spr_is_packed(sprite)) rle_pack_sprite(sprite);
+    if (pc_far_is_null(sprite->pixels)) return;  // packing ran out of memory
+    std::FILE* f = file_create(name, SED_EXT);
+    if (!f) return;
+    uint16_t len = spr_data_length(sprite);
+    const uint16_t words[3] = {uint16_t(len + 4), uint16_t(sprite->width), uint16_t(sprite->height)};
+    file_write_words(f, words, 3);
+    file_write_far(f, sprite->pixels, len);
+    std::fwrite(pal_current.rgb, 1, sizeof pal_current.rgb, f);
+    std::fclose(f);
+}

@@ -1,0 +1,24 @@
+#include "storage/sprite_pixels.h"
+
+#include "storage/far_span.h"
+#include "storage/rle.h"
+
+uint16_t spr_data_length(const Sprite* sprite) {
+    return sprite->size >= 4 ? uint16_t(sprite->size - 4) : 0;
+}
+
+void spr_expand_into(const Sprite* sprite, FarPtr dst, uint16_t n) {
+    if (!spr_is_packed(sprite)) {
+        far_copy(dst, sprite->pixels, n);
+        return;
+    }
+    uint16_t done = rle_unpack(sprite->pixels, spr_data_length(sprite), dst, n);
+    far_fill(pc_far_add(dst, done), 0, uint16_t(n - done));
+}
+
+void spr_replace_block(Sprite* sprite, FarPtr src, uint16_t len) {
+    sprite->size = uint16_t(len + 4);
+    pc_far_free(sprite->pixels);
+    sprite->pixels = pc_far_alloc(len);
+    if (!pc_far_is_null(sprite->pixels)) far_copy(sprite->pixels, src, len);
+}
