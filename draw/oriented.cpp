@@ -115,16 +115,19 @@ void blit_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t width, int16_t he
     const bool transposed = (orientation & 4) != 0;
     const int16_t sw = transposed ? height : width;
     const int16_t sh = transposed ? width : height;
-    const int16_t left = std::max(x, screen.clip_left);
-    const int16_t top = std::max(y, screen.clip_top);
-    const int16_t cols = int16_t(std::min(int16_t(x + sw - 1), screen.clip_right) - left + 1);
-    const int16_t rows = int16_t(std::min(int16_t(y + sh - 1), screen.clip_bottom) - top + 1);
-    const int16_t ncols = transposed ? rows : cols;
-    const int16_t nrows = transposed ? cols : rows;
-    if (ncols <= 0 || nrows <= 0) return;
+    // The edges are compared in 32 bits: in 16 bits an image near either
+    // end of the coordinate range wraps round into a count of many columns
+    // and is drawn far outside the clip rectangle.
+    const int32_t left = std::max<int32_t>(x, screen.clip_left);
+    const int32_t top = std::max<int32_t>(y, screen.clip_top);
+    const int32_t cols = std::min<int32_t>(x + sw - 1, screen.clip_right) - left + 1;
+    const int32_t rows = std::min<int32_t>(y + sh - 1, screen.clip_bottom) - top + 1;
+    if (cols <= 0 || rows <= 0) return;
+    const int16_t ncols = int16_t(transposed ? rows : cols);
+    const int16_t nrows = int16_t(transposed ? cols : rows);
 
-    int16_t skip_cols = transposed ? int16_t(top - y) : int16_t(left - x);
-    int16_t skip_rows = transposed ? int16_t(left - x) : int16_t(top - y);
+    int16_t skip_cols = int16_t(transposed ? top - y : left - x);
+    int16_t skip_rows = int16_t(transposed ? left - x : top - y);
     // Orientations of 8 and more draw nothing; they must not index the table.
     const uint8_t flips = orientation < BLIT_ORIENTATIONS ? orient_flips[orientation] : 0;
     // A reversed walk loses the screen pixels cut at the left or top from the

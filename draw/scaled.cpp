@@ -125,27 +125,28 @@ void blit_scaled_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t
     if (sx <= 0 || sy <= 0) return;
     const int16_t sw = scaled_extent(w, sx);
     const int16_t sh = scaled_extent(h, sy);
-    // Without this a wrapped right or bottom edge (x near -32768) could let an
-    // empty image through to the divisions below.
     if (sw <= 0 || sh <= 0) return;
-    const int16_t left = std::max(x, screen.clip_left);
-    const int16_t top = std::max(y, screen.clip_top);
-    const int16_t cols = int16_t(std::min(int16_t(x + sw - 1), screen.clip_right) - left + 1);
-    const int16_t rows = int16_t(std::min(int16_t(y + sh - 1), screen.clip_bottom) - top + 1);
+    // In 32 bits, so that an image near either end of the coordinate range
+    // cannot wrap round into a large visible part.
+    const int32_t left = std::max<int32_t>(x, screen.clip_left);
+    const int32_t top = std::max<int32_t>(y, screen.clip_top);
+    const int32_t cols = std::min<int32_t>(x + sw - 1, screen.clip_right) - left + 1;
+    const int32_t rows = std::min<int32_t>(y + sh - 1, screen.clip_bottom) - top + 1;
     if (cols <= 0 || rows <= 0) return;
 
-    int16_t skipx = int16_t(left - x);
-    int16_t skipy = int16_t(top - y);
-    if (flags & BLIT_FLIP_X) skipx = int16_t(sw - cols - skipx);
-    if (flags & BLIT_FLIP_Y) skipy = int16_t(sh - rows - skipy);
+    int32_t skipx = left - x;
+    int32_t skipy = top - y;
+    if (flags & BLIT_FLIP_X) skipx = sw - cols - skipx;
+    if (flags & BLIT_FLIP_Y) skipy = sh - rows - skipy;
     // The visible part is re-sampled on its own.
-    const int32_t src_col = int32_t(skipx) * w / sw;
-    const int32_t src_row = int32_t(skipy) * h / sh;
-    const int16_t ncols = int16_t(int32_t(cols) * w / sw);
-    const int16_t nrows = int16_t(int32_t(rows) * h / sh);
+    const int32_t src_col = skipx * w / sw;
+    const int32_t src_row = skipy * h / sh;
+    const int16_t ncols = int16_t(cols * w / sw);
+    const int16_t nrows = int16_t(rows * h / sh);
     const uint16_t offset = uint16_t(src_row * w + src_col);
     blit_scaled(pc_far_add(pixels, offset), w, ncols, nrows, screen.draw_rows[top],
-                uint16_t(left), screen.row_bytes, cols, rows, flags, screen.blit_opaque);
+                uint16_t(left), screen.row_bytes, int16_t(cols), int16_t(rows), flags,
+                screen.blit_opaque);
 }
 
 void spr_draw_sized_noclip(int16_t x, int16_t y, const Sprite* sprite,
