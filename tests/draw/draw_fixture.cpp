@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <ostream>
 
+#include "storage/rle.h"
+
 void DrawTest::SetUp() {
     MachineTest::SetUp();
+    // The work buffer outlives a machine; its block went with the last one.
+    work_buffer = WorkBuffer{FAR_NULL, 0};
     screen.blit_opaque = 0;
     screen.pan_unscaled = 0;
     screen.read_before_write = 0;
