@@ -1,23 +1,37 @@
+#include "palette/fade_compute.h"
 #include "palette/interrupt_hold.h"
 #include "palette/palette.h"
 
 namespace {
 
-// Components are at most 63, so v x level stays well inside 16 bits; the
-// division truncates, the floor of the exact quotient.
+// For components of 0 and above the truncating division is the floor of the
+// exact quotient.
 uint8_t scaled(uint8_t v, uint8_t level) { return uint8_t(v * level / 255); }
 
-// The quotient truncates toward zero: a falling component rounds up, a
-// rising one down, both toward the start colour.
+// from + (to - from) x level / 255 with the quotient truncated toward zero:
+// a falling component rounds up, a rising one down, both toward the start
+// colour. Scaling the size of the change and then applying it in its
+// direction gives exactly that, and keeps every value within 16 bits, which
+// lets the loop run in narrow vector lanes.
 uint8_t blended(uint8_t from, uint8_t to, uint8_t level) {
-    return uint8_t(from + (to - from) * level / 255);
+    uint16_t change = uint16_t(from > to ? from - to : to - from);
+    uint16_t part = uint16_t(uint16_t(change * level) / 255u);
+    return uint8_t(to > from ? from + part : from - part);
 }
 
 }  // namespace
 
+void pal_scale_entries(const Palette* src, Palette* dst, uint8_t first, uint8_t last, uint8_t level) {
+    for (int i = 3 * first; i < 3 * (last + 1); ++i) dst->rgb[i] = scaled(src->rgb[i], level);
+}
+
+void pal_blend_entries(const Palette* from, const Palette* to, Palette* dst, uint8_t level) {
+    for (int i = 0; i < 768; ++i) dst->rgb[i] = blended(from->rgb[i], to->rgb[i], level);
+}
+
 void pal_scale_range(uint8_t first, uint8_t last, uint8_t level) {
     PalInterruptHold hold = pal_hold_interrupts();
-    for (int i = 3 * first; i < 3 * (last + 1); ++i) pal_work.rgb[i] = scaled(pal_current.rgb[i], level);
+    pal_scale_entries(&pal_current, &pal_work, first, last, level);
     pal_release_interrupts(hold);
     pal_dac_write_range(first, last, &pal_work);
 }
@@ -38,7 +52,7 @@ void pal_fade_out(uint8_t first, uint8_t last, uint8_t step) {
 
 void pal_blend(const Palette* from, const Palette* to, uint8_t level) {
     PalInterruptHold hold = pal_hold_interrupts();
-    for (int i = 0; i < 768; ++i) pal_work.rgb[i] = blended(from->rgb[i], to->rgb[i], level);
+    pal_blend_entries(from, to, &pal_work, level);
     pal_release_interrupts(hold);
     pal_dac_write_all(&pal_work);
 }
