@@ -89,14 +89,14 @@ TEST_F(SystemTest, WaitPausesForTheMilliseconds) {
 
 TEST_F(SystemTest, RefreshSwitchTakesTheComplementOfTheValue) {
     struct Case {
-        uint16_t value;
+        uint8_t value;
         bool off;
     };
-    for (Case c : {Case{0xFE, true}, Case{0xFF, false}, Case{0x1FE, true}, Case{0x00FF, false}}) {
-        sys_screen_refresh(uint8_t(c.value));
+    for (Case c : {Case{0xFE, true}, Case{0xFF, false}, Case{0xFE, true}}) {
+        sys_screen_refresh(c.value);
         PcVgaState state;
         pc_vga_state(&state);
-        EXPECT_EQ(state.refresh_off, c.off) << c.value;
+        EXPECT_EQ(state.refresh_off, c.off) << int(c.value);
     }
 }
 
