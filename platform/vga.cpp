@@ -428,13 +428,19 @@ uint8_t pc_vga_in8(uint16_t port) {
     case 0x3D5: return vga.crtc[vga.crtc_index & 0x1F];
     case 0x3DA: {
         vga.attr_data_next = false;
+        // Polling: from the third read in a row that would find nothing
+        // changed, each read lets twice as much time pass as the one before
+        // (1, 2, 4 ... us, never beyond the next change), so that a wait
+        // costs a handful of reads per change while a few reads in a row
+        // still see what the real bus would.
         uint8_t s = pc_vga_status(pc_now_ns);
-        // Polling: the third read in a row that finds nothing changed moves
-        // the clock to the next change instead of spinning through it.
         bool same = !vga.status_fresh && s == vga.last_status;
         vga.status_repeats = same ? vga.status_repeats + 1 : 0;
         if (vga.status_repeats >= 2) {
-            pc_clock_run_to(pc_vga_next_status_change(pc_now_ns));
+            int doublings = vga.status_repeats - 2 < 24 ? vga.status_repeats - 2 : 24;
+            uint64_t step = uint64_t(1000) << doublings;
+            uint64_t change = pc_vga_next_status_change(pc_now_ns);
+            pc_clock_run_to(change - pc_now_ns < step ? change : pc_now_ns + step);
             s = pc_vga_status(pc_now_ns);
             if (s != vga.last_status) vga.status_repeats = 0;
         }
