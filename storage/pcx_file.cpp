@@ -1,14 +1,17 @@
 // PCX pictures: 256 colours, run-length encoded, palette at the end.
 //
-// Two things differ from a literal reading of the old layout rules, so that
-// pictures travel to and from other programs:
+// Where the old layout rules give a wrong picture in or from other programs,
+// this follows what those programs do, and pictures of this library (and the
+// 320-wide ones of any program) load exactly as before:
 // - pcx_save writes the picture's own width as bytes per line (every other
-//   program reads rows of that many bytes), and marks raw image data (a
+//   reader takes rows of that many bytes), and marks raw image data (a
 //   picture that does not pack shorter) as not encoded;
 // - pcx_load drops the padding bytes that other programs may put at the end
-//   of each line: a stream that holds bytes per line x height pixels, more
-//   than the picture has, is expanded row by row into a raw sprite.
-// Pictures of this library (and 320-wide ones) load exactly as before.
+//   of each line: an encoded stream that holds bytes per line x height pixels,
+//   more than the picture has, is expanded row by row into a raw sprite;
+// - an encoded stream that is exactly width x height bytes long and expands to
+//   exactly that many pixels is expanded too, where a sprite would take it for
+//   raw pixels. Raw image data are taken as they stand.
 #include <cstring>
 
 #include "palette/palette.h"
@@ -78,14 +81,39 @@ struct PcxImage {
     uint16_t length;
 };
 
-// The image data as the sprite keeps them: as stored, or, for lines that
-// carry padding, the expanded rows without it.
+// True when the len bytes are a packed stream of exactly n pixels: no run cut,
+// no byte left over.
+bool whole_stream(const uint8_t* s, uint32_t len, uint32_t n) {
+    uint32_t r = 0, w = 0;
+    while (r < len && w < n) {
+        uint8_t b = s[r++];
+        if (b < 0xC0) {
+            ++w;
+        } else {
+            if (r == len) return false;
+            ++r;
+            w += b & 0x3F;
+        }
+    }
+    return r == len && w == n;
+}
+
+// The image data as the sprite keeps them: as stored, or expanded into raw
+// rows when they could not be kept as they stand (lines with padding, or an
+// encoded stream exactly as long as the picture has pixels, which a sprite
+// would take for raw pixels).
 PcxImage image_layout(const PcxHeader& h, int16_t width, int16_t height, uint16_t d) {
     PcxImage as_stored = {image, d};
-    uint32_t line = h.bytes_per_line;
-    if (width <= 0 || height <= 0 || h.planes != 1 || line <= uint32_t(width)) return as_stored;
-    uint32_t w = uint32_t(width), n = w * uint32_t(height), padded = line * uint32_t(height);
-    if (n == d || n > SPR_MAX_DATA || padded > sizeof expanded) return as_stored;
+    if (width <= 0 || height <= 0 || h.encoding == 0) return as_stored;
+    uint32_t w = uint32_t(width), n = w * uint32_t(height);
+    if (n > SPR_MAX_DATA) return as_stored;
+    if (n == d) {
+        if (!whole_stream(image, d, n)) return as_stored;
+        rle_unpack_bytes(image, d, expanded, n);
+        return {expanded, uint16_t(n)};
+    }
+    uint32_t line = h.bytes_per_line, padded = line * uint32_t(height);
+    if (h.planes != 1 || line <= w || padded > sizeof expanded) return as_stored;
     if (rle_unpack_bytes(image, d, expanded, padded) < padded) return as_stored;
     for (uint32_t row = 1; row < uint32_t(height); ++row)
         std::memmove(expanded + row * w, expanded + row * line, w);
