@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/draw/draw_fixture.h"
+#include "tests/draw/reference.h"
 
 using ::testing::ElementsAre;
 
@@ -12,39 +13,9 @@ constexpr uint16_t SEQ_INDEX = 0x3C4;
 constexpr uint16_t SEQ_DATA = 0x3C5;
 constexpr uint8_t BACKGROUND = 0xF0;
 
-struct Point {
-    int x, y;
-};
-
-// Where source pixel (u, v) of a w x h sprite lands relative to the image's
-// top-left corner.
-Point oriented_place(int orientation, int u, int v, int w, int h) {
-    switch (orientation) {
-    case 0: return {u, v};
-    case 1: return {w - 1 - u, v};
-    case 2: return {u, h - 1 - v};
-    case 3: return {w - 1 - u, h - 1 - v};
-    case 4: return {v, w - 1 - u};
-    case 5: return {h - 1 - v, w - 1 - u};
-    case 6: return {v, u};
-    default: return {h - 1 - v, u};
-    }
-}
-
-// The page after drawing the pattern sprite at (x, y), clipped to the clip
-// rectangle.
-Page expected_oriented(Page p, int x, int y, int w, int h, int orientation) {
-    for (int v = 0; v < h; ++v)
-        for (int u = 0; u < w; ++u) {
-            const Point at = oriented_place(orientation, u, v, w, h);
-            const int X = x + at.x;
-            const int Y = y + at.y;
-            if (X < screen.clip_left || X > screen.clip_right || Y < screen.clip_top ||
-                Y > screen.clip_bottom)
-                continue;
-            p[Y * PAGE_W + X] = uint8_t(1 + (u + v * w) % 250);
-        }
-    return p;
+// The page after drawing the pattern sprite at (x, y).
+Page expected_oriented(const Page& p, int x, int y, int w, int h, int orientation) {
+    return reference_oriented(p, x, y, pattern_image(w, h), orientation, false);
 }
 
 using OrientedTest = DrawTest;

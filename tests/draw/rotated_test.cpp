@@ -6,32 +6,11 @@
 #include <gmock/gmock.h>
 
 #include "tests/draw/draw_fixture.h"
+#include "tests/draw/reference.h"
 
 namespace {
 
 constexpr uint8_t BACKGROUND = 0xF0;
-
-// The page after a θ = 0 or θ = 180 drawing of the pattern sprite: one screen
-// pixel moves the source point by 32/S pixels, taken in whole 1/8192 steps,
-// to the right and down (θ = 0) or to the left and up (θ = 180), from the
-// source corner at the box's top-left.
-Page expected_straight(Page p, int x, int y, int w, int h, int size, bool half_turn) {
-    const int step = 32 * (8192 / size);
-    const int bw = w * size / 32;
-    const int bh = h * size / 32;
-    const int x0 = x - bw / 2;
-    const int y0 = y - bh / 2;
-    for (int j = 0; j < bh; ++j)
-        for (int i = 0; i < bw; ++i) {
-            const int du = i * step / 8192;
-            const int dv = j * step / 8192;
-            const int u = half_turn ? w - du : du;
-            const int v = half_turn ? h - dv : dv;
-            if (u < 0 || u >= w || v < 0 || v >= h) continue;
-            p[(y0 + j) * PAGE_W + x0 + i] = uint8_t(1 + (u + v * w) % 250);
-        }
-    return p;
-}
 
 using RotatedTest = DrawTest;
 
@@ -56,17 +35,12 @@ TEST_F(RotatedTest, AngleZeroDrawsAQuarterSizeImageSamplingEveryFourthPixel) {
 }
 
 TEST_F(RotatedTest, StraightAnglesAtOtherSizesFollowTheMapping) {
-    struct Case {
-        int16_t angle;
-        int size;
-        bool half_turn;
-    };
     Sprite s = pattern_sprite(32, 32);
-    for (Case c : {Case{720, 53, false}, Case{360, 30, false}, Case{540, 41, true}}) {
-        SCOPED_TRACE(c.angle);
+    for (int16_t angle : {720, 360, 540}) {
+        SCOPED_TRACE(angle);
         fill_page(BACKGROUND);
-        const Page expected = expected_straight(page(), 100, 90, 32, 32, c.size, c.half_turn);
-        spr_draw_rotated(100, 90, &s, c.angle);
+        const Page expected = reference_straight_turn(page(), 100, 90, pattern_image(32, 32), angle);
+        spr_draw_rotated(100, 90, &s, angle);
         EXPECT_TRUE(same_page(expected, page()));
     }
     // A = 720: the unturned sprite at 53/32 in a 53 x 53 box.
