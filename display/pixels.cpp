@@ -37,10 +37,7 @@ void fill_middle_row(uint16_t offset, uint16_t bytes, uint8_t colour, bool latch
         store(offset++, colour, false);
         --bytes;
     }
-    for (; bytes > 0; bytes = uint16_t(bytes - 2)) {
-        scr_vram_write16(screen.vram_segment, offset, scr_twice(colour));
-        offset = uint16_t(offset + 2);
-    }
+    pc_rep_stosw({screen.vram_segment, offset}, scr_twice(colour), uint16_t(bytes / 2));
 }
 
 void fill_block(uint16_t row_offset, uint16_t x1, uint16_t stride, uint16_t x2, uint16_t height,

@@ -11,14 +11,11 @@ void scr_set_write_mode(uint8_t mode) {
     pc_out8(SCR_PORT_GC_DATA, uint8_t((value & ~0x03) | mode));
 }
 
-// Each read is followed at once by its write, so that in write mode 1 the
-// latches carry all four planes of every byte moved.
+// A string move: each read is followed at once by its write, so that in
+// write mode 1 the latches carry all four planes of every byte moved.
 void scr_copy_vram(uint16_t src_segment, uint16_t src_offset, uint16_t length,
                    uint16_t dst_segment, uint16_t dst_offset) {
-    for (uint16_t i = 0; i < length; ++i) {
-        uint8_t value = scr_vram_read8(src_segment, uint16_t(src_offset + i));
-        scr_vram_write8(dst_segment, uint16_t(dst_offset + i), value);
-    }
+    pc_rep_movsb({dst_segment, dst_offset}, {src_segment, src_offset}, length);
 }
 
 void scr_fill_bytes(uint16_t segment, uint16_t offset, uint16_t count, uint8_t value) {
@@ -33,8 +30,5 @@ void scr_fill_bytes(uint16_t segment, uint16_t offset, uint16_t count, uint8_t v
         scr_vram_write8(segment, offset, value);
         ++offset;
     }
-    for (uint16_t words = count / 2; words > 0; --words) {
-        scr_vram_write16(segment, offset, scr_twice(value));
-        offset = uint16_t(offset + 2);
-    }
+    pc_rep_stosw({segment, offset}, scr_twice(value), uint16_t(count / 2));
 }

@@ -21,13 +21,5 @@ inline void scr_vram_write8(uint16_t segment, uint16_t offset, uint8_t value) {
     pc_poke8({segment, offset}, value);
 }
 
-inline void scr_vram_write16(uint16_t segment, uint16_t offset, uint16_t value) {
-    if (segment == PC_VGA_SEGMENT) {
-        pc_vram_write16(offset, value);
-        return;
-    }
-    pc_poke16({segment, offset}, value);
-}
-
 // A word whose two bytes are both value.
 inline uint16_t scr_twice(uint8_t value) { return uint16_t(value * 0x0101u); }

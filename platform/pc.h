@@ -45,6 +45,7 @@ struct PcVgaFast {
                         // Set/Reset off: a write is a masked store
     bool read_direct;   // unchained: a read is a latch load plus one plane byte
     uint8_t read_plane; // Read Map Select
+    bool latch_store;   // unchained, write mode 1: a write stores the latches
 };
 extern PcVgaFast pc_vga_fast;
 extern uint32_t pc_vga_latch;  // the four latches, plane p in byte p
@@ -65,6 +66,11 @@ inline void pc_vram_write8(uint16_t offset, uint8_t value) {
     if (pc_vga_fast.direct) {
         uint32_t& w = pc_vga_fast.planes[offset];
         w = (w & ~pc_vga_fast.lanes) | ((value * 0x01010101u) & pc_vga_fast.lanes);
+        return;
+    }
+    if (pc_vga_fast.latch_store) {
+        uint32_t& w = pc_vga_fast.planes[offset];
+        w = (w & ~pc_vga_fast.lanes) | (pc_vga_latch & pc_vga_fast.lanes);
         return;
     }
     pc_vga_write_slow(offset, value);
@@ -91,7 +97,15 @@ inline void pc_poke8(FarPtr p, uint8_t v) {
 // offset + 1 inside the same segment. Video memory sees it as one access of
 // two bytes (so that an access log can tell words from bytes).
 uint16_t pc_vram_read16(uint16_t offset);
-void pc_vram_write16(uint16_t offset, uint16_t value);
+void pc_vram_write16_slow(uint16_t offset, uint16_t value);
+inline void pc_vram_write16(uint16_t offset, uint16_t value) {
+    if (pc_vga_fast.direct || pc_vga_fast.latch_store) {
+        pc_vram_write8(offset, uint8_t(value));
+        pc_vram_write8(uint16_t(offset + 1), uint8_t(value >> 8));
+        return;
+    }
+    pc_vram_write16_slow(offset, value);
+}
 
 inline uint16_t pc_peek16(FarPtr p) {
     uint32_t lin = pc_far_linear(p);
@@ -114,6 +128,16 @@ inline void pc_poke16(FarPtr p, uint16_t v) {
 // that read sprite pixels.
 const uint8_t* pc_segment_view(uint16_t seg);
 uint8_t* pc_segment_view_mut(uint16_t seg);
+
+// The CPU's repeated string instructions (rep movsb, rep stosb, rep stosw):
+// count elements, one at a time in ascending order, each read directly
+// followed by its write, every offset wrapping inside its segment. Through
+// video memory every byte read loads the latches and every write goes
+// through the write logic, exactly as that many single accesses would; the
+// common register states take block paths.
+void pc_rep_movsb(FarPtr dst, FarPtr src, uint16_t count);
+void pc_rep_stosb(FarPtr dst, uint8_t value, uint16_t count);
+void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count);
 
 // Block moves between far memory and host buffers (file loading and saving).
 void pc_copy_in(FarPtr dst, const void* src, uint32_t n);

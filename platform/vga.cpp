@@ -79,6 +79,7 @@ void update_fast_path() {
                          vga.gc[GC_DATA_ROTATE] == 0 && vga.gc[GC_BIT_MASK] == 0xFF &&
                          (vga.gc[GC_ENABLE_SET_RESET] & 0x0F) == 0;
     pc_vga_fast.read_direct = !logging && !chained() && (vga.gc[GC_MODE] & 0x08) == 0;
+    pc_vga_fast.latch_store = !logging && !chained() && (vga.gc[GC_MODE] & 3) == 1;
 }
 
 uint8_t rotate_right(uint8_t v, int n) { return uint8_t((v >> n) | (v << ((8 - n) & 7))); }
@@ -280,7 +281,7 @@ bool display_blank() { return vga.text_mode || (vga.seq[SEQ_CLOCKING] & 0x20); }
 
 }  // namespace
 
-PcVgaFast pc_vga_fast = {planes, 0, false, false, 0};
+PcVgaFast pc_vga_fast = {planes, 0, false, false, 0, false};
 uint32_t pc_vga_latch = 0;
 
 uint8_t pc_vga_read_slow(uint16_t offset) {
@@ -300,13 +301,8 @@ uint16_t pc_vram_read16(uint16_t offset) {
     return v;
 }
 
-void pc_vram_write16(uint16_t offset, uint16_t value) {
+void pc_vram_write16_slow(uint16_t offset, uint16_t value) {
     log_access(offset, value, 16, true);
-    if (pc_vga_fast.direct) {
-        pc_vram_write8(offset, uint8_t(value));
-        pc_vram_write8(uint16_t(offset + 1), uint8_t(value >> 8));
-        return;
-    }
     write_raw(offset, uint8_t(value));
     write_raw(uint16_t(offset + 1), uint8_t(value >> 8));
 }
