@@ -99,7 +99,7 @@ void pc_irq_raise(int line) {
 }
 
 void pc_irq_dispatch() {
-    if (!pc_if || pc_isr_depth > 0) return;
+    if (!(irr & ~imr) || !pc_if || pc_isr_depth > 0) return;
     for (int line = next_line(); line >= 0; line = next_line()) {
         irr &= uint8_t(~(1 << line));
         isr |= uint8_t(1 << line);

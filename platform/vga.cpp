@@ -63,12 +63,12 @@ enum : uint8_t {
 
 bool chained() { return vga.seq[SEQ_MEMORY_MODE] & 0x08; }
 
-uint32_t lanes_of(uint8_t mask) {
-    uint32_t lanes = 0;
-    for (int p = 0; p < 4; ++p)
-        if (mask & (1 << p)) lanes |= 0xFFu << (8 * p);
-    return lanes;
-}
+// Byte lanes of the planes a Map Mask enables.
+constexpr uint32_t LANES[16] = {
+    0x00000000, 0x000000FF, 0x0000FF00, 0x0000FFFF, 0x00FF0000, 0x00FF00FF, 0x00FFFF00, 0x00FFFFFF,
+    0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
+};
+uint32_t lanes_of(uint8_t mask) { return LANES[mask & 0x0F]; }
 
 void update_fast_path() {
     pc_vga_fast.planes = planes;
