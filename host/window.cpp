@@ -4,14 +4,15 @@
 // Keys the window keeps for itself (the program never sees them): F11 and
 // Alt+Enter toggle full screen, F12 toggles the letter keypad. Every other
 // key travels as its set 1 make and break bytes at the machine time of the
-// pump that found it. A key is released with the bytes it was pressed with,
-// so switching the letter keypad while a key is down cannot leave it stuck.
+// pump that found it; a held key repeats as typematic makes. Losing the
+// focus releases every held key.
 #include <SDL.h>
 
 #include <cstring>
 #include <string>
 
 #include "host/front_end.h"
+#include "host/held_keys.h"
 #include "host/sdl_keys.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 constexpr uint64_t kCloseGraceMs = 3000;
 constexpr HostKey kEsc = {0x01, false};
 constexpr int kFramePixels = PC_SCREEN_W * PC_SCREEN_H;
+static_assert(SDL_NUM_SCANCODES <= HOST_KEY_POSITIONS);
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -29,8 +31,6 @@ struct Window {
     std::string title;
     bool keypad_letters = false;
     bool fullscreen = false;
-    bool held[SDL_NUM_SCANCODES] = {};
-    HostKey sent[SDL_NUM_SCANCODES] = {};  // what each held key was pressed as
     uint32_t shown[kFramePixels] = {};     // the picture on screen
     bool redraw = true;                    // the screen needs it again
     bool close_asked = false;
@@ -51,14 +51,6 @@ void toggle_fullscreen() {
     s_win.redraw = true;
 }
 
-void release_all(uint64_t time_us) {
-    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-        if (!s_win.held[sc]) continue;
-        s_win.held[sc] = false;
-        host_key_send(s_win.sent[sc], false, time_us);
-    }
-}
-
 // True when the window keeps the key for itself.
 bool window_key(const SDL_KeyboardEvent& k) {
     SDL_Scancode sc = k.keysym.scancode;
@@ -76,22 +68,13 @@ bool window_key(const SDL_KeyboardEvent& k) {
 
 void key_down(const SDL_KeyboardEvent& k, uint64_t time_us) {
     if (window_key(k)) return;
-    int sc = k.keysym.scancode;
-    if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
-    // A held key repeats as the PC keyboard's typematic does: its make again.
-    if (!s_win.held[sc] &&
-        !host_sdl_key(k.keysym.scancode, s_win.keypad_letters, &s_win.sent[sc])) {
+    HostKey key;
+    int position = k.keysym.scancode;
+    if (!host_held_key(position, &key) &&
+        !host_sdl_key(k.keysym.scancode, s_win.keypad_letters, &key)) {
         return;
     }
-    s_win.held[sc] = true;
-    host_key_send(s_win.sent[sc], true, time_us);
-}
-
-void key_up(const SDL_KeyboardEvent& k, uint64_t time_us) {
-    int sc = k.keysym.scancode;
-    if (sc < 0 || sc >= SDL_NUM_SCANCODES || !s_win.held[sc]) return;
-    s_win.held[sc] = false;
-    host_key_send(s_win.sent[sc], false, time_us);
+    host_held_down(position, key, time_us);
 }
 
 void ask_close(uint64_t time_us) {
@@ -104,7 +87,7 @@ void ask_close(uint64_t time_us) {
 void window_event(const SDL_WindowEvent& w, uint64_t time_us) {
     switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        release_all(time_us);
+        host_held_up_all(time_us);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -128,7 +111,7 @@ void handle(const SDL_Event& e, uint64_t time_us) {
         key_down(e.key, time_us);
         break;
     case SDL_KEYUP:
-        key_up(e.key, time_us);
+        host_held_up(e.key.keysym.scancode, time_us);
         break;
     default:
         break;
@@ -143,13 +126,35 @@ void draw(const uint32_t* pixels) {
     SDL_RenderPresent(s_win.renderer);
 }
 
-void window_close() {
+// True when the renderer draws through OpenGL rasterised on the CPU (as
+// under a virtual X server): it costs far more than SDL's own software
+// renderer for a picture this simple.
+bool on_software_gl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") ||
+           std::strstr(text, "Software Rasterizer");
+}
+
+void destroy_window() {
     if (s_win.texture) SDL_DestroyTexture(s_win.texture);
     if (s_win.renderer) SDL_DestroyRenderer(s_win.renderer);
     if (s_win.window) SDL_DestroyWindow(s_win.window);
     s_win.texture = nullptr;
     s_win.renderer = nullptr;
     s_win.window = nullptr;
+}
+
+void window_close() {
+    destroy_window();
     SDL_Quit();
 }
 
@@ -160,26 +165,41 @@ bool fail(std::string* error, const char* what) {
     return false;
 }
 
+// The picture is 320 x 200 shown at 4:3, as the monitor stretched it.
+const char* create_window(const HostOptions& options) {
+    int w = 320 * options.scale, h = 240 * options.scale;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (s_win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    s_win.window = SDL_CreateWindow(s_win.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!s_win.window) return "window";
+    // No vsync: the machine keeps its own 70 Hz and must not be held to the
+    // monitor's rate.
+    s_win.renderer = SDL_CreateRenderer(s_win.window, -1, 0);
+    if (!s_win.renderer) s_win.renderer = SDL_CreateRenderer(s_win.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s_win.renderer) return "renderer";
+    SDL_RenderSetLogicalSize(s_win.renderer, 320, 240);
+    s_win.texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
+                                      SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_W, PC_SCREEN_H);
+    if (!s_win.texture) return "texture";
+    return nullptr;
+}
+
 bool window_open(const HostOptions& options, const char* title, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(error, "video");
     s_win.title = title;
     s_win.keypad_letters = options.keypad_letters;
     s_win.fullscreen = options.fullscreen;
-    // The picture is 320 x 200 shown at 4:3, as the monitor stretched it.
-    int w = 320 * options.scale, h = 240 * options.scale;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (s_win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    s_win.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!s_win.window) return fail(error, "window");
-    // No vsync: the machine keeps its own 70 Hz and must not be held to the
-    // monitor's rate.
-    s_win.renderer = SDL_CreateRenderer(s_win.window, -1, 0);
-    if (!s_win.renderer) s_win.renderer = SDL_CreateRenderer(s_win.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s_win.renderer) return fail(error, "renderer");
-    SDL_RenderSetLogicalSize(s_win.renderer, 320, 240);
-    s_win.texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
-                                      SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_W, PC_SCREEN_H);
-    if (!s_win.texture) return fail(error, "texture");
+    const char* failed = create_window(options);
+    // A renderer the user chose stays; otherwise CPU-rasterised OpenGL gives
+    // way to SDL's software renderer (with no OpenGL under it either).
+    if (!failed && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && on_software_gl(s_win.renderer)) {
+        destroy_window();
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        failed = create_window(options);
+    }
+    if (failed) return fail(error, failed);
     SDL_SetWindowMinimumSize(s_win.window, 320, 240);
     update_title();
     draw(s_win.shown);

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/key_script.h"
+#include "tests/host/run_program.h"
+
+namespace {
+
+struct Script {
+    bool ok;
+    std::vector<HostKeyEvent> events;
+    std::string error;
+};
+
+Script parse(const std::string& text) {
+    std::istringstream in(text);
+    Script s;
+    s.ok = host_key_script_parse(in, "play.keys", &s.events, &s.error);
+    return s;
+}
+
+HostKey key(const char* name) {
+    HostKey k{};
+    EXPECT_TRUE(host_key_by_name(name, &k)) << name;
+    return k;
+}
+
+void expect_event(const HostKeyEvent& e, uint64_t at_us, const char* name, bool down) {
+    HostKey k = key(name);
+    EXPECT_EQ(e.at_us, at_us) << name;
+    EXPECT_EQ(e.key.code, k.code) << name;
+    EXPECT_EQ(e.key.grey, k.grey) << name;
+    EXPECT_EQ(e.down, down) << name;
+}
+
+TEST(KeyScript, CommentsBlanksAndEvents) {
+    Script s = parse(
+        "# the opening, then a strike\n"
+        "\n"
+        "   \t\n"
+        "500 down Space   # leave the opening\n"
+        "600 up space\n"
+        "2000 tap KP7\n"
+        "3000\tdown\tUp\n");
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_EQ(s.events.size(), 5u);
+    expect_event(s.events[0], 500000, "Space", true);
+    expect_event(s.events[1], 600000, "Space", false);
+    expect_event(s.events[2], 2000000, "KP7", true);
+    expect_event(s.events[3], 2000000 + HOST_TAP_MS * 1000, "KP7", false);
+    expect_event(s.events[4], 3000000, "Up", true);
+}
+
+// Events come out in time order; those of one time keep the file's order,
+// so a down and an up written at the same moment stay a press.
+TEST(KeyScript, EventsAreSortedStably) {
+    Script s = parse(
+        "900 down B\n"
+        "100 tap A\n"
+        "150 down C\n"
+        "150 up C\n"
+        "0 down Esc\n");
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_EQ(s.events.size(), 6u);
+    expect_event(s.events[0], 0, "Esc", true);
+    expect_event(s.events[1], 100000, "A", true);
+    expect_event(s.events[2], 150000, "C", true);
+    expect_event(s.events[3], 150000, "C", false);
+    expect_event(s.events[4], (100 + HOST_TAP_MS) * 1000, "A", false);
+    expect_event(s.events[5], 900000, "B", true);
+}
+
+TEST(KeyScript, EmptyScriptHasNoEvents) {
+    Script s = parse("# nothing\n\n");
+    ASSERT_TRUE(s.ok);
+    EXPECT_TRUE(s.events.empty());
+}
+
+// The bad line is line 3 in every case, after two good ones.
+TEST(KeyScript, BadLinesNameFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"abc down A", "bad time 'abc'"},
+        {"-5 down A", "bad time '-5'"},
+        {"1.5 down A", "bad time '1.5'"},
+        {"99999999999999999 down A", "bad time"},
+        {"10 press A", "bad action 'press'"},
+        {"10 DOWN A", "bad action 'DOWN'"},
+        {"10 down Foo", "unknown key 'Foo'"},
+        {"10 tap F13", "unknown key 'F13'"},
+        {"10 down", "expected"},
+        {"10", "expected"},
+        {"10 down A B", "unexpected 'B'"},
+    };
+    for (const Case& c : cases) {
+        Script s = parse(std::string("0 down A\n# fine\n") + c.line + "\n20 up A\n");
+        EXPECT_FALSE(s.ok) << c.line;
+        EXPECT_EQ(s.error.rfind("play.keys:3: ", 0), 0u) << s.error;
+        EXPECT_NE(s.error.find(c.what), std::string::npos) << s.error;
+    }
+}
+
+TEST(KeyScript, MissingFileIsAnError) {
+    std::vector<HostKeyEvent> events;
+    std::string error;
+    EXPECT_FALSE(host_key_script_load("/nonexistent/dir/none.keys", &events, &error));
+    EXPECT_NE(error.find("/nonexistent/dir/none.keys"), std::string::npos) << error;
+}
+
+TEST(KeyScript, LoadsFromAFile) {
+    std::string dir = make_temp_dir("keys");
+    write_text_file(dir + "/k.keys", "10 tap Esc\n");
+    std::vector<HostKeyEvent> events;
+    std::string error;
+    ASSERT_TRUE(host_key_script_load(dir + "/k.keys", &events, &error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    expect_event(events[0], 10000, "Esc", true);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/sdl_keys.h"
+
+namespace {
+
+HostKey named(const char* name) {
+    HostKey k{};
+    EXPECT_TRUE(host_key_by_name(name, &k)) << name;
+    return k;
+}
+
+void expect_key(SDL_Scancode sc, bool letters, const char* name) {
+    HostKey got{};
+    ASSERT_TRUE(host_sdl_key(sc, letters, &got)) << "scancode " << int(sc);
+    HostKey want = named(name);
+    EXPECT_EQ(got.code, want.code) << name;
+    EXPECT_EQ(got.grey, want.grey) << name;
+}
+
+TEST(SdlKeys, PositionsBecomeScanCodes) {
+    struct Case {
+        SDL_Scancode sc;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, "Esc"},     {SDL_SCANCODE_SPACE, "Space"},
+        {SDL_SCANCODE_RETURN, "Enter"},   {SDL_SCANCODE_KP_ENTER, "KPEnter"},
+        {SDL_SCANCODE_KP_7, "KP7"},       {SDL_SCANCODE_KP_5, "KP5"},
+        {SDL_SCANCODE_KP_3, "KP3"},       {SDL_SCANCODE_KP_0, "KP0"},
+        {SDL_SCANCODE_UP, "Up"},          {SDL_SCANCODE_HOME, "Home"},
+        {SDL_SCANCODE_PAGEDOWN, "PgDn"},  {SDL_SCANCODE_RCTRL, "RCtrl"},
+        {SDL_SCANCODE_LSHIFT, "LShift"},  {SDL_SCANCODE_F12, "F12"},
+    };
+    for (const Case& c : cases) expect_key(c.sc, false, c.name);
+}
+
+// The runs of letters, digits, function keys and keypad digits, by SDL's
+// own order against the PC's names.
+TEST(SdlKeys, LettersDigitsFunctionAndKeypadKeys) {
+    char name[8];
+    for (int i = 0; i < 26; ++i) {
+        std::snprintf(name, sizeof name, "%c", 'A' + i);
+        expect_key(SDL_Scancode(SDL_SCANCODE_A + i), false, name);
+    }
+    for (int i = 0; i < 9; ++i) {
+        std::snprintf(name, sizeof name, "%d", i + 1);
+        expect_key(SDL_Scancode(SDL_SCANCODE_1 + i), false, name);
+        std::snprintf(name, sizeof name, "KP%d", i + 1);
+        expect_key(SDL_Scancode(SDL_SCANCODE_KP_1 + i), false, name);
+    }
+    expect_key(SDL_SCANCODE_0, false, "0");
+    for (int i = 0; i < 12; ++i) {
+        std::snprintf(name, sizeof name, "F%d", i + 1);
+        expect_key(SDL_Scancode(SDL_SCANCODE_F1 + i), false, name);
+    }
+}
+
+TEST(SdlKeys, LetterKeypadTakesTheBlockOnly) {
+    struct Case {
+        SDL_Scancode sc;
+        const char* off;
+        const char* on;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_Q, "Q", "KP7"}, {SDL_SCANCODE_W, "W", "KP8"}, {SDL_SCANCODE_E, "E", "KP9"},
+        {SDL_SCANCODE_A, "A", "KP4"}, {SDL_SCANCODE_S, "S", "KP5"}, {SDL_SCANCODE_D, "D", "KP6"},
+        {SDL_SCANCODE_Z, "Z", "KP1"}, {SDL_SCANCODE_X, "X", "KP2"}, {SDL_SCANCODE_C, "C", "KP3"},
+        {SDL_SCANCODE_R, "R", "R"},   {SDL_SCANCODE_SPACE, "Space", "Space"},
+        {SDL_SCANCODE_ESCAPE, "Esc", "Esc"}, {SDL_SCANCODE_KP_7, "KP7", "KP7"},
+        {SDL_SCANCODE_UP, "Up", "Up"},
+    };
+    for (const Case& c : cases) {
+        expect_key(c.sc, false, c.off);
+        expect_key(c.sc, true, c.on);
+    }
+}
+
+TEST(SdlKeys, KeysThePcLacksAreRefused) {
+    for (SDL_Scancode sc : {SDL_SCANCODE_F13, SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_AUDIOPLAY,
+                            SDL_SCANCODE_LGUI}) {
+        HostKey k{};
+        EXPECT_FALSE(host_sdl_key(sc, false, &k)) << int(sc);
+        EXPECT_FALSE(host_sdl_key(sc, true, &k)) << int(sc);
+    }
+}
+
+}  // namespace
