@@ -43,7 +43,7 @@ struct WorkBufferGrowth {
 };
 WorkBufferGrowth work_buffer_enlarge(uint16_t n);
 void work_buffer_restore(WorkBufferGrowth growth);
-// True when the buffer exists and holds at least n bytes.
+// True when the buffer holds at least n bytes (always for n = 0).
 bool work_buffer_holds(uint32_t n);
 
 // The pixel count of a sprite, width x height in 16 bits.

@@ -55,7 +55,7 @@ uint32_t rle_pack_bytes(const uint8_t* p, uint32_t n, uint32_t row, uint8_t* out
 }
 
 uint16_t spr_pixel_count(const Sprite* sprite) {
-    return uint16_t(uint16_t(sprite->width) * uint16_t(sprite->height));
+    return uint16_t(uint32_t(uint16_t(sprite->width)) * uint16_t(sprite->height));
 }
 
 uint8_t spr_is_packed(const Sprite* sprite) {

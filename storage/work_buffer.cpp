@@ -39,7 +39,8 @@ void work_buffer_restore(WorkBufferGrowth growth) {
     work_buffer_reserve(growth.units);
 }
 
+// Nothing fits in any buffer, even in none.
 bool work_buffer_holds(uint32_t n) {
-    return !pc_far_is_null(work_buffer.data) &&
-           uint32_t(work_buffer.units) * WORK_BUFFER_UNIT_BYTES >= n;
+    return n == 0 || (!pc_far_is_null(work_buffer.data) &&
+                      uint32_t(work_buffer.units) * WORK_BUFFER_UNIT_BYTES >= n);
 }

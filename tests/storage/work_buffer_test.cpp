@@ -47,7 +47,7 @@ TEST_F(WorkBufferTest, EnlargesForOneCallAndComesBack) {
         {1, 1000, 1, false, true},   {1, 1001, 2, true, true},    {10, 20000, 21, true, true},
         {0, 64000, 64, true, true},  {64, 64000, 64, false, true}, {0, 1, 1, true, true},
         {5, 64001, 5, false, false},  // no buffer can ever hold it: keep the one there is
-        {0, 0, 0, false, false},
+        {0, 0, 0, false, true},
     };
     for (const GrowthCase& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.reserved) << " units, n = " << c.n);
