@@ -32,9 +32,11 @@ uint32_t heap_end_seg() {
 
 }  // namespace
 
+// A total beyond conventional memory is capped at what lies below video
+// memory, so that the free count never promises room that is not there.
 void pc_heap_reset_internal(uint32_t total) {
     blocks.clear();
-    heap_total = total;
+    heap_total = std::min<uint32_t>(total, uint32_t(HEAP_END_SEG - HEAP_FIRST_SEG) * 16);
     heap_used = 0;
 }
 

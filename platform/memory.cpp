@@ -19,9 +19,11 @@ uint8_t* pc_segment_view_mut(uint16_t seg) {
 }
 
 // A run that stays inside its segment and in plain memory can be moved at
-// once; anything else goes byte by byte with the segment's offset wrap.
+// once; anything else goes byte by byte with the segment's offset wrap. An
+// empty run takes the byte path too, so that a caller's null host buffer of
+// 0 bytes never reaches memcpy.
 static uint8_t* plain_run(FarPtr p, uint32_t n) {
-    if (uint32_t(p.off) + n > 0x10000u) return nullptr;
+    if (n == 0 || uint32_t(p.off) + n > 0x10000u) return nullptr;
     uint32_t lin = pc_far_linear(p);
     return linear_run_is_plain(lin, n) ? pc_memory + lin : nullptr;
 }

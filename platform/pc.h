@@ -95,7 +95,10 @@ inline void pc_poke8(FarPtr p, uint8_t v) {
 
 // A 16-bit access is one word access: low byte at offset, high byte at
 // offset + 1 inside the same segment. Video memory sees it as one access of
-// two bytes (so that an access log can tell words from bytes).
+// two bytes (so that an access log can tell words from bytes). A word whose
+// two bytes lie on either side of the VGA window's edge (reached through a
+// segment other than A000h) is two byte accesses, each going where its
+// address belongs.
 uint16_t pc_vram_read16(uint16_t offset);
 void pc_vram_write16_slow(uint16_t offset, uint16_t value);
 inline void pc_vram_write16(uint16_t offset, uint16_t value) {
@@ -109,17 +112,27 @@ inline void pc_vram_write16(uint16_t offset, uint16_t value) {
 
 inline uint16_t pc_peek16(FarPtr p) {
     uint32_t lin = pc_far_linear(p);
-    if (pc_linear_is_vga(lin)) return pc_vram_read16(uint16_t(lin));
-    return uint16_t(pc_memory[lin] | (pc_memory[pc_far_linear(pc_far_add(p, 1))] << 8));
+    uint32_t lin_hi = pc_far_linear(pc_far_add(p, 1));
+    bool vga = pc_linear_is_vga(lin);
+    if (vga != pc_linear_is_vga(lin_hi)) return uint16_t(pc_peek8(p) | (pc_peek8(pc_far_add(p, 1)) << 8));
+    if (vga) return pc_vram_read16(uint16_t(lin));
+    return uint16_t(pc_memory[lin] | (pc_memory[lin_hi] << 8));
 }
 inline void pc_poke16(FarPtr p, uint16_t v) {
     uint32_t lin = pc_far_linear(p);
-    if (pc_linear_is_vga(lin)) {
+    uint32_t lin_hi = pc_far_linear(pc_far_add(p, 1));
+    bool vga = pc_linear_is_vga(lin);
+    if (vga != pc_linear_is_vga(lin_hi)) {
+        pc_poke8(p, uint8_t(v));
+        pc_poke8(pc_far_add(p, 1), uint8_t(v >> 8));
+        return;
+    }
+    if (vga) {
         pc_vram_write16(uint16_t(lin), v);
         return;
     }
     pc_memory[lin] = uint8_t(v);
-    pc_memory[pc_far_linear(pc_far_add(p, 1))] = uint8_t(v >> 8);
+    pc_memory[lin_hi] = uint8_t(v >> 8);
 }
 
 // Host view of a whole segment of plain memory: non-null only when all 64 KiB
