@@ -1,0 +1,161 @@
+// Input Status 1 and the moments the display takes its registers over: the
+// start address at the start of a vertical retrace, the pixel panning at its
+// end; and the Attribute Controller's index/data flip-flop.
+#include "tests/platform/platform_fixture.h"
+
+namespace {
+
+using DisplayTimingTest = PlatformTest;
+
+constexpr double FRAME_US = double(PC_FRAME_NS) / 1000.0;
+constexpr double LINE_US = double(PC_LINE_NS) / 1000.0;
+
+TEST_F(DisplayTimingTest, FlipWaitReturnsAtTheStartOfEachRetraceAbout70TimesASecond) {
+    constexpr int FRAMES = 70;
+    uint64_t first = 0, last = 0;
+    for (int n = 0; n < FRAMES; ++n) {
+        wait_next_retrace();
+        uint64_t now = pc_clock_us();
+        EXPECT_GE(now, retrace_start_us(uint64_t(n))) << "retrace " << n;
+        EXPECT_LE(now, retrace_start_us(uint64_t(n)) + 1) << "retrace " << n;
+        EXPECT_EQ(pc_counters()->retraces, uint64_t(n + 1));
+        (n == 0 ? first : last) = now;
+    }
+    double rate = 1e6 * (FRAMES - 1) / double(last - first);
+    EXPECT_NEAR(rate, 70.09, 0.05);
+}
+
+TEST_F(DisplayTimingTest, FlipWaitCalledInsideARetraceWaitsForTheNextOne) {
+    wait_next_retrace();
+    ASSERT_EQ(pc_in8(STATUS) & 0x09, 0x09) << "a read right after the wait still sees the retrace";
+    wait_next_retrace();
+    EXPECT_EQ(pc_counters()->retraces, 2u);
+    EXPECT_GE(pc_clock_us(), retrace_start_us(1));
+    EXPECT_LE(pc_clock_us(), retrace_start_us(1) + 1);
+    EXPECT_EQ(pc_in8(STATUS) & 0x09, 0x09);
+}
+
+// Every change of the status over one whole frame, read as fast as the bus allows.
+TEST_F(DisplayTimingTest, BlankBitFollowsEveryLineAndRetraceBitOnceAFrame) {
+    pc_wait_until(uint64_t(FRAME_US) + 1);  // just inside the second frame's first line
+    uint64_t end = uint64_t(2 * FRAME_US);
+    int blank_rises = 0, retrace_rises = 0, retrace_reads = 0, retrace_outside_blank = 0;
+    uint64_t retrace_from = 0, retrace_to = 0;
+    uint8_t before = pc_in8(STATUS);
+    while (pc_clock_us() < end) {
+        uint8_t s = pc_in8(STATUS);
+        blank_rises += (s & STATUS_BLANK) && !(before & STATUS_BLANK);
+        if ((s & STATUS_RETRACE) && !(before & STATUS_RETRACE)) {
+            ++retrace_rises;
+            retrace_from = pc_clock_us();
+        }
+        if (!(s & STATUS_RETRACE) && (before & STATUS_RETRACE)) retrace_to = pc_clock_us();
+        retrace_reads += (s & STATUS_RETRACE) != 0;
+        retrace_outside_blank += (s & STATUS_RETRACE) && !(s & STATUS_BLANK);
+        before = s;
+    }
+    EXPECT_EQ(blank_rises, PC_VBLANK_FIRST_LINE) << "one horizontal blank per visible line";
+    EXPECT_EQ(retrace_rises, 1);
+    EXPECT_GT(retrace_reads, 2);
+    EXPECT_EQ(retrace_outside_blank, 0);
+    EXPECT_NEAR(double(retrace_to - retrace_from), PC_VRETRACE_LINES * LINE_US, 1.5);
+}
+
+struct StatusCase {
+    double at_line;  // lines since the start of the frame, fractions within a line
+    uint8_t status;
+};
+
+class StatusAtTest : public PlatformTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusAtTest, StatusFollowsTheBeam) {
+    // The read itself takes one bus cycle; aim half a cycle early.
+    double us = FRAME_US * 3 + GetParam().at_line * LINE_US - 0.5 * double(PC_PORT_IO_NS) / 1000.0;
+    pc_wait_until(uint64_t(us));
+    EXPECT_EQ(pc_in8(STATUS) & 0x09, GetParam().status) << "at line " << GetParam().at_line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, StatusAtTest,
+                         ::testing::Values(StatusCase{0.3, 0x00}, StatusCase{10.5, 0x00}, StatusCase{10.9, 0x01},
+                                           StatusCase{399.5, 0x00}, StatusCase{399.95, 0x01},
+                                           StatusCase{405.5, 0x01}, StatusCase{412.5, 0x09},
+                                           StatusCase{413.7, 0x09}, StatusCase{420.0, 0x01},
+                                           StatusCase{448.9, 0x01}));
+
+class StartAddressTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        set_unchained_mode();
+    }
+};
+
+TEST_F(StartAddressTest, TakenOverAtTheNextRetraceAndNotBefore) {
+    set_start(16000);
+    pc_wait_until(retrace_start_us(0) - 1);
+    EXPECT_EQ(vga().shown_start, 0);
+    pc_wait_until(retrace_start_us(0) + 1);
+    EXPECT_EQ(vga().shown_start, 16000);
+}
+
+TEST_F(StartAddressTest, WrittenDuringARetraceWaitsForTheNextRetrace) {
+    wait_next_retrace();
+    set_start(32000);
+    pc_wait_until(retrace_start_us(1) - 1);
+    EXPECT_EQ(vga().shown_start, 0);
+    wait_next_retrace();
+    EXPECT_EQ(vga().shown_start, 32000);
+}
+
+TEST_F(StartAddressTest, OnlyTheValueAtTheRetraceCounts) {
+    set_start(16000);
+    set_start(0x1234);
+    wait_next_retrace();
+    EXPECT_EQ(vga().shown_start, 0x1234);
+}
+
+TEST_F(StartAddressTest, PanningTakenAtTheEndOfTheRetrace) {
+    wait_next_retrace();
+    set_panning(4);
+    EXPECT_EQ(vga().attr[0x13], 4);
+    EXPECT_EQ(vga().shown_panning, 0) << "still inside the retrace";
+    pc_wait_until(retrace_end_us(0) + 1);
+    EXPECT_EQ(vga().shown_panning, 4);
+
+    set_panning(6);  // after the end: waits for the end of the next retrace
+    pc_wait_until(retrace_start_us(1) + 1);
+    EXPECT_EQ(vga().shown_panning, 4);
+    pc_wait_until(retrace_end_us(1) + 1);
+    EXPECT_EQ(vga().shown_panning, 6);
+}
+
+using AttributeTest = PlatformTest;
+
+TEST_F(AttributeTest, IndexAndDataAlternate) {
+    pc_in8(STATUS);
+    pc_out8(ATTR, 0x33);
+    EXPECT_TRUE(vga().attr_flipflop_data);
+    pc_out8(ATTR, 0x05);
+    EXPECT_FALSE(vga().attr_flipflop_data);
+    pc_out8(ATTR, 0x30);
+    pc_out8(ATTR, 0x41);
+    PcVgaState s = vga();
+    EXPECT_EQ(s.attr[0x13], 0x05);
+    EXPECT_EQ(s.attr[0x10], 0x41);
+}
+
+TEST_F(AttributeTest, StatusReadResetsTheFlipFlopToIndex) {
+    pc_in8(STATUS);
+    pc_out8(ATTR, 0x30);  // a stray index: the next write would be data
+    pc_in8(0x3C4);        // no other port resets it
+    EXPECT_TRUE(vga().attr_flipflop_data);
+    pc_in8(STATUS);
+    EXPECT_FALSE(vga().attr_flipflop_data);
+    pc_out8(ATTR, 0x33);
+    pc_out8(ATTR, 0x02);
+    PcVgaState s = vga();
+    EXPECT_EQ(s.attr[0x13], 0x02);
+    EXPECT_EQ(s.attr_index & 0x1F, 0x13);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// A fresh stand-in PC with short forms for programming it the way a DOS
+// program does: indexed registers through 16-bit port writes, BIOS calls
+// through registers, and the display's timing in machine microseconds.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+#include "tests/support/machine_fixture.h"
+
+constexpr uint16_t SEQ = 0x3C4;
+constexpr uint16_t GC = 0x3CE;
+constexpr uint16_t CRTC = 0x3D4;
+constexpr uint16_t ATTR = 0x3C0;
+constexpr uint16_t STATUS = 0x3DA;
+constexpr uint16_t DAC_READ = 0x3C7;
+constexpr uint16_t DAC_WRITE = 0x3C8;
+constexpr uint16_t DAC_DATA = 0x3C9;
+
+constexpr uint8_t STATUS_RETRACE = 0x08;
+constexpr uint8_t STATUS_BLANK = 0x01;
+
+class PlatformTest : public MachineTest {
+protected:
+    static void reg(uint16_t port, uint8_t index, uint8_t value) {
+        pc_out16(port, uint16_t(value << 8 | index));
+    }
+    static uint8_t read_reg(uint16_t port, uint8_t index) {
+        pc_out8(port, index);
+        return pc_in8(uint16_t(port + 1));
+    }
+    static PcRegs bios(uint8_t n, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+        PcRegs r{ax, bx, cx, dx, false, false};
+        pc_int86(n, &r);
+        return r;
+    }
+    static void set_mode(uint8_t mode) { bios(0x10, mode); }
+    // Mode 13h, then the three writes that turn off chain-4 and double-word
+    // addressing: the layout the system draws in.
+    static void set_unchained_mode() {
+        set_mode(0x13);
+        reg(SEQ, 0x04, 0x06);
+        reg(CRTC, 0x14, 0x00);
+        reg(CRTC, 0x17, 0xE3);
+        reg(SEQ, 0x02, 0x0F);
+    }
+    static void set_start(uint16_t start) {
+        reg(CRTC, 0x0D, uint8_t(start));
+        reg(CRTC, 0x0C, uint8_t(start >> 8));
+    }
+    static void set_panning(uint8_t value) {
+        pc_in8(STATUS);
+        pc_out8(ATTR, 0x33);
+        pc_out8(ATTR, value);
+    }
+    static PcVgaState vga() {
+        PcVgaState s;
+        pc_vga_state(&s);
+        return s;
+    }
+    static FarPtr vram(uint16_t offset) { return FarPtr{PC_VGA_SEGMENT, offset}; }
+
+    // Machine time, in whole microseconds, of the start and end of vertical
+    // retrace n (retrace 0 ends the first frame).
+    static uint64_t retrace_start_us(uint64_t n) {
+        return (n * PC_FRAME_NS + uint64_t(PC_VRETRACE_FIRST_LINE) * PC_LINE_NS) / 1000;
+    }
+    static uint64_t retrace_end_us(uint64_t n) {
+        return (n * PC_FRAME_NS + uint64_t(PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES) * PC_LINE_NS) / 1000;
+    }
+    // The page flip's wait: poll while a retrace is in progress, then until
+    // the next one has begun.
+    static void wait_next_retrace() {
+        while ((pc_in8(STATUS) & 0x09) == 0x09) {
+        }
+        while ((pc_in8(STATUS) & 0x09) != 0x09) {
+        }
+    }
+};

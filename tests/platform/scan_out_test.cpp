@@ -1,0 +1,177 @@
+// The picture the display shows: the chained layout of mode 13h, the
+// unchained layout with its start address, row pitch and pixel panning, the
+// refresh switch, text mode, and the frames handed to the front end.
+#include <vector>
+
+#include "tests/platform/platform_fixture.h"
+
+namespace {
+
+constexpr int W = PC_SCREEN_W, H = PC_SCREEN_H;
+
+// A DAC whose 64 first entries are 64 different colours, each component one
+// of the four levels 0, 21, 42, 63 that every 6-to-8-bit rule turns into
+// 00h, 55h, AAh, FFh; higher entries repeat them.
+uint32_t level8(int level) { return uint32_t(level) * 0x55; }
+uint32_t colour_of(uint8_t index) {
+    int i = index & 63;
+    return level8(i & 3) << 16 | level8((i >> 2) & 3) << 8 | level8(i >> 4);
+}
+
+class ScanOutTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        set_unchained_mode();
+        load_test_dac();
+    }
+    static void load_test_dac() {
+        pc_out8(DAC_WRITE, 0);
+        for (int i = 0; i < 256; ++i) {
+            pc_out8(DAC_DATA, uint8_t(21 * (i & 3)));
+            pc_out8(DAC_DATA, uint8_t(21 * ((i >> 2) & 3)));
+            pc_out8(DAC_DATA, uint8_t(21 * ((i >> 4) & 3)));
+        }
+    }
+    static std::vector<uint32_t> frame() {
+        std::vector<uint32_t> out(W * H);
+        pc_scan_out(out.data());
+        return out;
+    }
+    // Counts the pixels of the frame that differ from want(x, y).
+    template <typename F>
+    static int wrong_pixels(const std::vector<uint32_t>& got, F want) {
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) wrong += got[y * W + x] != colour_of(want(x, y));
+        return wrong;
+    }
+    // Every byte of video memory a colour of its own plane and offset.
+    static uint8_t pattern(int plane, uint32_t offset) { return uint8_t(offset * 5 + offset / 80 + plane * 17); }
+    static void fill_pattern() {
+        for (uint32_t o = 0; o < 0x10000; ++o)
+            for (int p = 0; p < 4; ++p) pc_vga_set_plane_byte(p, uint16_t(o), pattern(p, o));
+    }
+};
+
+TEST_F(ScanOutTest, ChainedLayoutShowsMemoryInCpuAddressOrder) {
+    set_mode(0x13);
+    load_test_dac();
+    for (uint32_t a = 0; a < uint32_t(W * H); ++a) pc_poke8(vram(uint16_t(a)), uint8_t(a * 7 + a / 320));
+    EXPECT_EQ(wrong_pixels(frame(), [](int x, int y) { uint32_t a = uint32_t(y * W + x); return uint8_t(a * 7 + a / 320); }), 0);
+}
+
+TEST_F(ScanOutTest, UnchainedLayoutTakesPixelXFromPlaneXAnd3) {
+    for (int p = 0; p < 4; ++p) {
+        reg(SEQ, 0x02, uint8_t(1 << p));
+        for (uint16_t o = 0; o < 16000; ++o) pc_poke8(vram(o), uint8_t(o + p * 40));
+    }
+    EXPECT_EQ(wrong_pixels(frame(), [](int x, int y) { return uint8_t(y * 80 + (x >> 2) + (x & 3) * 40); }), 0);
+}
+
+struct LayoutCase {
+    uint16_t start;
+    uint8_t offset;   // CRT Controller Offset: rows are twice this many bytes apart
+    uint8_t panning;  // Attribute Controller 13h: 0, 2, 4, 6 shift by 0-3 pixels
+};
+
+class LayoutTest : public ScanOutTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutTest, RowsStartAtStartPlusTwiceOffsetPerRowShiftedByThePanning) {
+    const LayoutCase c = GetParam();
+    fill_pattern();
+    reg(CRTC, 0x13, c.offset);
+    set_start(c.start);
+    wait_next_retrace();
+    set_panning(c.panning);
+    pc_wait_us(100);  // past the retrace's end
+    EXPECT_EQ(wrong_pixels(frame(),
+                           [&](int x, int y) {
+                               uint32_t column = uint32_t(x + c.panning / 2);
+                               uint32_t offset = c.start + uint32_t(y) * 2 * c.offset + (column >> 2);
+                               return pattern(int(column & 3), offset & 0xFFFF);
+                           }),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, LayoutTest,
+                         ::testing::Values(LayoutCase{0, 40, 0}, LayoutCase{16000, 40, 0}, LayoutCase{1, 40, 0},
+                                           LayoutCase{0, 80, 0}, LayoutCase{0, 40, 2}, LayoutCase{0, 40, 4},
+                                           LayoutCase{800, 40, 6}, LayoutCase{0xFF00, 40, 0},
+                                           LayoutCase{0xFFF0, 80, 6}));
+
+TEST_F(ScanOutTest, ShowsTheStartAddressTakenAtTheRetraceNotTheRegister) {
+    fill_pattern();
+    set_start(16000);
+    auto row0 = [](int x, int y) { return pattern(x & 3, uint32_t(y * 80 + (x >> 2))); };
+    EXPECT_EQ(wrong_pixels(frame(), row0), 0);
+    wait_next_retrace();
+    EXPECT_EQ(wrong_pixels(frame(), [](int x, int y) { return pattern(x & 3, uint32_t(16000 + y * 80 + (x >> 2))); }),
+              0);
+}
+
+TEST_F(ScanOutTest, DacChangesShowAtOnce) {
+    pc_out8(DAC_WRITE, 0);
+    for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 63);
+    std::vector<uint32_t> got = frame();
+    EXPECT_EQ(got[0], 0xFFFFFFu);
+    EXPECT_EQ(got[W * H - 1], 0xFFFFFFu);
+}
+
+TEST_F(ScanOutTest, RefreshSwitchBlanksThePictureAndBringsItBack) {
+    fill_pattern();
+    PcRegs r = bios(0x10, 0x1201, 0x0036);
+    EXPECT_EQ(pc_lo(r.ax), 0x12) << "the service reports itself supported";
+    EXPECT_TRUE(vga().refresh_off);
+    EXPECT_EQ(wrong_pixels(frame(), [](int, int) { return uint8_t(0); }), 0) << "all black (entry 0 is black)";
+    bios(0x10, 0x1200, 0x0036);
+    EXPECT_FALSE(vga().refresh_off);
+    EXPECT_EQ(wrong_pixels(frame(), [](int x, int y) { return pattern(x & 3, uint32_t(y * 80 + (x >> 2))); }), 0);
+}
+
+TEST_F(ScanOutTest, TextModeShowsNoPicture) {
+    fill_pattern();
+    set_mode(0x83);  // text, video memory kept
+    pc_out8(DAC_WRITE, 0);
+    for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 63);  // a black that is not
+    EXPECT_TRUE(vga().text_mode);
+    std::vector<uint32_t> got = frame();
+    int lit = 0;
+    for (uint32_t px : got) lit += px != 0;
+    EXPECT_EQ(lit, 0);
+}
+
+// The front end's view: one frame per refresh, scanned out when the new
+// picture begins.
+struct Presented {
+    uint64_t number, time_us;
+    uint32_t first_pixel;
+};
+std::vector<Presented> presented;
+bool every_other(uint64_t number, uint64_t) { return number % 2 == 0; }
+void keep(const PcFrame* f) { presented.push_back({f->number, f->time_us, f->pixels[0]}); }
+
+TEST_F(ScanOutTest, FrontEndGetsOneFramePerRefreshAsItAsks) {
+    presented.clear();
+    pc_vga_set_plane_byte(0, 16000, 5);
+    PcHostHooks hooks{};
+    hooks.present = keep;
+    pc_set_host(&hooks);
+    set_start(16000);
+    pc_wait_until(retrace_start_us(9) + 1);
+    ASSERT_EQ(presented.size(), 9u);
+    for (size_t i = 0; i < presented.size(); ++i) {
+        EXPECT_EQ(presented[i].number, i + 1);
+        EXPECT_EQ(presented[i].time_us, (i + 1) * PC_FRAME_NS / 1000);
+        EXPECT_EQ(presented[i].first_pixel, colour_of(5)) << "the page taken at the retrace";
+    }
+
+    presented.clear();
+    hooks.wants_frame = every_other;
+    pc_wait_until(retrace_start_us(19) + 1);
+    ASSERT_EQ(presented.size(), 5u);
+    for (const Presented& p : presented) EXPECT_EQ(p.number % 2, 0u);
+    pc_set_host(nullptr);
+}
+
+}  // namespace
