@@ -1,9 +1,9 @@
 // Host access to a span of far memory, for the storage loops.
 //
 // A span inside plain memory and inside one segment is handed out as a host
-// pointer, so that packing, unpacking and file transfers run as plain loops;
-// anything else (the VGA window, a span that would wrap its segment) goes
-// byte by byte through the machine. Builds with STORAGE_CHECK_SPANS abort when
+// pointer, so that packing and unpacking run as plain loops; anything else
+// (the VGA window, a span that would wrap its segment) goes byte by byte
+// through the machine. File data move through pc_copy_in and pc_copy_out. Builds with STORAGE_CHECK_SPANS abort when
 // a span starting in a far heap block reaches past that block's end: with it
 // the fuzz targets and sanitizer tests catch what the host's own checks
 // cannot see inside the machine's memory.
