@@ -57,15 +57,20 @@ void oriented_walk(const OrientedWalk& w) {
     const uint16_t inner = step_offset(steps.inner, w.stride);
     const uint16_t outer = step_offset(steps.outer, w.stride);
     const uint16_t down = uint16_t(w.row_bytes);
+    // Locals, not the record's fields: the pixel stores cannot alias them, so
+    // they stay in registers across the column.
+    const PixelSource src = w.src;
+    const uint16_t dst_seg = w.dst_seg;
+    const int16_t rows = w.rows;
     uint8_t mask = w.mask;
     uint16_t column_src = w.start;
     uint16_t column_dst = w.dst;
     for (int16_t c = w.columns; c > 0; --c) {
         uint16_t s = column_src;
         uint16_t d = column_dst;
-        for (int16_t r = w.rows; r > 0; --r) {
-            const uint8_t v = pixel_read<View>(w.src, s);
-            if (Opaque || v != 0) pixel_write<Vram>(w.dst_seg, d, v);
+        for (int16_t r = rows; r > 0; --r) {
+            const uint8_t v = pixel_read<View>(src, s);
+            if (Opaque || v != 0) pixel_write<Vram>(dst_seg, d, v);
             d = uint16_t(d + down);
             s = uint16_t(s + inner);
         }

@@ -14,6 +14,20 @@ namespace {
 
 constexpr unsigned FLIP_CASES = 4;
 
+// One screen pixel's move through the source: whole source pixels, and the
+// remainder the error accumulator gathers in units of 1/count.
+struct AccumulatorStep {
+    uint16_t whole;   // offset of the whole source pixels
+    int remainder;
+};
+
+// A count of 0 or less never reaches the accumulator's limit: the walk stays
+// on its first column (row).
+AccumulatorStep accumulator_step(int source, int screen, uint16_t unit) {
+    if (source <= 0) return {0, 0};
+    return {uint16_t(source / screen * unit), source % screen};
+}
+
 struct ScaledWalk {
     PixelSource src;
     uint16_t start;     // source offset of the first screen column's top pixel
@@ -30,14 +44,18 @@ struct ScaledWalk {
 
 // The accumulators are wider than 16 bits so that a tall or wide source
 // cannot wrap them: screen column i always shows source column
-// i * ncols / dw, and screen row j source row j * nrows / dh.
+// i * ncols / dw, and screen row j source row j * nrows / dh. Each step
+// moves the source by the whole quotient at once, and the accumulator
+// carries the remainder, so a shrinking walk takes one test per pixel.
 template <uint8_t Flags, bool View, bool Vram, bool Opaque>
 void scaled_walk(const ScaledWalk& w) {
     const uint16_t col_step = (Flags & BLIT_FLIP_X) ? uint16_t(-1) : uint16_t(1);
     const uint16_t row_step = (Flags & BLIT_FLIP_Y) ? uint16_t(-w.stride) : uint16_t(w.stride);
     const uint16_t down = uint16_t(w.row_bytes);
-    const int nrows = w.nrows;
-    const int ncols = w.ncols;
+    const PixelSource src = w.src;
+    const uint16_t dst_seg = w.dst_seg;
+    const AccumulatorStep rows = accumulator_step(w.nrows, w.dh, row_step);
+    const AccumulatorStep cols = accumulator_step(w.ncols, w.dw, col_step);
     const int dh = w.dh;
     const int dw = w.dw;
     uint8_t mask = w.mask;
@@ -49,18 +67,20 @@ void scaled_walk(const ScaledWalk& w) {
         uint16_t d = column_dst;
         int row_acc = 0;
         for (int16_t j = w.dh; j > 0; --j) {
-            const uint8_t v = pixel_read<View>(w.src, s);
-            if (Opaque || v != 0) pixel_write<Vram>(w.dst_seg, d, v);
+            const uint8_t v = pixel_read<View>(src, s);
+            if (Opaque || v != 0) pixel_write<Vram>(dst_seg, d, v);
             d = uint16_t(d + down);
-            row_acc += nrows;
-            while (row_acc >= dh) {
+            s = uint16_t(s + rows.whole);
+            row_acc += rows.remainder;
+            if (row_acc >= dh) {
                 s = uint16_t(s + row_step);
                 row_acc -= dh;
             }
         }
         plane_walk_next(mask, column_dst);
-        col_acc += ncols;
-        while (col_acc >= dw) {
+        column_src = uint16_t(column_src + cols.whole);
+        col_acc += cols.remainder;
+        if (col_acc >= dw) {
             column_src = uint16_t(column_src + col_step);
             col_acc -= dw;
         }
