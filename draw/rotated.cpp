@@ -77,6 +77,7 @@ Turn turn_of(int16_t angle) {
 // drawing is the unclipped one restricted to the clip rectangle.
 struct RotatedWalk {
     FarPtr pixels;
+    const uint8_t* view;  // host view of the pixels' segment, or null
     int16_t w, h;
     int16_t fx, fy;
     uint16_t step_c, step_s;
@@ -93,7 +94,7 @@ void rotated_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint1
     for (int16_t j = 0; j < r.bh; ++j) {
         const int16_t Y = int16_t(r.y0 + j);
         if (u >= 0 && u < r.w && v >= 0 && v < r.h && Y >= clip_top) {
-            const uint8_t colour = pc_peek8({r.pixels.seg, p});
+            const uint8_t colour = r.view != nullptr ? r.view[p] : pc_peek8({r.pixels.seg, p});
             if (colour != 0) scr_put_pixel_at(screen.draw_rows[Y], uint16_t(X), colour);
         }
         acc_u = uint16_t(acc_u + r.step_s);
@@ -172,6 +173,7 @@ void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int
     if (r.y0 + bh > screen.clip_bottom) bh = int16_t(screen.clip_bottom + 1 - r.y0);
 
     r.pixels = pixels;
+    r.view = pc_segment_view(pixels.seg);
     r.w = w;
     r.h = h;
     r.fx = t.fx;
