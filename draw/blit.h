@@ -64,7 +64,10 @@ void spr_draw_sized_noclip(int16_t x, int16_t y, const Sprite* sprite,
                            int16_t dw, int16_t dh, uint16_t flags);
 void spr_draw_scaled(int16_t x, int16_t y, const Sprite* sprite,
                      int16_t sx, int16_t sy, uint16_t flags);
-// The scaled image centred on where the unscaled sprite would be drawn.
+// The scaled image centred on where the unscaled sprite would be drawn: x
+// moves by (width - SW) / 2 and y by (height - SH) / 2, truncated toward 0,
+// whether the sprite shrinks or grows and whatever its size against the
+// factor.
 void spr_draw_scaled_centred(int16_t x, int16_t y, const Sprite* sprite,
                              int16_t sx, int16_t sy, uint16_t flags);
 // Centred horizontally; its bottom row on the unscaled sprite's bottom row.
@@ -78,7 +81,9 @@ void spr_draw_packed_scaled(int16_t x, int16_t y, const Sprite* sprite,
 
 // angle: its remainder modulo 360 turns the sprite counter-clockwise by that
 // many degrees; angle / 16 + 8 is the size in 1/32 (natural size at 384).
-// (x, y) is the centre of the drawn box. Colour 0 is always transparent.
+// A negative angle turns it clockwise by -angle mod 360 degrees at the size
+// -angle gives. (x, y) is the centre of the drawn box. Colour 0 is always
+// transparent.
 void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int16_t angle);
 void spr_draw_rotated(int16_t x, int16_t y, const Sprite* sprite, int16_t angle);
 
