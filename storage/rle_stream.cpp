@@ -22,11 +22,16 @@ uint8_t scratch_out[0x10000];
 uint32_t rle_unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t n) {
     uint32_t r = 0, w = 0;
     while (w < n && r < len) {
-        uint8_t b = src[r++];
-        if (b < COUNT_MARK) {
-            dst[w++] = b;
+        // A stretch of single pixels is copied as one block.
+        uint32_t limit = std::min(len - r, n - w), k = 0;
+        while (k < limit && src[r + k] < COUNT_MARK) ++k;
+        if (k) {
+            std::memcpy(dst + w, src + r, k);
+            r += k;
+            w += k;
             continue;
         }
+        uint8_t b = src[r++];
         if (r == len) break;  // a count byte without its value byte
         uint8_t v = src[r++];
         uint32_t run = std::min<uint32_t>(b & COUNT_MASK, n - w);
@@ -37,19 +42,24 @@ uint32_t rle_unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32
 }
 
 uint32_t rle_pack_bytes(const uint8_t* p, uint32_t n, uint32_t row, uint8_t* out) {
-    uint32_t r = 0, o = 0;
-    uint32_t row_end = row ? row : n;
-    while (r < n) {
-        uint8_t v = p[r];
-        uint32_t limit = std::min({MAX_RUN, n - r, row_end - r});
-        uint32_t len = 1;
-        while (len < limit && p[r + len] == v) ++len;
-        bool pair = len >= 2 || v >= COUNT_MARK;
-        if (o + (pair ? 2 : 1) >= n) return 0;  // not shorter than raw: give up
-        if (pair) out[o++] = uint8_t(COUNT_MARK | len);
-        out[o++] = v;
-        r += len;
-        if (r == row_end) row_end += row ? row : n;
+    if (row == 0 || row > n) row = n;  // no bound: the picture is one row
+    uint32_t o = 0;
+    for (uint32_t row_start = 0; row_start < n; row_start += row) {
+        uint32_t end = std::min(n, row_start + row);
+        for (uint32_t r = row_start; r < end;) {
+            uint8_t v = p[r];
+            uint32_t limit = std::min(end - r, MAX_RUN), len = 1;
+            while (len < limit && p[r + len] == v) ++len;
+            r += len;
+            if (len == 1 && v < COUNT_MARK) {
+                if (o + 1 >= n) return 0;  // not shorter than raw: give up
+                out[o++] = v;
+            } else {
+                if (o + 2 >= n) return 0;
+                out[o++] = uint8_t(COUNT_MARK | len);
+                out[o++] = v;
+            }
+        }
     }
     return o;
 }
