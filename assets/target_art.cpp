@@ -41,9 +41,11 @@ void art_target(Canvas* c, TargetPose pose) {
     int first_row = pose == TargetPose::hit ? 0 : TARGET_CLEAR_ROWS;
     canvas_fill_rect(c, 0, 0, c->w - 1, first_row - 1, 0);
     if (pose == TargetPose::hit) {
-        art_star(c, 5.5f, 6.0f, 4.5f);
-        art_star(c, 33.0f, 5.0f, 4.0f);
-        art_star(c, 19.5f, 3.0f, 3.2f);
+        // Kept below the top rows: over a top-row hole these would cover
+        // the clock.
+        art_star(c, 5.0f, 13.0f, 4.2f);
+        art_star(c, 33.5f, 12.5f, 3.8f);
+        art_star(c, 19.5f, 11.5f, 2.9f);
     }
     if (pose == TargetPose::sinking) {
         art_star(c, 31.0f, 10.5f, 3.0f);
