@@ -1,23 +1,25 @@
 // PCX pictures: 256 colours, run-length encoded, palette at the end.
 //
-// Where the old layout rules give a wrong picture in or from other programs,
-// this follows what those programs do, and pictures of this library (and the
-// 320-wide ones of any program) load exactly as before:
-// - pcx_save writes the picture's own width as bytes per line (every other
-//   reader takes rows of that many bytes), and marks raw image data (a
-//   picture that does not pack shorter) as not encoded;
+// Pictures travel both ways between this library and other programs:
+// - pcx_save writes the picture's own width as bytes per line, since every
+//   reader takes rows of that many bytes, and marks raw image data (a picture
+//   that does not pack shorter) as not encoded;
 // - pcx_load drops the padding bytes that other programs may put at the end
-//   of each line: an encoded stream that holds bytes per line x height pixels,
-//   more than the picture has, is expanded row by row into a raw sprite;
-// - an encoded stream that is exactly width x height bytes long and expands to
-//   exactly that many pixels is expanded too, where a sprite would take it for
-//   raw pixels. Raw image data are taken as they stand.
+//   of each line: an encoded stream that holds bytes per line x height
+//   pixels, more than the picture has, is expanded row by row into a raw
+//   sprite;
+// - an encoded stream exactly width x height bytes long that expands to
+//   exactly that many pixels is expanded too, since a sprite of that size
+//   would pass for raw pixels.
+// Pictures written here, and the encoded 320-wide pictures of any program,
+// load as they are stored; raw image data are taken as they stand.
 #include <cstring>
 
 #include "palette/palette.h"
-#include "storage/file_stream.h"
-#include "storage/picture.h"
 #include "storage/far_span.h"
+#include "storage/file_stream.h"
+#include "storage/pcx_header.h"
+#include "storage/picture.h"
 #include "storage/rle.h"
 #include "storage/rle_bytes.h"
 #include "storage/sprite_pixels.h"
@@ -25,49 +27,12 @@
 namespace {
 
 constexpr const char* PCX_EXT = ".pcx";
-constexpr uint32_t HEADER_BYTES = 128;
 constexpr uint32_t TRAILER_BYTES = 1 + sizeof(Palette);  // marker and palette
-constexpr uint32_t FRAME_BYTES = HEADER_BYTES + TRAILER_BYTES;  // 897
+constexpr uint32_t FRAME_BYTES = PCX_HEADER_BYTES + TRAILER_BYTES;  // 897
 constexpr uint8_t PALETTE_MARKER = 0x0C;
 
 uint8_t image[0x10000];     // the image data as read
-uint8_t expanded[0x10000];  // padded lines, expanded
-
-uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void header_from_bytes(PcxHeader* h, const uint8_t* b) {
-    h->manufacturer = b[0];
-    h->version = b[1];
-    h->encoding = b[2];
-    h->bits_per_pixel = b[3];
-    uint16_t* words[6] = {&h->x_min, &h->y_min, &h->x_max, &h->y_max, &h->h_resolution, &h->v_resolution};
-    for (int i = 0; i < 6; ++i) *words[i] = get16(b + 4 + 2 * i);
-    std::memcpy(h->ega_palette, b + 16, sizeof h->ega_palette);
-    h->reserved = b[64];
-    h->planes = b[65];
-    h->bytes_per_line = get16(b + 66);
-    h->palette_type = get16(b + 68);
-    std::memcpy(h->filler, b + 70, sizeof h->filler);
-}
-
-void header_to_bytes(uint8_t* b, const PcxHeader* h) {
-    b[0] = h->manufacturer;
-    b[1] = h->version;
-    b[2] = h->encoding;
-    b[3] = h->bits_per_pixel;
-    const uint16_t words[6] = {h->x_min, h->y_min, h->x_max, h->y_max, h->h_resolution, h->v_resolution};
-    for (int i = 0; i < 6; ++i) put16(b + 4 + 2 * i, words[i]);
-    std::memcpy(b + 16, h->ega_palette, sizeof h->ega_palette);
-    b[64] = h->reserved;
-    b[65] = h->planes;
-    put16(b + 66, h->bytes_per_line);
-    put16(b + 68, h->palette_type);
-    std::memcpy(b + 70, h->filler, sizeof h->filler);
-}
+uint8_t expanded[0x10000];  // the same, expanded into rows
 
 long file_length(std::FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return -1;
@@ -81,23 +46,6 @@ struct PcxImage {
     uint16_t length;
 };
 
-// True when the len bytes are a packed stream of exactly n pixels: no run cut,
-// no byte left over.
-bool whole_stream(const uint8_t* s, uint32_t len, uint32_t n) {
-    uint32_t r = 0, w = 0;
-    while (r < len && w < n) {
-        uint8_t b = s[r++];
-        if (b < 0xC0) {
-            ++w;
-        } else {
-            if (r == len) return false;
-            ++r;
-            w += b & 0x3F;
-        }
-    }
-    return r == len && w == n;
-}
-
 // The image data as the sprite keeps them: as stored, or expanded into raw
 // rows when they could not be kept as they stand (lines with padding, or an
 // encoded stream exactly as long as the picture has pixels, which a sprite
@@ -108,7 +56,7 @@ PcxImage image_layout(const PcxHeader& h, int16_t width, int16_t height, uint16_
     uint32_t w = uint32_t(width), n = w * uint32_t(height);
     if (n > SPR_MAX_DATA) return as_stored;
     if (n == d) {
-        if (!whole_stream(image, d, n)) return as_stored;
+        if (!rle_is_whole_stream(image, d, n)) return as_stored;
         rle_unpack_bytes(image, d, expanded, n);
         return {expanded, uint16_t(n)};
     }
@@ -126,15 +74,15 @@ uint8_t read_pcx(std::FILE* f, Sprite* sprite) {
     // More image data than a sprite's size can describe is as good as no memory.
     if (uint32_t(length) - FRAME_BYTES > SPR_MAX_DATA) return 255;
     uint16_t d = uint16_t(length - FRAME_BYTES);
-    uint8_t header_bytes[HEADER_BYTES];
+    uint8_t header_bytes[PCX_HEADER_BYTES];
     Palette palette;
-    file_read_bytes(f, header_bytes, HEADER_BYTES);
+    file_read_bytes(f, header_bytes, PCX_HEADER_BYTES);
     file_read_bytes(f, image, d);
     std::fgetc(f);  // the palette marker, not examined
     file_read_palette(f, &palette);
 
     PcxHeader header;
-    header_from_bytes(&header, header_bytes);
+    pcx_header_from_bytes(&header, header_bytes);
     int16_t width = int16_t(header.x_max + 1), height = int16_t(header.y_max + 1);
     PcxImage kept = image_layout(header, width, height, d);
     sprite->pixels = pc_far_alloc(kept.length);
@@ -155,9 +103,9 @@ void write_pcx(std::FILE* f, const Sprite* sprite) {
     pcx_header.y_max = uint16_t(sprite->height - 1);
     pcx_header.bytes_per_line = uint16_t(sprite->width);
     if (!spr_is_packed(sprite)) pcx_header.encoding = 0;
-    uint8_t header_bytes[HEADER_BYTES];
-    header_to_bytes(header_bytes, &pcx_header);
-    std::fwrite(header_bytes, 1, HEADER_BYTES, f);
+    uint8_t header_bytes[PCX_HEADER_BYTES];
+    pcx_header_to_bytes(header_bytes, &pcx_header);
+    std::fwrite(header_bytes, 1, PCX_HEADER_BYTES, f);
     file_write_far(f, sprite->pixels, spr_data_length(sprite));
     std::fputc(PALETTE_MARKER, f);
     uint8_t scaled[sizeof(Palette)];
@@ -166,17 +114,6 @@ void write_pcx(std::FILE* f, const Sprite* sprite) {
 }
 
 }  // namespace
-
-const PcxHeader pcx_header_template = {
-    0x0A, 5, 1, 8, 0, 0, 319, 199, 320, 200,
-    {0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
-     0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
-     0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
-     0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF},
-    0, 1, 320, 0, {},
-};
-
-PcxHeader pcx_header = {};
 
 uint8_t pcx_load(FileName* name, Sprite* sprite) {
     std::FILE* f = file_open_read(name, PCX_EXT);

@@ -64,6 +64,21 @@ uint32_t rle_pack_bytes(const uint8_t* p, uint32_t n, uint32_t row, uint8_t* out
     return o;
 }
 
+bool rle_is_whole_stream(const uint8_t* src, uint32_t len, uint32_t n) {
+    uint32_t r = 0, w = 0;
+    while (r < len && w < n) {
+        uint8_t b = src[r++];
+        if (b < COUNT_MARK) {
+            ++w;
+        } else {
+            if (r == len) return false;
+            ++r;
+            w += b & COUNT_MASK;
+        }
+    }
+    return r == len && w == n;
+}
+
 uint16_t spr_pixel_count(const Sprite* sprite) {
     return uint16_t(uint32_t(uint16_t(sprite->width)) * uint16_t(sprite->height));
 }

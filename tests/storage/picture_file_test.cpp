@@ -119,8 +119,12 @@ TEST_F(PictureFileTest, PcxHeaderCarriesTheSizeAndTheWidthAsBytesPerLine) {
         EXPECT_EQ(file[65], 1);
         // Other programs read rows of bytes-per-line bytes: it is the width.
         EXPECT_EQ(word_at(file, 66), w);
-        EXPECT_EQ(Bytes(file.begin() + 16, file.begin() + 22), (Bytes{0, 0, 0, 0, 0, 0xAA}));
-        EXPECT_EQ(Bytes(file.begin() + 61, file.begin() + 64), (Bytes{0xFF, 0xFF, 0xFF}));
+        const Bytes ega = {0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
+                           0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
+                           0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
+                           0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF};
+        EXPECT_EQ(Bytes(file.begin() + 16, file.begin() + 64), ega);
+        EXPECT_EQ(Bytes(file.begin() + 68, file.begin() + 128), repeat(60, 0));
         EXPECT_EQ(file[file.size() - 769], 0x0C);
         EXPECT_EQ(pcx_header.x_max, w - 1);
         spr_free(&s);
