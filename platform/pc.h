@@ -46,31 +46,41 @@ struct PcVgaFast {
     bool read_direct;   // unchained: a read is a latch load plus one plane byte
     uint8_t read_plane; // Read Map Select
     bool latch_store;   // unchained, write mode 1: a write stores the latches
+    // The same, one byte per access kind, as the inline accessors test them:
+    // a single load decides each access.
+    uint8_t read_shift;  // read_direct: 8 * read_plane; else PC_VGA_READ_SLOW
+    uint8_t write_kind;  // PC_VGA_WRITE_*
 };
+constexpr uint8_t PC_VGA_READ_SLOW = 0xFF;
+constexpr uint8_t PC_VGA_WRITE_SLOW = 0;
+constexpr uint8_t PC_VGA_WRITE_CPU = 1;      // direct
+constexpr uint8_t PC_VGA_WRITE_LATCHES = 2;  // latch_store
 extern PcVgaFast pc_vga_fast;
 extern uint32_t pc_vga_latch;  // the four latches, plane p in byte p
+// The planes themselves (what pc_vga_fast.planes points at): a fixed address
+// saves the accessors a pointer load.
+extern uint32_t pc_vga_planes[0x10000];
 
 uint8_t pc_vga_read_slow(uint16_t offset);
 void pc_vga_write_slow(uint16_t offset, uint8_t value);
 
 // One byte of video memory by plane offset: what a CPU access to A000:offset does.
 inline uint8_t pc_vram_read8(uint16_t offset) {
-    if (pc_vga_fast.read_direct) {
-        pc_vga_latch = pc_vga_fast.planes[offset];
-        return uint8_t(pc_vga_latch >> (8 * pc_vga_fast.read_plane));
+    uint8_t shift = pc_vga_fast.read_shift;
+    if (shift != PC_VGA_READ_SLOW) {
+        uint32_t w = pc_vga_planes[offset];
+        pc_vga_latch = w;
+        return uint8_t(w >> shift);
     }
     return pc_vga_read_slow(offset);
 }
 
 inline void pc_vram_write8(uint16_t offset, uint8_t value) {
-    if (pc_vga_fast.direct) {
-        uint32_t& w = pc_vga_fast.planes[offset];
-        w = (w & ~pc_vga_fast.lanes) | ((value * 0x01010101u) & pc_vga_fast.lanes);
-        return;
-    }
-    if (pc_vga_fast.latch_store) {
-        uint32_t& w = pc_vga_fast.planes[offset];
-        w = (w & ~pc_vga_fast.lanes) | (pc_vga_latch & pc_vga_fast.lanes);
+    uint8_t kind = pc_vga_fast.write_kind;
+    if (kind != PC_VGA_WRITE_SLOW) {
+        uint32_t bits = kind == PC_VGA_WRITE_CPU ? value * 0x01010101u : pc_vga_latch;
+        uint32_t& w = pc_vga_planes[offset];
+        w = (w & ~pc_vga_fast.lanes) | (bits & pc_vga_fast.lanes);
         return;
     }
     pc_vga_write_slow(offset, value);
@@ -102,7 +112,7 @@ inline void pc_poke8(FarPtr p, uint8_t v) {
 uint16_t pc_vram_read16(uint16_t offset);
 void pc_vram_write16_slow(uint16_t offset, uint16_t value);
 inline void pc_vram_write16(uint16_t offset, uint16_t value) {
-    if (pc_vga_fast.direct || pc_vga_fast.latch_store) {
+    if (pc_vga_fast.write_kind != PC_VGA_WRITE_SLOW) {
         pc_vram_write8(offset, uint8_t(value));
         pc_vram_write8(uint16_t(offset + 1), uint8_t(value >> 8));
         return;

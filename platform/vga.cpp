@@ -13,7 +13,7 @@
 
 namespace {
 
-uint32_t planes[0x10000];
+uint32_t (&planes)[0x10000] = pc_vga_planes;  // the model's own short name
 
 struct Vga {
     uint8_t seq[8];
@@ -80,6 +80,10 @@ void update_fast_path() {
                          (vga.gc[GC_ENABLE_SET_RESET] & 0x0F) == 0;
     pc_vga_fast.read_direct = !logging && !chained() && (vga.gc[GC_MODE] & 0x08) == 0;
     pc_vga_fast.latch_store = !logging && !chained() && (vga.gc[GC_MODE] & 3) == 1;
+    pc_vga_fast.read_shift = pc_vga_fast.read_direct ? uint8_t(8 * pc_vga_fast.read_plane) : PC_VGA_READ_SLOW;
+    pc_vga_fast.write_kind = pc_vga_fast.direct        ? PC_VGA_WRITE_CPU
+                             : pc_vga_fast.latch_store ? PC_VGA_WRITE_LATCHES
+                                                       : PC_VGA_WRITE_SLOW;
 }
 
 uint8_t rotate_right(uint8_t v, int n) { return uint8_t((v >> n) | (v << ((8 - n) & 7))); }
@@ -281,7 +285,8 @@ bool display_blank() { return vga.text_mode || (vga.seq[SEQ_CLOCKING] & 0x20); }
 
 }  // namespace
 
-PcVgaFast pc_vga_fast = {planes, 0, false, false, 0, false};
+uint32_t pc_vga_planes[0x10000];
+PcVgaFast pc_vga_fast = {pc_vga_planes, 0, false, false, 0, false, PC_VGA_READ_SLOW, PC_VGA_WRITE_SLOW};
 uint32_t pc_vga_latch = 0;
 
 uint8_t pc_vga_read_slow(uint16_t offset) {
