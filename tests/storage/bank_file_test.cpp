@@ -1,4 +1,5 @@
 // Sprite bank files: ranges, early ends, empty entries, counting, memory.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 

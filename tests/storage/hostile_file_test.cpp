@@ -4,6 +4,7 @@
 // record gives, and leaves a sprite that the packing operations and the
 // packed draw handle. (In the sanitizer builds every span the storage code
 // touches is also checked against its block.)
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
