@@ -1,6 +1,9 @@
 #include "host/session.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@ struct Session {
     bool show = false;    // the front end asked for the coming frame
     bool record = false;  // so did the recorder
     bool closed = false;
+    bool line_open = false;  // the console's last character was not a line end
 };
 
 Session s_run;
@@ -44,16 +48,32 @@ void run_present(const PcFrame* frame) {
 
 void run_pump(uint64_t time_us) { s_run.front_end->pump(time_us); }
 
+void run_console_write(const char* text) {
+    size_t n = std::strlen(text);
+    if (n == 0) return;
+    std::fwrite(text, 1, n, stdout);
+    s_run.line_open = text[n - 1] != '\n';
+}
+
+// A program's last line may lack its line end (the game's score box does);
+// on a terminal the shell's prompt would then run on from it. Output to a
+// pipe or file stays exactly as written.
+void finish_console_line() {
+    if (s_run.line_open && isatty(STDOUT_FILENO)) std::fputc('\n', stdout);
+    s_run.line_open = false;
+}
+
 // The machine itself reports a watchdog stop on stderr before it exits.
 void run_on_exit(int) {
     if (s_run.closed) return;
     s_run.closed = true;
     s_run.front_end->close();
+    finish_console_line();
     std::fflush(stdout);
 }
 
 const PcHostHooks kHooks = {
-    run_wants_frame, run_present, run_pump, run_on_exit, nullptr, nullptr,
+    run_wants_frame, run_present, run_pump, run_on_exit, run_console_write, nullptr,
 };
 
 // The calendar starts fixed in headless runs so that they repeat exactly,
