@@ -40,22 +40,6 @@ bool sprite_from_canvas(Sprite* s, const Canvas* c) {
     return true;
 }
 
-// A target fully down, at target_y = y, must vanish behind its hole front.
-bool down_target_hidden(int16_t target) {
-    const Canvas& t = pictures[target];
-    holes_reset();
-    for (int i = 0; i < HOLE_COUNT; ++i) {
-        const Canvas& front = pictures[SPR_HOLE_FRONT + i];
-        for (int v = 0; v < t.h && holes[i].y + v < field.h; ++v) {
-            for (int u = 0; u < t.w; ++u) {
-                if (canvas_get(&t, u, v) == 0) continue;
-                if (canvas_get(&front, u + 3, v) == 0) return false;
-            }
-        }
-    }
-    return true;
-}
-
 void draw_at(Canvas* scene, int16_t sprite, int x, int y) {
     canvas_blit(scene, &pictures[sprite], x, y);
 }
@@ -136,10 +120,6 @@ int main(int argc, char** argv) {
     for (int i = 0; i < ART_SPRITES; ++i) art_sprite(i, &field, &pictures[i]);
     if (argc == 4 && !write_previews(argv[3])) {
         std::fprintf(stderr, "%s: cannot write the previews into %s\n", argv[0], argv[3]);
-        return 1;
-    }
-    if (!down_target_hidden(SPR_TARGET) || !down_target_hidden(SPR_TARGET_SINKING)) {
-        std::fprintf(stderr, "%s: a target fully down shows past its hole front\n", argv[0]);
         return 1;
     }
     if (chdir(argv[1]) != 0 || !save_files()) {

@@ -19,12 +19,13 @@ constexpr float HEAD_DEPTH = 13.0f;  // along u
 constexpr float HEAD_HALF = 10.0f;   // along v, each side of the handle
 constexpr float BAND = 2.5f;         // metal band at each face
 
-// By strike frame: raised high (the picture is drawn 30 pixels to the right
-// of the others), half way down, landed with the face on the hole.
+// By strike frame: raised and tilted back (the picture is drawn 30 pixels
+// to the right of the others), swinging down, landed with its face level on
+// the head of a target that is up. On screen the head moves left and down.
 constexpr MalletPose poses[] = {
-    {14.0f, 38.0f, -1.5708f},
-    {36.0f, 32.0f, -2.25f},
-    {39.5f, 10.5f, 3.1416f},
+    {12.0f, 31.0f, -1.25f},
+    {36.0f, 30.0f, -2.1f},
+    {39.5f, 17.5f, 3.1416f},
 };
 
 void paint_pixel(Canvas* c, int x, int y, const MalletPose& p) {
@@ -63,7 +64,7 @@ void paint_pixel(Canvas* c, int x, int y, const MalletPose& p) {
 void paint_swish(Canvas* c) {
     for (float a = -2.9f; a < -1.9f; a += 0.02f) {
         for (float r : {27.0f, 31.0f}) {
-            int x = int(36.0f + r * std::cos(a)), y = int(32.0f + r * std::sin(a));
+            int x = int(36.0f + r * std::cos(a)), y = int(30.0f + r * std::sin(a));
             if (canvas_get(c, x, y) == 0) canvas_put(c, x, y, COL_WHITE);
         }
     }
