@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -92,39 +93,31 @@ struct OptionSpec {
     const char* value_name;  // null: a switch without a value
     const char* expects;     // what a good value looks like, for errors
     bool (*apply)(HostOptions*, const char*);
-    const char* help;
+    const char* help[3];     // lines of the help text; unused ones null
 };
-
-// Help lines continue under the help column (23 characters in).
-#define HOST_HELP_MORE "\n                       "
 
 constexpr OptionSpec kOptions[] = {
     {"--headless", nullptr, nullptr, set_headless,
-     "no window; virtual clock: runs flat out, the same" HOST_HELP_MORE "every time"},
+     {"no window; virtual clock: runs flat out, the same", "every time"}},
     {"--keys", "FILE", "a file name", set_keys,
-     "key script: '<ms> <down|up|tap> <key>' a line, in" HOST_HELP_MORE
-     "machine time; '#' starts a comment"},
+     {"key script: '<ms> <down|up|tap> <key>' a line, in", "machine time; '#' starts a comment"}},
     {"--frames", "DIR", "a directory name", set_frames,
-     "write frames as DIR/frame-NNNNNN.png by refresh" HOST_HELP_MORE
-     "number: every one, unless --frame-every or" HOST_HELP_MORE "--frame-at choose"},
+     {"write frames as DIR/frame-NNNNNN.png by refresh",
+      "number: every one, unless --frame-every or", "--frame-at choose"}},
     {"--frame-every", "N", "a whole number 1-1000000000", set_frame_every,
-     "with --frames: every Nth refresh"},
+     {"with --frames: every Nth refresh"}},
     {"--frame-at", "MS", "whole milliseconds", set_frame_at,
-     "with --frames: the first refresh at or after MS of" HOST_HELP_MORE
-     "machine time; may be given again"},
+     {"with --frames: the first refresh at or after MS of", "machine time; may be given again"}},
     {"--epoch", "SECONDS", "whole seconds 0-2147483647", set_epoch,
-     "calendar time at power-on (default: 946684800" HOST_HELP_MORE
-     "headless, the wall clock in the window)"},
+     {"calendar time at power-on (default: 946684800", "headless, the wall clock in the window)"}},
     {"--max-seconds", "S", "seconds greater than 0", set_max_seconds,
-     "watchdog: exit status 3 after S seconds of machine" HOST_HELP_MORE "time"},
+     {"watchdog: exit status 3 after S seconds of machine", "time"}},
     {"--scale", "N", "a whole number 1-16", set_scale,
-     "window size N x 320 by N x 240 (default 3)"},
-    {"--fullscreen", nullptr, nullptr, set_fullscreen, "start the window full screen"},
+     {"window size N x 320 by N x 240 (default 3)"}},
+    {"--fullscreen", nullptr, nullptr, set_fullscreen, {"start the window full screen"}},
     {"--keypad-letters", nullptr, nullptr, set_keypad_letters,
-     "start with the letter keypad on: Q W E / A S D /" HOST_HELP_MORE
-     "Z X C give keypad 7 8 9 / 4 5 6 / 1 2 3"},
+     {"start with the letter keypad on: Q W E / A S D /", "Z X C give keypad 7 8 9 / 4 5 6 / 1 2 3"}},
 };
-#undef HOST_HELP_MORE
 
 const OptionSpec* find_option(const std::string& name) {
     for (const OptionSpec& s : kOptions) {
@@ -197,10 +190,12 @@ HostParse host_options_parse(int argc, const char* const* argv, HostOptions* out
 
 std::string host_options_help(const char* program) {
     std::string text = std::string("Usage: ") + program + " [options]\n\nOptions:\n";
+    constexpr size_t kColumn = 23;
     for (const OptionSpec& s : kOptions) {
         std::string left = std::string("  ") + s.name + (s.value_name ? std::string(" ") + s.value_name : "");
-        left.resize(left.size() < 23 ? 23 : left.size() + 1, ' ');
-        text += left + s.help + "\n";
+        left.resize(std::max(left.size() + 1, kColumn), ' ');
+        text += left + s.help[0] + "\n";
+        for (int i = 1; i < 3 && s.help[i]; ++i) text += std::string(kColumn, ' ') + s.help[i] + "\n";
     }
     text += "  --help               this text\n\n";
     text += "A tap holds its key for " + std::to_string(HOST_TAP_MS) + " ms. Key names (any case):\n ";
