@@ -1,0 +1,56 @@
+// The game in a real SDL window on a virtual X display, played with key
+// presses sent to the window as a player would make them.
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/e2e/e2e_fixture.h"
+
+namespace {
+
+bool have(const char* program) {
+    std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(probe.c_str()) == 0;
+}
+
+// Waits for the window, passes the opening with Space, strikes each hole
+// with a short press for a few seconds, then ends the game with Esc.
+const char* kPlayer = R"(#!/bin/sh
+"$1" >stdout.txt 2>stderr.txt &
+game=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^bumtor' | head -n 1)
+if [ -z "$win" ]; then kill $game; echo nowindow >status.txt; exit 0; fi
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 1.5
+xdotool key space
+sleep 3
+for round in 1 2 3; do
+  for key in KP_7 KP_8 KP_9 KP_4 KP_5 KP_6 KP_1 KP_2 KP_3; do
+    xdotool keydown "$key"; sleep 0.12; xdotool keyup "$key"; sleep 0.05
+  done
+done
+xdotool key Escape
+timeout 20 sh -c "while kill -0 $game 2>/dev/null; do sleep 0.1; done"
+wait $game
+echo $? >status.txt
+)";
+
+}  // namespace
+
+TEST_F(GameE2eTest, PlaysInAWindowAndEndsWithTheBox) {
+    if (!have("xvfb-run") || !have("xdotool") || !have("Xvfb")) GTEST_SKIP() << "no Xvfb or xdotool";
+    std::string dir = new_dir();
+    ASSERT_TRUE(file_write(dir + "/hiscore.dat", std::string(1, char(2))));
+    ASSERT_TRUE(file_write(dir + "/player.sh", kPlayer));
+    std::string command = "cd '" + dir + "' && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' sh player.sh '" +
+                          std::string(BUMTOR_EXE) + "' >xvfb.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string status, out, saved;
+    ASSERT_TRUE(file_read(dir + "/status.txt", &status));
+    ASSERT_EQ(status, "0\n") << "the game in the window";
+    ASSERT_TRUE(file_read(dir + "/stdout.txt", &out));
+    int score = -1;
+    ASSERT_EQ(std::sscanf(out.c_str(), "\n________\n|      |\n| %d  |", &score), 1) << out;
+    EXPECT_EQ(out, score_box(score));
+    ASSERT_TRUE(file_read(dir + "/hiscore.dat", &saved));
+    EXPECT_EQ(saved, std::string(1, char(std::max(score, 2) & 0xFF)));
+}
