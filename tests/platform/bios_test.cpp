@@ -19,7 +19,14 @@ protected:
     }
     static void tap(uint8_t make) { type({make, uint8_t(make | 0x80)}); }
     static PcRegs peek_key() { return bios(0x16, 0x0100); }
-    static uint16_t read_key() { return bios(0x16, 0x0000).ax; }
+    // int 16h AH = 00h waits for ever when no key comes: look first.
+    static uint16_t read_key() {
+        if (peek_key().zero) {
+            ADD_FAILURE() << "no key waiting";
+            return 0;
+        }
+        return bios(0x16, 0x0000).ax;
+    }
 };
 
 struct KeyCase {
@@ -97,7 +104,7 @@ TEST_F(BiosTest, CopyingHeadToTailEmptiesTheBuffer) {
 
 TEST_F(BiosTest, ReadWaitsForAKey) {
     pc_kbd_send(50'000, 0x1C);
-    EXPECT_EQ(read_key(), 0x1C0D);
+    EXPECT_EQ(bios(0x16, 0x0000).ax, 0x1C0D);
     EXPECT_GE(pc_clock_us(), 50'000u);
     EXPECT_LT(pc_clock_us(), 52'000u);
 }

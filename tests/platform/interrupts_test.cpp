@@ -77,9 +77,11 @@ TEST_F(InterruptTest, NextByteWaitsForEndOfInterrupt) {
     pc_kbd_send(0, 0x10);
     pc_kbd_send(0, 0x90);
     pc_wait_us(1000);
+    pc_wait_us(1000);
     EXPECT_EQ(bytes_read, std::vector<uint8_t>{0x10});
     EXPECT_EQ(pc_counters()->kbd_interrupts, 1u);
     EXPECT_FALSE(pc_kbd_idle());
+    EXPECT_EQ(pc_in8(0x60), 0x10) << "the next byte is not handed over yet";
     pc_out8(0x20, 0x20);
     pc_wait_us(1);
     EXPECT_EQ(bytes_read, (std::vector<uint8_t>{0x10, 0x90}));
