@@ -20,12 +20,13 @@ constexpr float HEAD_HALF = 10.0f;   // along v, each side of the handle
 constexpr float BAND = 2.5f;         // metal band at each face
 
 // By strike frame: raised and tilted back (the picture is drawn 30 pixels
-// to the right of the others), swinging down, landed with its face level on
-// the head of a target that is up. On screen the head moves left and down.
+// to the right of the others), swinging down, landed flat with its face just
+// above the middle of the opening, where a target that is up has its head.
+// On screen the head moves left and down.
 constexpr MalletPose poses[] = {
     {12.0f, 31.0f, -1.25f},
     {36.0f, 30.0f, -2.1f},
-    {39.5f, 17.5f, 3.1416f},
+    {39.5f, 22.5f, 3.1416f},
 };
 
 void paint_pixel(Canvas* c, int x, int y, const MalletPose& p) {

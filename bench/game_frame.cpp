@@ -1,0 +1,110 @@
+// The game's own speed, in one run:
+//
+// - one frame of play without its page flip (rules, the restore of the draw
+//   page from page 2, the three numbers, targets, hole fronts and strike),
+//   with the game's own pictures and a strike under way most of the time, as
+//   a share of the display's refresh period of 14.3 ms;
+// - a whole 60-second game of the real program, headless on the virtual
+//   clock with no frames written, in wall time against the goal of 1 s.
+//
+// The game's data files are looked for in game-data/ next to the benchmarks'
+// directory (BUM_GAME_DATA overrides), the program likewise (BUM_BUMTOR).
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "display/screen.h"
+#include "game/game.h"
+#include "game/state.h"
+#include "platform/machine.h"
+#include "system/keyboard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double REFRESH_NS = double(PC_FRAME_NS);  // about 14.27 ms
+
+std::string beside_build(const char* env, const char* name) {
+    if (const char* p = std::getenv(env)) return p;
+    return (fs::canonical("/proc/self/exe").parent_path().parent_path() / name).string();
+}
+
+void BM_game_frame(benchmark::State& state) {
+    pc_power_on(PcConfig{});
+    fs::path back = fs::current_path();
+    fs::current_path(beside_build("BUM_GAME_DATA", "game-data"));
+    game_start();
+    fs::current_path(back);
+    if (game_sprites[SPR_TARGET].pixels.seg == 0) {
+        state.SkipWithError("the game's data files were not found");
+        return;
+    }
+    key_held[0x4C] = 1;  // keypad 5 held: a strike on hole 4 every six frames
+    int16_t page = 1;
+    double total_s = 0;
+    for (auto _ : state) {
+        start_time = pc_time();  // the clock never runs out here
+        auto t0 = std::chrono::steady_clock::now();
+        game_frame(page);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        total_s += s;
+        // The flip waits for the retrace, as in play; it is not the frame's work.
+        scr_show_page(screen.page_rows[page][0]);
+        page = int16_t(1 - page);
+    }
+    state.counters["share_of_refresh"] = total_s / double(state.iterations()) / (REFRESH_NS / 1e9);
+}
+BENCHMARK(BM_game_frame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The whole program as a player starts it, in a fresh directory.
+double whole_game_seconds(const std::string& program, const std::string& data) {
+    fs::path dir = fs::temp_directory_path() / ("bumtor-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* f : {"bumtor.spr", "buback.pcx"}) {
+        fs::copy_file(fs::path(data) / f, dir / f, fs::copy_options::overwrite_existing);
+    }
+    std::ofstream(dir / "keys.txt") << "1000 tap Space\n3000 down KP5\n";
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) _exit(126);
+        execl(program.c_str(), program.c_str(), "--headless", "--keys", "keys.txt",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    bool ok = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    fs::remove_all(dir);
+    return ok ? s : -1;
+}
+
+void BM_whole_game_headless(benchmark::State& state) {
+    std::string program = beside_build("BUM_BUMTOR", "bumtor");
+    std::string data = beside_build("BUM_GAME_DATA", "game-data");
+    double seconds = 0;
+    for (auto _ : state) {
+        seconds = whole_game_seconds(program, data);
+        if (seconds < 0) {
+            state.SkipWithError("the game did not run to its end");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["share_of_goal"] = seconds / 1.0;
+}
+BENCHMARK(BM_whole_game_headless)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

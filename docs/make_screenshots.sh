@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots from headless runs of the game:
+#     bash docs/make_screenshots.sh [BUILD_DIR]
+# BUILD_DIR is a configured and built build tree (default build/release).
+# Each picture is a frame the stand-in PC scanned out, enlarged twice with
+# square pixels.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$build"/game-data/bumtor.spr "$build"/game-data/buback.pcx "$work"
+
+shot() {  # shot NAME MS KEYS: the first frame at or after MS of machine time
+  local name=$1 ms=$2 keys=$3
+  rm -rf "$work/frames" "$work/hiscore.dat"
+  printf '%b' "$keys" >"$work/keys.txt"
+  (cd "$work" && "$OLDPWD/$build/bumtor" --headless --keys keys.txt \
+      --frames frames --frame-at "$ms" >/dev/null)
+  convert "$work"/frames/frame-*.png -scale 200% "docs/$name.png"
+}
+
+# The figure at the top of its bounce, over the playfield.
+shot opening 2050 '2500 tap Space\n3000 down Esc\n'
+# Play with keypad 5 held: a struck target with its stars, the next strike
+# raised, the numbers on the panel.
+shot play 20830 '1000 tap Space\n3000 down KP5\n21000 down Esc\n'
