@@ -50,7 +50,7 @@ constexpr Ramp ramps[] = {
     {COL_BULB_OFF, 2, {16, 12, 8}, {16, 12, 8}, {26, 20, 14}},
     // Cycled runs: three clearly different shades each, so the step shows.
     {COL_BULB, 3, {20, 6, 2}, {60, 34, 4}, {63, 63, 44}},
-    {COL_RIPPLE, 3, {8, 22, 42}, {24, 42, 58}, {52, 60, 63}},
+    {COL_RIPPLE, 3, {10, 26, 46}, {18, 36, 54}, {34, 50, 60}},
     {COL_WHITE, 1, {63, 63, 63}, {63, 63, 63}, {63, 63, 63}},
 };
 

@@ -154,11 +154,11 @@ void paint_pond(Canvas* c, float cx, float cy, float rx, float ry) {
             if (!ellipse_holds(cx, cy, rx, ry, x, y)) continue;
             float dx = (float(x) + 0.5f - cx) / rx, dy = (float(y) + 0.5f - cy) / ry;
             float d = std::sqrt(dx * dx + dy * dy);
-            // Rings of the cycled run spread outward from the middle.
-            int ring = int(d * 14.0f);
-            bool crest = (int(d * 42.0f) % 3) == 0 && ((x + y) & 1) == 0;
-            uint8_t colour = crest ? uint8_t(COL_RIPPLE + ring % 3)
-                                   : uint8_t(COL_WATER + clampi(int((1.0f - d) * 4.0f + dy), 0, 5));
+            // Rings of the cycled run, numbered so that the rotation moves each
+            // colour one ring outward: ripples spread from the middle. The
+            // still water at the bank darkens towards the viewer.
+            uint8_t colour = d < 0.88f ? uint8_t(COL_RIPPLE + 2 - int(d * 11.0f) % 3)
+                                       : uint8_t(COL_WATER + clampi(int(3.0f - dy * 2.0f), 0, 5));
             canvas_put(c, x, y, colour);
         }
     }

@@ -14,22 +14,27 @@ bool have(const char* program) {
 
 // Waits for the window, passes the opening with Space, strikes each hole
 // with a short press for a few seconds, then ends the game with Esc.
+// A key is held for a moment, as a finger does: a press and release
+// between two of the game's frames would not be seen at all.
 const char* kPlayer = R"(#!/bin/sh
+press() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 "$1" >stdout.txt 2>stderr.txt &
 game=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^bumtor' | head -n 1)
 if [ -z "$win" ]; then kill $game; echo nowindow >status.txt; exit 0; fi
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1.5
-xdotool key space
+press space 0.2
 sleep 3
 for round in 1 2 3; do
   for key in KP_7 KP_8 KP_9 KP_4 KP_5 KP_6 KP_1 KP_2 KP_3; do
-    xdotool keydown "$key"; sleep 0.12; xdotool keyup "$key"; sleep 0.05
+    press "$key" 0.12; sleep 0.05
   done
 done
-xdotool key Escape
-timeout 20 sh -c "while kill -0 $game 2>/dev/null; do sleep 0.1; done"
+press Escape 0.2
+if ! timeout 20 sh -c "while kill -0 $game 2>/dev/null; do sleep 0.1; done"; then
+  kill $game; echo "still running after Esc" >status.txt; exit 0
+fi
 wait $game
 echo $? >status.txt
 )";
@@ -46,7 +51,7 @@ TEST_F(GameE2eTest, PlaysInAWindowAndEndsWithTheBox) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string status, out, saved;
     ASSERT_TRUE(file_read(dir + "/status.txt", &status));
-    ASSERT_EQ(status, "0\n") << "the game in the window";
+    ASSERT_EQ(status, "0\n") << "the game in the window: " << status;
     ASSERT_TRUE(file_read(dir + "/stdout.txt", &out));
     int score = -1;
     ASSERT_EQ(std::sscanf(out.c_str(), "\n________\n|      |\n| %d  |", &score), 1) << out;
