@@ -39,15 +39,32 @@ wait $game
 echo $? >status.txt
 )";
 
+// Runs the player under an X server of its own, which picks a free display
+// itself, so runs side by side never race for one. The display's libraries
+// (D-Bus, the GL driver) keep blocks until the process ends, which a leak
+// check would report as the game's: leak checking is off for the game in the
+// window (its headless runs keep it).
+const char* kDisplay = R"(#!/bin/sh
+f=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$f" 2>/dev/null & x=$!
+n=0; while [ ! -s "$f" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done
+export DISPLAY=:$(cat "$f"); rm -f "$f"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export SDL_AUDIODRIVER=dummy
+sh player.sh "$1"
+kill $x; wait $x 2>/dev/null
+)";
+
 }  // namespace
 
 TEST_F(GameE2eTest, PlaysInAWindowAndEndsWithTheBox) {
-    if (!have("xvfb-run") || !have("xdotool") || !have("Xvfb")) GTEST_SKIP() << "no Xvfb or xdotool";
+    if (!have("xdotool") || !have("Xvfb")) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
     ASSERT_TRUE(file_write(dir + "/hiscore.dat", std::string(1, char(2))));
     ASSERT_TRUE(file_write(dir + "/player.sh", kPlayer));
-    std::string command = "cd '" + dir + "' && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' sh player.sh '" +
-                          std::string(BUMTOR_EXE) + "' >xvfb.txt 2>&1";
+    ASSERT_TRUE(file_write(dir + "/display.sh", kDisplay));
+    std::string command = "cd '" + dir + "' && timeout 90 sh display.sh '" + std::string(BUMTOR_EXE) +
+                          "' >display.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string status, out, saved;
     ASSERT_TRUE(file_read(dir + "/status.txt", &status));
