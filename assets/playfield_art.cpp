@@ -256,14 +256,12 @@ void art_playfield(Canvas* c) {
     static Canvas sky;
     canvas_init(c, 320, 200, 0);
     paint_sky(c);
-    sky = *c;
     paint_sun(c, 282.0f, 24.0f);
-    canvas_init(&sky, 320, 200, 0);
     sky = *c;
-    Canvas* clouds = c;
-    paint_cloud(clouds, 40.0f, 30.0f, 10.0f);
-    paint_cloud(clouds, 238.0f, 46.0f, 8.0f);
-    paint_cloud(clouds, 300.0f, 70.0f, 6.0f);
+    // Clouds cut their flat bases with colour 0; the sky fills them again.
+    paint_cloud(c, 40.0f, 30.0f, 10.0f);
+    paint_cloud(c, 238.0f, 46.0f, 8.0f);
+    paint_cloud(c, 300.0f, 70.0f, 6.0f);
     restore_sky_rows(c, &sky, 0, HORIZON - 1);
     paint_hills(c);
     paint_lawn(c);
