@@ -66,13 +66,17 @@ void oriented_walk(const OrientedWalk& w) {
     uint16_t column_src = w.start;
     uint16_t column_dst = w.dst;
     for (int16_t c = w.columns; c > 0; --c) {
-        uint16_t s = column_src;
-        uint16_t d = column_dst;
-        for (int16_t r = rows; r > 0; --r) {
-            const uint8_t v = pixel_read<View>(src, s);
-            if (Opaque || v != 0) pixel_write<Vram>(dst_seg, d, v);
-            d = uint16_t(d + down);
-            s = uint16_t(s + inner);
+        if constexpr (View && Vram) {
+            pc_vram_store_column<!Opaque>(column_dst, down, src.view, column_src, inner, rows);
+        } else {
+            uint16_t s = column_src;
+            uint16_t d = column_dst;
+            for (int16_t r = rows; r > 0; --r) {
+                const uint8_t v = pixel_read<View>(src, s);
+                if (Opaque || v != 0) pixel_write<Vram>(dst_seg, d, v);
+                d = uint16_t(d + down);
+                s = uint16_t(s + inner);
+            }
         }
         plane_walk_next(mask, column_dst);
         column_src = uint16_t(column_src + outer);

@@ -13,6 +13,7 @@
 // is the VGA window; everything else is plain memory.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 struct FarPtr {
@@ -50,11 +51,13 @@ struct PcVgaFast {
     // a single load decides each access.
     uint8_t read_shift;  // read_direct: 8 * read_plane; else PC_VGA_READ_SLOW
     uint8_t write_kind;  // PC_VGA_WRITE_*
+    uint8_t one_plane;   // PC_VGA_WRITE_ONE_PLANE: the plane the Map Mask enables
 };
 constexpr uint8_t PC_VGA_READ_SLOW = 0xFF;
 constexpr uint8_t PC_VGA_WRITE_SLOW = 0;
 constexpr uint8_t PC_VGA_WRITE_CPU = 1;      // direct
 constexpr uint8_t PC_VGA_WRITE_LATCHES = 2;  // latch_store
+constexpr uint8_t PC_VGA_WRITE_ONE_PLANE = 3;  // direct, with one plane enabled: a byte store
 extern PcVgaFast pc_vga_fast;
 extern uint32_t pc_vga_latch;  // the four latches, plane p in byte p
 // The planes themselves (what pc_vga_fast.planes points at): a fixed address
@@ -65,6 +68,8 @@ uint8_t pc_vga_read_slow(uint16_t offset);
 void pc_vga_write_slow(uint16_t offset, uint8_t value);
 
 // One byte of video memory by plane offset: what a CPU access to A000:offset does.
+static_assert(std::endian::native == std::endian::little, "plane p is byte p of a plane word");
+
 inline uint8_t pc_vram_read8(uint16_t offset) {
     uint8_t shift = pc_vga_fast.read_shift;
     if (shift != PC_VGA_READ_SLOW) {
@@ -77,6 +82,10 @@ inline uint8_t pc_vram_read8(uint16_t offset) {
 
 inline void pc_vram_write8(uint16_t offset, uint8_t value) {
     uint8_t kind = pc_vga_fast.write_kind;
+    if (kind == PC_VGA_WRITE_ONE_PLANE) {  // byte p of each plane word is plane p
+        reinterpret_cast<uint8_t*>(pc_vga_planes)[4u * offset + pc_vga_fast.one_plane] = value;
+        return;
+    }
     if (kind != PC_VGA_WRITE_SLOW) {
         uint32_t bits = kind == PC_VGA_WRITE_CPU ? value * 0x01010101u : pc_vga_latch;
         uint32_t& w = pc_vga_planes[offset];
@@ -84,6 +93,32 @@ inline void pc_vram_write8(uint16_t offset, uint8_t value) {
         return;
     }
     pc_vga_write_slow(offset, value);
+}
+
+// A column of byte stores into video memory, as a blitter makes them: count
+// bytes read from a host view of a source segment (see pc_segment_view) at
+// offsets src, src + src_step, ... and stored at dst, dst + stride, ...; all
+// offsets wrap at 64 KiB. With SkipZero, bytes of 0 are not stored. The same
+// as count calls of pc_vram_write8, with the register state looked at once.
+template <bool SkipZero>
+inline void pc_vram_store_column(uint16_t dst, uint16_t stride, const uint8_t* src_view,
+                                 uint16_t src, uint16_t src_step, int count) {
+    if (pc_vga_fast.write_kind == PC_VGA_WRITE_ONE_PLANE) {
+        uint8_t* plane = reinterpret_cast<uint8_t*>(pc_vga_planes) + pc_vga_fast.one_plane;
+        for (; count > 0; --count) {
+            uint8_t v = src_view[src];
+            if (!SkipZero || v != 0) plane[4u * dst] = v;
+            dst = uint16_t(dst + stride);
+            src = uint16_t(src + src_step);
+        }
+        return;
+    }
+    for (; count > 0; --count) {
+        uint8_t v = src_view[src];
+        if (!SkipZero || v != 0) pc_vram_write8(dst, v);
+        dst = uint16_t(dst + stride);
+        src = uint16_t(src + src_step);
+    }
 }
 
 inline bool pc_linear_is_vga(uint32_t lin) { return lin - 0xA0000u < 0x10000u; }

@@ -6,6 +6,7 @@
 // store, and the scan-out of four neighbouring pixels one word. Whenever a
 // register that shapes CPU accesses changes, the fast-path record in
 // pc_vga_fast is brought up to date; the inline accessors in pc.h use it.
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -84,6 +85,11 @@ void update_fast_path() {
     pc_vga_fast.write_kind = pc_vga_fast.direct        ? PC_VGA_WRITE_CPU
                              : pc_vga_fast.latch_store ? PC_VGA_WRITE_LATCHES
                                                        : PC_VGA_WRITE_SLOW;
+    unsigned mask = vga.seq[SEQ_MAP_MASK] & 0x0F;
+    if (pc_vga_fast.direct && mask != 0 && (mask & (mask - 1)) == 0) {
+        pc_vga_fast.write_kind = PC_VGA_WRITE_ONE_PLANE;
+        pc_vga_fast.one_plane = uint8_t(std::countr_zero(mask));
+    }
 }
 
 uint8_t rotate_right(uint8_t v, int n) { return uint8_t((v >> n) | (v << ((8 - n) & 7))); }
@@ -286,7 +292,7 @@ bool display_blank() { return vga.text_mode || (vga.seq[SEQ_CLOCKING] & 0x20); }
 }  // namespace
 
 uint32_t pc_vga_planes[0x10000];
-PcVgaFast pc_vga_fast = {pc_vga_planes, 0, false, false, 0, false, PC_VGA_READ_SLOW, PC_VGA_WRITE_SLOW};
+PcVgaFast pc_vga_fast = {pc_vga_planes, 0, false, false, 0, false, PC_VGA_READ_SLOW, PC_VGA_WRITE_SLOW, 0};
 uint32_t pc_vga_latch = 0;
 
 uint8_t pc_vga_read_slow(uint16_t offset) {
