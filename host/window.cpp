@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/front_end.h"
 #include "host/held_keys.h"
@@ -26,11 +27,12 @@ static_assert(SDL_NUM_SCANCODES <= HOST_KEY_POSITIONS);
 
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // null: the picture goes to the window surface
     SDL_Texture* texture = nullptr;
     std::string title;
     bool keypad_letters = false;
     bool fullscreen = false;
+    bool surface_only = false;             // try the window surface before a renderer
     uint32_t shown[kFramePixels] = {};     // the picture on screen
     bool redraw = true;                    // the screen needs it again
     bool close_asked = false;
@@ -118,7 +120,59 @@ void handle(const SDL_Event& e, uint64_t time_us) {
     }
 }
 
+// The largest 4:3 rectangle that fits the window, centred.
+SDL_Rect picture_rect(int w, int h) {
+    int pw = w, ph = w * 3 / 4;
+    if (ph > h) {
+        ph = h;
+        pw = h * 4 / 3;
+    }
+    return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+// Nearest-neighbour scaling straight into the window's own pixels: each
+// source row is widened once and copied down for the rows that repeat it.
+// Without a GPU this costs a fraction of what a scaled renderer copy does.
+void draw_to_surface(const uint32_t* pixels) {
+    SDL_Surface* surface = SDL_GetWindowSurface(s_win.window);
+    if (!surface || SDL_LockSurface(surface) != 0) return;
+    SDL_Rect r = picture_rect(surface->w, surface->h);
+    if (r.w > 0 && r.h > 0) {
+        SDL_Rect borders[2] = {{0, 0, r.x, surface->h}, {r.x + r.w, 0, surface->w - r.x - r.w, surface->h}};
+        if (r.y > 0) {
+            borders[0] = {0, 0, surface->w, r.y};
+            borders[1] = {0, r.y + r.h, surface->w, surface->h - r.y - r.h};
+        }
+        SDL_FillRects(surface, borders, 2, 0);
+        auto* base = static_cast<uint8_t*>(surface->pixels);
+        static std::vector<uint16_t> columns;  // source column of each window column
+        if (int(columns.size()) != r.w) {
+            columns.resize(size_t(r.w));
+            for (int x = 0; x < r.w; ++x) columns[size_t(x)] = uint16_t(x * PC_SCREEN_W / r.w);
+        }
+        const uint32_t* widened_from = nullptr;
+        uint32_t* widened = nullptr;
+        for (int y = 0; y < r.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(base + size_t(r.y + y) * surface->pitch) + r.x;
+            const uint32_t* src = pixels + (y * PC_SCREEN_H / r.h) * PC_SCREEN_W;
+            if (src == widened_from) {
+                std::memcpy(row, widened, size_t(r.w) * 4);
+                continue;
+            }
+            for (int x = 0; x < r.w; ++x) row[x] = src[columns[size_t(x)]];
+            widened_from = src;
+            widened = row;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(s_win.window);
+}
+
 void draw(const uint32_t* pixels) {
+    if (!s_win.renderer) {
+        draw_to_surface(pixels);
+        return;
+    }
     SDL_UpdateTexture(s_win.texture, nullptr, pixels, PC_SCREEN_W * 4);
     SDL_SetRenderDrawColor(s_win.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s_win.renderer);
@@ -172,6 +226,13 @@ const char* create_window(const HostOptions& options) {
     s_win.window = SDL_CreateWindow(s_win.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!s_win.window) return "window";
+    if (s_win.surface_only) {
+        SDL_Surface* surface = SDL_GetWindowSurface(s_win.window);
+        if (surface && surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
+            surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF) {
+            return nullptr;
+        }
+    }
     // No vsync: the machine keeps its own 70 Hz and must not be held to the
     // monitor's rate.
     s_win.renderer = SDL_CreateRenderer(s_win.window, -1, 0);
@@ -192,11 +253,14 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
     s_win.fullscreen = options.fullscreen;
     const char* failed = create_window(options);
     // A renderer the user chose stays; otherwise CPU-rasterised OpenGL gives
-    // way to SDL's software renderer (with no OpenGL under it either).
+    // way to our own scaling into the window surface (with no OpenGL under
+    // it either), or where that surface's pixels are not ours, to SDL's
+    // software renderer.
     if (!failed && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && on_software_gl(s_win.renderer)) {
         destroy_window();
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        s_win.surface_only = true;
         failed = create_window(options);
     }
     if (failed) return fail(error, failed);

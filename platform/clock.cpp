@@ -57,12 +57,18 @@ void host_pump() {
 }
 
 // Real time: never let the machine run more than the slack ahead of the wall.
+// The wall is read again only when the machine may have caught up with what
+// was last seen of it, so a poll of the display status, which moves the clock
+// in many small steps, costs few clock reads.
+uint64_t wall_seen_ns = 0;
+
 void pace(uint64_t target_ns) {
-    if (!real_time()) return;
-    uint64_t wall = wall_ns();
-    if (target_ns <= wall + REAL_TIME_SLACK_NS) return;
+    if (!real_time() || target_ns <= wall_seen_ns + REAL_TIME_SLACK_NS) return;
+    wall_seen_ns = wall_ns();
+    if (target_ns <= wall_seen_ns + REAL_TIME_SLACK_NS) return;
     host_pump();
-    std::this_thread::sleep_for(std::chrono::nanoseconds(target_ns - wall));
+    std::this_thread::sleep_for(std::chrono::nanoseconds(target_ns - wall_seen_ns));
+    wall_seen_ns = wall_ns();
 }
 
 void present_picture() {
@@ -133,6 +139,7 @@ void pc_clock_reset() {
     frame_index = 0;
     stage = Stage::start;
     wall_origin = std::chrono::steady_clock::now();
+    wall_seen_ns = 0;
     pc_clock_schedule();
 }
 
