@@ -10,6 +10,8 @@
 // ratio to its comparison.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_report.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -95,39 +97,13 @@ void BM_byte_stores_64000(benchmark::State& state) {
 }
 BENCHMARK(BM_byte_stores_64000);
 
-// The console output, then each measured operation as a multiple of its
-// comparison.
-struct RatioReporter : benchmark::ConsoleReporter {
-    std::map<std::string, double> ns;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const char* pairs[][3] = {
-            {"BM_page_restore_through_latches", "BM_memcpy_64000", "goal within 3x"},
-            {"BM_fill_rect_page", "BM_memset_64000", "goal within 3x"},
-            {"BM_put_pixel_page", "BM_byte_stores_64000", "no goal"},
-        };
-        std::printf("\nRatios (time of the operation / time of its comparison):\n");
-        for (auto& pair : pairs)
-            if (ns.count(pair[0]) && ns.count(pair[1]) && ns[pair[1]] > 0)
-                std::printf("  %-32s / %-22s %8.2fx  (%s)\n", pair[0], pair[1], ns[pair[0]] / ns[pair[1]],
-                            pair[2]);
-    }
-};
+void summarise(const BenchTimes& ns) {
+    bench_print_ratios(ns, "Ratios (time of the operation / time of its comparison):",
+                       {{"BM_page_restore_through_latches", "BM_memcpy_64000", "goal within 3x"},
+                        {"BM_fill_rect_page", "BM_memset_64000", "goal within 3x"},
+                        {"BM_put_pixel_page", "BM_byte_stores_64000", "no goal"}});
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_run(argc, argv, summarise); }

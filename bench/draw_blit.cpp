@@ -19,6 +19,8 @@
 #include <SDL2_rotozoom.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_report.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -245,39 +247,22 @@ void register_all() {
     }
 }
 
-// The console output, then each of ours as a multiple of its comparison.
-struct RatioReporter : benchmark::ConsoleReporter {
-    std::map<std::string, double> ns;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+void summarise(const BenchTimes& ns) {
+    std::vector<BenchPair> ratios;
+    for (const Pair& pair : pairs) ratios.push_back({pair.ours, pair.theirs, ""});
+    bench_print_ratios(ns, "Ratios (time of ours / time of the comparison; goal <= 1.0):", ratios);
+    for (const auto& [name, pixels] : drawn_pixels) {
+        auto n = ns.find(name);
+        if (n != ns.end() && pixels > 0)
+            std::printf("  %-48s %7.0f pixels drawn, %5.2f ns per pixel\n", name.c_str(), pixels,
+                        n->second / pixels);
     }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nRatios (time of ours / time of the comparison; goal <= 1.0):\n");
-        for (const Pair& pair : pairs)
-            if (ns.count(pair.ours) && ns.count(pair.theirs) && ns[pair.theirs] > 0)
-                std::printf("  %-45s / %-46s %7.2f\n", pair.ours.c_str(), pair.theirs.c_str(),
-                            ns[pair.ours] / ns[pair.theirs]);
-        for (const auto& [name, pixels] : drawn_pixels)
-            if (ns.count(name) && pixels > 0)
-                std::printf("  %-48s %7.0f pixels drawn, %5.2f ns per pixel\n", name.c_str(), pixels,
-                            ns[name] / pixels);
-    }
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     SDL_SetMainReady();
     register_all();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_run(argc, argv, summarise);
 }

@@ -8,6 +8,8 @@
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_report.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -75,33 +77,12 @@ BENCHMARK(BM_IMG_Load_flat);
 BENCHMARK(BM_pcx_load_unpack_noise);
 BENCHMARK(BM_IMG_Load_noise);
 
-struct RatioReporter : benchmark::ConsoleReporter {
-    std::map<std::string, double> ns;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const char* pairs[][2] = {{"BM_pcx_load_unpack_flat", "BM_IMG_Load_flat"},
-                                  {"BM_pcx_load_unpack_noise", "BM_IMG_Load_noise"}};
-        std::printf("\nRatios (time of pcx_load + rle_unpack_sprite / time of IMG_Load; goal at most 1):\n");
-        for (auto& pair : pairs)
-            if (ns.count(pair[0]) && ns.count(pair[1]) && ns[pair[1]] > 0)
-                std::printf("  %-26s / %-18s %6.2fx\n", pair[0], pair[1], ns[pair[0]] / ns[pair[1]]);
-    }
-};
+void summarise(const BenchTimes& ns) {
+    bench_print_ratios(ns, "Ratios (time of pcx_load + rle_unpack_sprite / time of IMG_Load):",
+                       {{"BM_pcx_load_unpack_flat", "BM_IMG_Load_flat", "goal at most 1"},
+                        {"BM_pcx_load_unpack_noise", "BM_IMG_Load_noise", "goal at most 1"}});
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_run(argc, argv, summarise); }

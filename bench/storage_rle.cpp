@@ -12,6 +12,8 @@
 // each as a ratio to memcpy.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_report.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -101,36 +103,21 @@ void BM_memcpy_64000(benchmark::State& state) {
 }
 BENCHMARK(BM_memcpy_64000);
 
-struct RatioReporter : benchmark::ConsoleReporter {
-    std::map<std::string, double> ns;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+void summarise(const BenchTimes& ns) {
+    const char* names[] = {"BM_unpack_flat", "BM_unpack_noise", "BM_pack_flat", "BM_pack_noise"};
+    const char* base = "BM_memcpy_64000";
+    auto b = ns.find(base);
+    if (b == ns.end()) return;
+    std::printf("\nThroughput of 64,000 pixels (MB/s) and as a ratio to memcpy of the same bytes:\n");
+    std::printf("  %-18s %9.0f MB/s\n", base, 64000.0 / b->second * 1e3);
+    for (const char* name : names) {
+        auto n = ns.find(name);
+        if (n == ns.end() || n->second <= 0) continue;
+        std::printf("  %-18s %9.0f MB/s  %6.3fx memcpy (%.1fx its time)\n", name,
+                    64000.0 / n->second * 1e3, b->second / n->second, n->second / b->second);
     }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const char* names[] = {"BM_unpack_flat", "BM_unpack_noise", "BM_pack_flat", "BM_pack_noise"};
-        const char* base = "BM_memcpy_64000";
-        if (!ns.count(base)) return;
-        std::printf("\nThroughput of 64,000 pixels (MB/s) and as a ratio to memcpy of the same bytes:\n");
-        std::printf("  %-18s %9.0f MB/s\n", base, 64000.0 / ns[base] * 1e3);
-        for (const char* name : names)
-            if (ns.count(name) && ns[name] > 0)
-                std::printf("  %-18s %9.0f MB/s  %6.3fx memcpy (%.1fx its time)\n", name, 64000.0 / ns[name] * 1e3,
-                            ns[base] / ns[name], ns[name] / ns[base]);
-    }
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_run(argc, argv, summarise); }
