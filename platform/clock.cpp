@@ -144,6 +144,12 @@ void pc_clock_reset() {
 }
 
 void pc_clock_run_to(uint64_t t_ns) {
+    if (t_ns < pc_next_event_ns) {  // nothing falls due on the way
+        pace(t_ns);
+        pc_now_ns = std::max(pc_now_ns, t_ns);
+        check_watchdog();
+        return;
+    }
     for (;;) {
         pc_clock_schedule();
         uint64_t e = pc_next_event_ns;

@@ -131,9 +131,14 @@ uint8_t pc_kbd_in8(uint16_t port) {
     return kbd_data;
 }
 
+// Hands the next byte over when it is due and the line is free; otherwise
+// makes sure the clock will come back for it when it falls due.
 void pc_kbd_update() {
     if (kbd_queue.empty() || (irr & 0x02) || (isr & 0x02)) return;
-    if (kbd_queue.front().due_ns > pc_now_ns) return;
+    if (kbd_queue.front().due_ns > pc_now_ns) {
+        pc_clock_schedule();
+        return;
+    }
     kbd_data = kbd_queue.front().byte;
     kbd_full = true;
     kbd_queue.pop_front();

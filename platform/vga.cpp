@@ -270,6 +270,43 @@ Beam beam_at(uint64_t t) {
 
 uint64_t line_start(const Beam& b, int line) { return b.frame_start + uint64_t(line) * PC_LINE_NS; }
 
+uint8_t status_at(const Beam& b) {
+    bool retrace = b.line >= PC_VRETRACE_FIRST_LINE &&
+                   b.line < PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES;
+    bool blank = b.line >= PC_VBLANK_FIRST_LINE || b.in_line >= PC_LINE_NS - PC_HBLANK_NS;
+    return uint8_t((blank ? 0x01 : 0) | (retrace ? 0x08 : 0));
+}
+
+uint64_t next_change_after(const Beam& b) {
+    if (b.line < PC_VBLANK_FIRST_LINE) {
+        if (b.in_line < PC_LINE_NS - PC_HBLANK_NS) return line_start(b, b.line) + PC_LINE_NS - PC_HBLANK_NS;
+        if (b.line + 1 < PC_VBLANK_FIRST_LINE) return line_start(b, b.line + 1);
+        return line_start(b, PC_VRETRACE_FIRST_LINE);
+    }
+    if (b.line < PC_VRETRACE_FIRST_LINE) return line_start(b, PC_VRETRACE_FIRST_LINE);
+    if (b.line < PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES)
+        return line_start(b, PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES);
+    return b.frame_start + PC_FRAME_NS;
+}
+
+// The stretch of time over which the status last read stays as it is: a
+// poll asks again and again inside one such stretch, and need not work the
+// beam out each time.
+struct StatusSpan {
+    uint64_t from, until;
+    uint8_t status;
+};
+StatusSpan status_span = {1, 0, 0};  // empty
+
+const StatusSpan& span_at(uint64_t t) {
+    if (t < status_span.from || t >= status_span.until) {
+        Beam b = beam_at(t);
+        status_span = StatusSpan{t, next_change_after(b), status_at(b)};
+    }
+    return status_span;
+}
+
+
 // --- Scan-out.
 
 uint32_t planar_address(uint32_t ma) {
@@ -325,6 +362,7 @@ void pc_vga_reset() {
     pc_vga_latch = 0;
     vram_log.clear();
     vram_logging = false;
+    status_span = StatusSpan{1, 0, 0};
     pc_vga_set_mode(0x03, true);
 }
 
@@ -349,26 +387,9 @@ void pc_vga_set_refresh(bool on) {
     else vga.seq[SEQ_CLOCKING] |= 0x20;
 }
 
-uint8_t pc_vga_status(uint64_t t) {
-    Beam b = beam_at(t);
-    bool retrace = b.line >= PC_VRETRACE_FIRST_LINE &&
-                   b.line < PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES;
-    bool blank = b.line >= PC_VBLANK_FIRST_LINE || b.in_line >= PC_LINE_NS - PC_HBLANK_NS;
-    return uint8_t((blank ? 0x01 : 0) | (retrace ? 0x08 : 0));
-}
+uint8_t pc_vga_status(uint64_t t) { return span_at(t).status; }
 
-uint64_t pc_vga_next_status_change(uint64_t t) {
-    Beam b = beam_at(t);
-    if (b.line < PC_VBLANK_FIRST_LINE) {
-        if (b.in_line < PC_LINE_NS - PC_HBLANK_NS) return line_start(b, b.line) + PC_LINE_NS - PC_HBLANK_NS;
-        if (b.line + 1 < PC_VBLANK_FIRST_LINE) return line_start(b, b.line + 1);
-        return line_start(b, PC_VRETRACE_FIRST_LINE);
-    }
-    if (b.line < PC_VRETRACE_FIRST_LINE) return line_start(b, PC_VRETRACE_FIRST_LINE);
-    if (b.line < PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES)
-        return line_start(b, PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES);
-    return b.frame_start + PC_FRAME_NS;
-}
+uint64_t pc_vga_next_status_change(uint64_t t) { return span_at(t).until; }
 
 void pc_vga_retrace_start() {
     vga.shown_start = uint16_t((vga.crtc[CRTC_START_HIGH] << 8) | vga.crtc[CRTC_START_LOW]);
