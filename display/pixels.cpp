@@ -20,6 +20,10 @@ void store(uint16_t offset, uint8_t colour, bool latched) {
 }
 
 void fill_column(uint16_t offset, uint16_t stride, uint16_t height, uint8_t colour, bool latched) {
+    if (!latched && screen.vram_segment == PC_VGA_SEGMENT) {
+        pc_vram_fill_column(offset, stride, colour, height);
+        return;
+    }
     for (; height > 0; --height) {
         store(offset, colour, latched);
         offset = uint16_t(offset + stride);

@@ -121,6 +121,26 @@ inline void pc_vram_store_column(uint16_t dst, uint16_t stride, const uint8_t* s
     }
 }
 
+// A column of equal byte stores into video memory: value at dst, dst +
+// stride, ... (wrapping at 64 KiB); the same as count calls of pc_vram_write8.
+inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, int count) {
+    uint8_t kind = pc_vga_fast.write_kind;
+    if (kind == PC_VGA_WRITE_CPU || kind == PC_VGA_WRITE_ONE_PLANE) {
+        uint32_t lanes = pc_vga_fast.lanes;
+        uint32_t bits = (value * 0x01010101u) & lanes;
+        for (; count > 0; --count) {
+            uint32_t& w = pc_vga_planes[dst];
+            w = (w & ~lanes) | bits;
+            dst = uint16_t(dst + stride);
+        }
+        return;
+    }
+    for (; count > 0; --count) {
+        pc_vram_write8(dst, value);
+        dst = uint16_t(dst + stride);
+    }
+}
+
 inline bool pc_linear_is_vga(uint32_t lin) { return lin - 0xA0000u < 0x10000u; }
 
 inline uint8_t pc_peek8(FarPtr p) {
@@ -195,7 +215,21 @@ uint8_t* pc_segment_view_mut(uint16_t seg);
 // common register states take block paths.
 void pc_rep_movsb(FarPtr dst, FarPtr src, uint16_t count);
 void pc_rep_stosb(FarPtr dst, uint8_t value, uint16_t count);
-void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count);
+void pc_rep_stosw_any(FarPtr dst, uint16_t value, uint16_t count);
+// Word fills of video memory with all four planes enabled and a word of two
+// equal bytes (what page and rectangle fills do) are plain stores of the
+// plane words; the rest goes the long way.
+inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
+    uint32_t bytes = uint32_t(count) * 2;
+    if (dst.seg == PC_VGA_SEGMENT && pc_vga_fast.write_kind == PC_VGA_WRITE_CPU &&
+        pc_vga_fast.lanes == 0xFFFFFFFFu && uint8_t(value) == uint8_t(value >> 8) &&
+        dst.off + bytes <= 0x10000u) {
+        uint32_t bits = uint8_t(value) * 0x01010101u;
+        for (uint32_t* w = pc_vga_planes + dst.off; bytes > 0; --bytes) *w++ = bits;
+        return;
+    }
+    pc_rep_stosw_any(dst, value, count);
+}
 
 // Block moves between far memory and host buffers (file loading and saving).
 void pc_copy_in(FarPtr dst, const void* src, uint32_t n);
