@@ -32,12 +32,10 @@ bool skip_entries(std::FILE* f, int count) {
 uint8_t read_entries(std::FILE* f, int16_t first, int16_t last, Sprite* bank) {
     if (!skip_entries(f, first)) return 1;
     for (int i = first_index(first); i <= last; ++i) {
-        uint16_t words[3];
-        if (!file_read_words(f, words, 3)) return 1;  // the file ends: record i is left alone
+        Sprite record = bank[i];
+        if (!file_read_sprite_record(f, &record)) return 1;  // the file ends: record i is left alone
         Sprite* s = &bank[i];
-        s->size = words[0];
-        s->width = int16_t(words[1]);
-        s->height = int16_t(words[2]);
+        *s = record;
         uint16_t len = spr_data_length(s);
         if (len == 0) continue;  // an empty entry keeps the slot's pixels
         s->pixels = pc_far_alloc(len);

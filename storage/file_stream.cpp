@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "storage/far_span.h"
+#include "storage/sprite_pixels.h"
 
 namespace {
 
@@ -55,3 +56,20 @@ void file_write_far(std::FILE* f, FarPtr src, uint16_t n) {
 }
 
 void file_read_palette(std::FILE* f, Palette* palette) { file_read_bytes(f, palette->rgb, sizeof palette->rgb); }
+
+bool file_read_sprite_record(std::FILE* f, Sprite* sprite) {
+    uint16_t words[3];
+    bool whole = file_read_words(f, words, 3);
+    sprite->size = words[0];
+    sprite->width = int16_t(words[1]);
+    sprite->height = int16_t(words[2]);
+    return whole;
+}
+
+bool file_read_sprite_data(std::FILE* f, Sprite* sprite) {
+    uint16_t len = spr_data_length(sprite);
+    sprite->pixels = pc_far_alloc(len);
+    if (pc_far_is_null(sprite->pixels)) return false;
+    file_read_far(f, sprite->pixels, len);
+    return true;
+}

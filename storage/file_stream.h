@@ -8,6 +8,7 @@
 
 #include "palette/palette.h"
 #include "platform/pc.h"
+#include "storage/sprite.h"
 #include "system/file_name.h"
 
 // Completes the name with ext when it has no "." and opens it; null when the
@@ -27,3 +28,10 @@ void file_write_far(std::FILE* f, FarPtr src, uint16_t n);
 // False when the file ended first; the missing bytes are 0.
 bool file_read_bytes(std::FILE* f, void* dst, uint32_t n);
 void file_read_palette(std::FILE* f, Palette* palette);
+
+// The three words a file stores a sprite record as: size, width, height.
+// False when the file ended first.
+bool file_read_sprite_record(std::FILE* f, Sprite* sprite);
+// A block of the record's data length for its pixels, filled from the file.
+// False when no block could be had (a length of 0 has none either).
+bool file_read_sprite_data(std::FILE* f, Sprite* sprite);

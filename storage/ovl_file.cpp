@@ -19,16 +19,8 @@ uint8_t read_ovl(std::FILE* f, Sprite* sprite, Palette* first_palette, Palette* 
         return 255;
     file_read_palette(f, first_palette);
     file_read_palette(f, second_palette);
-    uint16_t words[3];
-    file_read_words(f, words, 3);
-    sprite->size = words[0];
-    sprite->width = int16_t(words[1]);
-    sprite->height = int16_t(words[2]);
-    uint16_t len = spr_data_length(sprite);
-    sprite->pixels = pc_far_alloc(len);  // 0 bytes count as no block
-    if (pc_far_is_null(sprite->pixels)) return 254;
-    file_read_far(f, sprite->pixels, len);
-    return 1;
+    file_read_sprite_record(f, sprite);
+    return file_read_sprite_data(f, sprite) ? 1 : 254;
 }
 
 }  // namespace

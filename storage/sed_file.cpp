@@ -10,15 +10,8 @@ namespace {
 constexpr const char* SED_EXT = ".sed";
 
 uint8_t read_sed(std::FILE* f, Sprite* sprite) {
-    uint16_t words[3];
-    file_read_words(f, words, 3);
-    sprite->size = words[0];
-    sprite->width = int16_t(words[1]);
-    sprite->height = int16_t(words[2]);
-    uint16_t len = spr_data_length(sprite);
-    sprite->pixels = pc_far_alloc(len);  // 0 bytes count as no block
-    if (pc_far_is_null(sprite->pixels)) return 255;
-    file_read_far(f, sprite->pixels, len);
+    file_read_sprite_record(f, sprite);
+    if (!file_read_sprite_data(f, sprite)) return 255;
     file_read_palette(f, &pal_loaded);
     if (pal_auto_apply) pal_apply_loaded();
     return 1;
