@@ -31,14 +31,22 @@ void pc_vga_retrace_start();  // the CRTC takes over the start address
 void pc_vga_retrace_end();    // the attribute controller takes over the panning
 void pc_vga_set_refresh(bool on);
 bool pc_vga_text_mode();
-void pc_vga_status_poll_break();  // any other port access ends a status poll
+extern bool pc_vga_status_fresh;  // some other port was accessed since the last status read
+inline void pc_vga_status_poll_break() { pc_vga_status_fresh = true; }  // any other port access ends a status poll
 uint8_t pc_vga_status(uint64_t t_ns);            // Input Status 1 at a time
 uint64_t pc_vga_next_status_change(uint64_t t_ns);
 
 // interrupts.cpp
 void pc_interrupts_reset();
 void pc_irq_raise(int line);     // 0 timer, 1 keyboard
-void pc_irq_dispatch();          // deliver what is pending, if allowed now
+extern uint8_t pc_pic_irr;       // interrupt requests not yet delivered
+extern uint8_t pc_pic_imr;       // masked lines
+void pc_irq_deliver();
+// Delivers what is pending, if allowed now. Called at every port access, so
+// the common case (nothing pending) stays inline.
+inline void pc_irq_dispatch() {
+    if (pc_pic_irr & ~pc_pic_imr) pc_irq_deliver();
+}
 uint8_t pc_pic_in8(uint16_t port);
 void pc_pic_out8(uint16_t port, uint8_t value);
 uint8_t pc_kbd_in8(uint16_t port);

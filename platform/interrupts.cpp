@@ -13,13 +13,13 @@
 
 bool pc_if = true;
 int pc_isr_depth = 0;
+uint8_t pc_pic_irr = 0;  // requests not yet delivered
+uint8_t pc_pic_imr = 0;  // masked lines
 
 namespace {
 
 PcIsr vectors[256];
-uint8_t irr = 0;  // requests not yet delivered
 uint8_t isr = 0;  // delivered, not yet acknowledged
-uint8_t imr = 0;  // masked lines
 
 struct KeyByte {
     uint64_t due_ns;
@@ -32,7 +32,7 @@ bool kbd_full = false;   // a byte was handed over and not yet read
 // The line to deliver next: the lowest requested, unmasked line with no
 // line of equal or higher priority in service.
 int next_line() {
-    uint8_t ready = irr & uint8_t(~imr);
+    uint8_t ready = pc_pic_irr & uint8_t(~pc_pic_imr);
     for (int line = 0; line < 8; ++line) {
         if (isr & (1 << line)) return -1;
         if (ready & (1 << line)) return line;
@@ -56,7 +56,7 @@ void pc_interrupts_reset() {
     for (auto& v : vectors) v = pc_bios_dummy_isr;
     vectors[0x08] = pc_bios_timer_isr;
     vectors[0x09] = pc_bios_keyboard_isr;
-    irr = isr = imr = 0;
+    pc_pic_irr = isr = pc_pic_imr = 0;
     pc_if = true;
     pc_isr_depth = 0;
     kbd_queue.clear();
@@ -93,26 +93,26 @@ void pc_call_isr(PcIsr handler) {
 }
 
 void pc_irq_raise(int line) {
-    irr |= uint8_t(1 << line);
+    pc_pic_irr |= uint8_t(1 << line);
     if (line == 0) ++pc_counter.timer_ticks;
     if (line == 1) ++pc_counter.kbd_interrupts;
 }
 
-void pc_irq_dispatch() {
-    if (!(irr & ~imr) || !pc_if || pc_isr_depth > 0) return;
+void pc_irq_deliver() {
+    if (!pc_if || pc_isr_depth > 0) return;
     for (int line = next_line(); line >= 0; line = next_line()) {
-        irr &= uint8_t(~(1 << line));
+        pc_pic_irr &= uint8_t(~(1 << line));
         isr |= uint8_t(1 << line);
         pc_call_isr(vectors[0x08 + line]);
         if (!pc_if) break;
     }
 }
 
-uint8_t pc_pic_in8(uint16_t port) { return port == 0x21 ? imr : isr; }
+uint8_t pc_pic_in8(uint16_t port) { return port == 0x21 ? pc_pic_imr : isr; }
 
 void pc_pic_out8(uint16_t port, uint8_t value) {
     if (port == 0x21) {
-        imr = value;
+        pc_pic_imr = value;
         return;
     }
     if (value == 0x20) {
@@ -134,7 +134,7 @@ uint8_t pc_kbd_in8(uint16_t port) {
 // Hands the next byte over when it is due and the line is free; otherwise
 // makes sure the clock will come back for it when it falls due.
 void pc_kbd_update() {
-    if (kbd_queue.empty() || (irr & 0x02) || (isr & 0x02)) return;
+    if (kbd_queue.empty() || (pc_pic_irr & 0x02) || (isr & 0x02)) return;
     if (kbd_queue.front().due_ns > pc_now_ns) {
         pc_clock_schedule();
         return;
@@ -146,7 +146,7 @@ void pc_kbd_update() {
 }
 
 uint64_t pc_kbd_next_due_ns() {
-    if (kbd_queue.empty() || (irr & 0x02) || (isr & 0x02)) return UINT64_MAX;
+    if (kbd_queue.empty() || (pc_pic_irr & 0x02) || (isr & 0x02)) return UINT64_MAX;
     return kbd_queue.front().due_ns;
 }
 
@@ -160,4 +160,4 @@ void pc_kbd_send(uint64_t at_us, uint8_t byte) {
     pc_kbd_update();
 }
 
-bool pc_kbd_idle() { return kbd_queue.empty() && !(irr & 0x02) && !(isr & 0x02); }
+bool pc_kbd_idle() { return kbd_queue.empty() && !(pc_pic_irr & 0x02) && !(isr & 0x02); }

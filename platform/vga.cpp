@@ -34,7 +34,6 @@ struct Vga {
     bool text_mode;
     uint8_t last_status;
     int status_repeats;
-    bool status_fresh;  // some other port was accessed since the last status read
 };
 Vga vga;
 
@@ -329,6 +328,8 @@ bool display_blank() { return vga.text_mode || (vga.seq[SEQ_CLOCKING] & 0x20); }
 }  // namespace
 
 uint32_t pc_vga_planes[0x10000];
+bool pc_vga_status_fresh = false;
+
 PcVgaFast pc_vga_fast = {pc_vga_planes, 0, false, false, 0, false, PC_VGA_READ_SLOW, PC_VGA_WRITE_SLOW, 0};
 uint32_t pc_vga_latch = 0;
 
@@ -363,6 +364,7 @@ void pc_vga_reset() {
     vram_log.clear();
     vram_logging = false;
     status_span = StatusSpan{1, 0, 0};
+    pc_vga_status_fresh = false;
     pc_vga_set_mode(0x03, true);
 }
 
@@ -462,7 +464,7 @@ uint8_t pc_vga_in8(uint16_t port) {
         // costs a handful of reads per change while a few reads in a row
         // still see what the real bus would.
         uint8_t s = pc_vga_status(pc_now_ns);
-        bool same = !vga.status_fresh && s == vga.last_status;
+        bool same = !pc_vga_status_fresh && s == vga.last_status;
         vga.status_repeats = same ? vga.status_repeats + 1 : 0;
         if (vga.status_repeats >= 2) {
             int doublings = vga.status_repeats - 2 < 24 ? vga.status_repeats - 2 : 24;
@@ -472,7 +474,7 @@ uint8_t pc_vga_in8(uint16_t port) {
             s = pc_vga_status(pc_now_ns);
             if (s != vga.last_status) vga.status_repeats = 0;
         }
-        vga.status_fresh = false;
+        pc_vga_status_fresh = false;
         vga.last_status = s;
         return s;
     }
@@ -480,7 +482,6 @@ uint8_t pc_vga_in8(uint16_t port) {
     }
 }
 
-void pc_vga_status_poll_break() { vga.status_fresh = true; }
 
 void pc_vga_out8(uint16_t port, uint8_t value) {
     switch (port) {
