@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_report.h"
+#include "bench/memory_baselines.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,17 +42,6 @@ void BM_page_restore_through_latches(benchmark::State& state) {
 }
 BENCHMARK(BM_page_restore_through_latches);
 
-void BM_memcpy_64000(benchmark::State& state) {
-    static uint8_t from[PAGE_PIXELS], to[PAGE_PIXELS];
-    uint8_t* src = from;
-    uint8_t* dst = to;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(src);
-        benchmark::DoNotOptimize(dst);
-        std::memcpy(dst, src, PAGE_PIXELS);
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_memcpy_64000);
 
 void BM_fill_rect_page(benchmark::State& state) {
@@ -61,16 +51,6 @@ void BM_fill_rect_page(benchmark::State& state) {
 }
 BENCHMARK(BM_fill_rect_page);
 
-void BM_memset_64000(benchmark::State& state) {
-    static uint8_t to[PAGE_PIXELS];
-    uint8_t* dst = to;
-    uint8_t colour = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(dst);
-        std::memset(dst, colour++, PAGE_PIXELS);
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_memset_64000);
 
 void BM_put_pixel_page(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_report.h"
+#include "bench/memory_baselines.h"
 
 #include <cstdio>
 #include <cstring>
@@ -65,17 +66,6 @@ void BM_latch_copy_rep_movsb(benchmark::State& state) {
 }
 BENCHMARK(BM_latch_copy_rep_movsb);
 
-void BM_memcpy_64000(benchmark::State& state) {
-    static uint8_t from[PAGE_PIXELS], to[PAGE_PIXELS];
-    uint8_t* src = from;
-    uint8_t* dst = to;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(src);
-        benchmark::DoNotOptimize(dst);
-        std::memcpy(dst, src, PAGE_PIXELS);
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_memcpy_64000);
 
 void BM_scan_out_unchained(benchmark::State& state) {

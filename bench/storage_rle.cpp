@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_report.h"
+#include "bench/memory_baselines.h"
 
 #include <cstdio>
 #include <cstring>
@@ -89,18 +90,6 @@ BENCHMARK(BM_unpack_noise);
 BENCHMARK(BM_pack_flat);
 BENCHMARK(BM_pack_noise);
 
-void BM_memcpy_64000(benchmark::State& state) {
-    static uint8_t from[PIXELS], to[PIXELS];
-    uint8_t* src = from;
-    uint8_t* dst = to;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(src);
-        benchmark::DoNotOptimize(dst);
-        std::memcpy(dst, src, PIXELS);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * PIXELS);
-}
 BENCHMARK(BM_memcpy_64000);
 
 void summarise(const BenchTimes& ns) {
