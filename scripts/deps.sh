@@ -4,7 +4,7 @@
 set -euo pipefail
 want=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
       libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libsdl2-image-dev libsdl2-gfx-dev imagemagick xvfb xdotool)
+      libsdl2-image-dev libsdl2-gfx-dev imagemagick xvfb xauth xfonts-base xdotool)
 if [ "${1:-}" = "--play" ]; then
   want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev)
 fi
