@@ -60,6 +60,15 @@ GameRun game_run_in(const std::string& dir, const GameRunSetup& setup) {
     GameRun run;
     run.dir = dir;
     std::vector<std::string> argv = {BUMTOR_EXE};
+    // nobody may not be able to reach the build tree (a checkout in a home
+    // directory): an unprivileged run starts a copy beside its files.
+    if (setup.unprivileged) {
+        std::error_code ec;
+        fs::copy_file(BUMTOR_EXE, dir + "/bumtor", fs::copy_options::overwrite_existing, ec);
+        fs::permissions(dir + "/bumtor", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec, ec);
+        if (!ec) argv[0] = dir + "/bumtor";
+    }
     if (setup.headless) argv.push_back("--headless");
     if (!setup.keys.empty()) {
         file_write(dir + "/keys.txt", setup.keys);
@@ -83,6 +92,13 @@ GameRun game_run_in(const std::string& dir, const GameRunSetup& setup) {
                                         ~fs::perms::others_exec);
     }
     if (setup.frames) fs::permissions(dir + "/frames", fs::perms::all);
+    if (setup.unprivileged) {  // whatever the umask, nobody reads what the run needs
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+            fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+            fs::permissions(e.path(), read, fs::perm_options::add, ec);
+        }
+    }
     if (!setup.dir_writable) {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
