@@ -39,29 +39,25 @@ constexpr uint16_t PC_VGA_SEGMENT = 0xA000;
 
 extern uint8_t pc_memory[PC_MEMORY_BYTES];
 
+// How the VGA's registers shape a CPU access right now, one byte per access
+// kind, so that a single load decides each access in the inline accessors.
 struct PcVgaFast {
-    uint32_t* planes;   // 65536 words, byte p of word o = plane p at offset o
-    uint32_t lanes;     // Map Mask as byte lanes (0x000000FF for plane 0 ...)
-    bool direct;        // unchained, write mode 0, replace, no rotate, Bit Mask FFh,
-                        // Set/Reset off: a write is a masked store
-    bool read_direct;   // unchained: a read is a latch load plus one plane byte
-    uint8_t read_plane; // Read Map Select
-    bool latch_store;   // unchained, write mode 1: a write stores the latches
-    // The same, one byte per access kind, as the inline accessors test them:
-    // a single load decides each access.
-    uint8_t read_shift;  // read_direct: 8 * read_plane; else PC_VGA_READ_SLOW
+    uint32_t lanes;      // the Map Mask as byte lanes (0x000000FF for plane 0 ...)
+    uint8_t read_shift;  // unchained, read mode 0: 8 x Read Map Select; else PC_VGA_READ_SLOW
     uint8_t write_kind;  // PC_VGA_WRITE_*
     uint8_t one_plane;   // PC_VGA_WRITE_ONE_PLANE: the plane the Map Mask enables
 };
 constexpr uint8_t PC_VGA_READ_SLOW = 0xFF;
+// Unchained and no access log running, else PC_VGA_WRITE_SLOW:
 constexpr uint8_t PC_VGA_WRITE_SLOW = 0;
-constexpr uint8_t PC_VGA_WRITE_CPU = 1;      // direct
-constexpr uint8_t PC_VGA_WRITE_LATCHES = 2;  // latch_store
-constexpr uint8_t PC_VGA_WRITE_ONE_PLANE = 3;  // direct, with one plane enabled: a byte store
+constexpr uint8_t PC_VGA_WRITE_CPU = 1;        // write mode 0, replace, no rotate, Bit Mask FFh,
+                                               // Set/Reset off: a masked store of the CPU byte
+constexpr uint8_t PC_VGA_WRITE_LATCHES = 2;    // write mode 1: a masked store of the latches
+constexpr uint8_t PC_VGA_WRITE_ONE_PLANE = 3;  // as CPU, with one plane enabled: a byte store
 extern PcVgaFast pc_vga_fast;
 extern uint32_t pc_vga_latch;  // the four latches, plane p in byte p
-// The planes themselves (what pc_vga_fast.planes points at): a fixed address
-// saves the accessors a pointer load.
+// The planes: 65536 words, byte p of word o being plane p at offset o. A
+// fixed address saves the accessors a pointer load.
 extern uint32_t pc_vga_planes[0x10000];
 
 uint8_t pc_vga_read_slow(uint16_t offset);

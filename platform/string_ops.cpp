@@ -11,6 +11,11 @@ namespace {
 
 bool in_vga_segment(FarPtr p) { return p.seg == PC_VGA_SEGMENT; }
 
+// A write to video memory is a masked store of the CPU byte.
+bool cpu_stores() {
+    return pc_vga_fast.write_kind == PC_VGA_WRITE_CPU || pc_vga_fast.write_kind == PC_VGA_WRITE_ONE_PLANE;
+}
+
 // Host view of count bytes from p when they neither wrap nor leave plain memory.
 uint8_t* plain_bytes(FarPtr p, uint32_t count) {
     if (uint32_t(p.off) + count > 0x10000u) return nullptr;
@@ -35,7 +40,7 @@ void movsb_loop(FarPtr dst, FarPtr src, uint16_t count) {
 // Video memory to video memory in write mode 1: every byte moved carries
 // all four planes through the latches.
 void movsb_latched(uint16_t d, uint16_t s, uint16_t count) {
-    uint32_t* planes = pc_vga_fast.planes;
+    uint32_t* planes = pc_vga_planes;
     uint32_t lanes = pc_vga_fast.lanes;
     bool no_wrap = uint32_t(d) + count <= 0x10000u && uint32_t(s) + count <= 0x10000u;
     if (no_wrap && lanes == 0xFFFFFFFFu && forward_is_memmove(d, s, count)) {
@@ -56,7 +61,7 @@ void fill_vga_direct(uint16_t offset, uint8_t value, uint32_t count) {
     uint32_t bits = (value * 0x01010101u) & lanes;
     while (count > 0) {  // in runs that stop at the end of the planes
         uint32_t run = std::min<uint32_t>(count, 0x10000u - offset);
-        uint32_t* w = pc_vga_fast.planes + offset;
+        uint32_t* w = pc_vga_planes + offset;
         if (lanes == 0xFFFFFFFFu) {
             std::fill_n(w, run, bits);
         } else {
@@ -71,8 +76,8 @@ void fill_vga_direct(uint16_t offset, uint8_t value, uint32_t count) {
 
 void pc_rep_movsb(FarPtr dst, FarPtr src, uint16_t count) {
     if (count == 0) return;
-    if (in_vga_segment(dst) && in_vga_segment(src) && pc_vga_fast.read_direct &&
-        pc_vga_fast.latch_store) {
+    if (in_vga_segment(dst) && in_vga_segment(src) && pc_vga_fast.read_shift != PC_VGA_READ_SLOW &&
+        pc_vga_fast.write_kind == PC_VGA_WRITE_LATCHES) {
         movsb_latched(dst.off, src.off, count);
         return;
     }
@@ -87,7 +92,7 @@ void pc_rep_movsb(FarPtr dst, FarPtr src, uint16_t count) {
 
 void pc_rep_stosb(FarPtr dst, uint8_t value, uint16_t count) {
     if (count == 0) return;
-    if (in_vga_segment(dst) && pc_vga_fast.direct) {
+    if (in_vga_segment(dst) && cpu_stores()) {
         fill_vga_direct(dst.off, value, count);
         return;
     }
@@ -101,7 +106,7 @@ void pc_rep_stosb(FarPtr dst, uint8_t value, uint16_t count) {
 void pc_rep_stosw_any(FarPtr dst, uint16_t value, uint16_t count) {
     if (count == 0) return;
     uint8_t lo = uint8_t(value), hi = uint8_t(value >> 8);
-    if (lo == hi && in_vga_segment(dst) && pc_vga_fast.direct) {
+    if (lo == hi && in_vga_segment(dst) && cpu_stores()) {
         fill_vga_direct(dst.off, lo, uint32_t(count) * 2);
         return;
     }

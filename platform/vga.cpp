@@ -71,23 +71,18 @@ constexpr uint32_t LANES[16] = {
 uint32_t lanes_of(uint8_t mask) { return LANES[mask & 0x0F]; }
 
 void update_fast_path() {
-    pc_vga_fast.planes = planes;
-    pc_vga_fast.lanes = lanes_of(vga.seq[SEQ_MAP_MASK] & 0x0F);
-    pc_vga_fast.read_plane = vga.gc[GC_READ_MAP] & 3;
-    bool logging = vram_logging;
-    pc_vga_fast.direct = !logging && !chained() && (vga.gc[GC_MODE] & 3) == 0 &&
-                         vga.gc[GC_DATA_ROTATE] == 0 && vga.gc[GC_BIT_MASK] == 0xFF &&
-                         (vga.gc[GC_ENABLE_SET_RESET] & 0x0F) == 0;
-    pc_vga_fast.read_direct = !logging && !chained() && (vga.gc[GC_MODE] & 0x08) == 0;
-    pc_vga_fast.latch_store = !logging && !chained() && (vga.gc[GC_MODE] & 3) == 1;
-    pc_vga_fast.read_shift = pc_vga_fast.read_direct ? uint8_t(8 * pc_vga_fast.read_plane) : PC_VGA_READ_SLOW;
-    pc_vga_fast.write_kind = pc_vga_fast.direct        ? PC_VGA_WRITE_CPU
-                             : pc_vga_fast.latch_store ? PC_VGA_WRITE_LATCHES
-                                                       : PC_VGA_WRITE_SLOW;
-    unsigned mask = vga.seq[SEQ_MAP_MASK] & 0x0F;
-    if (pc_vga_fast.direct && mask != 0 && (mask & (mask - 1)) == 0) {
+    uint8_t mask = vga.seq[SEQ_MAP_MASK] & 0x0F;
+    pc_vga_fast.lanes = lanes_of(mask);
+    bool plain = !vram_logging && !chained();
+    bool cpu_store = plain && (vga.gc[GC_MODE] & 3) == 0 && vga.gc[GC_DATA_ROTATE] == 0 &&
+                     vga.gc[GC_BIT_MASK] == 0xFF && (vga.gc[GC_ENABLE_SET_RESET] & 0x0F) == 0;
+    bool latch_store = plain && (vga.gc[GC_MODE] & 3) == 1;
+    bool read_plain = plain && (vga.gc[GC_MODE] & 0x08) == 0;
+    pc_vga_fast.read_shift = read_plain ? uint8_t(8 * (vga.gc[GC_READ_MAP] & 3)) : PC_VGA_READ_SLOW;
+    pc_vga_fast.write_kind = cpu_store ? PC_VGA_WRITE_CPU : latch_store ? PC_VGA_WRITE_LATCHES : PC_VGA_WRITE_SLOW;
+    if (cpu_store && mask != 0 && (mask & (mask - 1)) == 0) {
         pc_vga_fast.write_kind = PC_VGA_WRITE_ONE_PLANE;
-        pc_vga_fast.one_plane = uint8_t(std::countr_zero(mask));
+        pc_vga_fast.one_plane = uint8_t(std::countr_zero(unsigned(mask)));
     }
 }
 
@@ -330,7 +325,7 @@ bool display_blank() { return vga.text_mode || (vga.seq[SEQ_CLOCKING] & 0x20); }
 uint32_t pc_vga_planes[0x10000];
 bool pc_vga_status_fresh = false;
 
-PcVgaFast pc_vga_fast = {pc_vga_planes, 0, false, false, 0, false, PC_VGA_READ_SLOW, PC_VGA_WRITE_SLOW, 0};
+PcVgaFast pc_vga_fast = {0, PC_VGA_READ_SLOW, PC_VGA_WRITE_SLOW, 0};
 uint32_t pc_vga_latch = 0;
 
 uint8_t pc_vga_read_slow(uint16_t offset) {
