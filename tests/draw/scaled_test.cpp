@@ -197,22 +197,16 @@ TEST_F(ScaledTest, AdjustedWrappersPlaceTheScaledImage) {
 }
 
 // Stripes of equal pixels pack well.
-Sprite striped_sprite(int16_t w, int16_t h) {
+std::vector<uint8_t> stripes(int16_t w, int16_t h) {
     std::vector<uint8_t> pixels;
     for (int v = 0; v < h; ++v)
         for (int u = 0; u < w; ++u) pixels.push_back(uint8_t(v % 3 == 0 ? 0 : 1 + v + u / 8));
-    Sprite s{};
-    s.width = w;
-    s.height = h;
-    s.size = uint16_t(w * h + 4);
-    s.pixels = pc_far_alloc(uint32_t(pixels.size()));
-    pc_copy_in(s.pixels, pixels.data(), uint32_t(pixels.size()));
-    return s;
+    return pixels;
 }
 
 TEST_F(ScaledTest, PackedSpriteDrawsAsItsRawFormAndStaysPacked) {
-    Sprite raw = striped_sprite(40, 12);
-    Sprite packed = striped_sprite(40, 12);
+    Sprite raw = make_sprite(40, 12, stripes(40, 12));
+    Sprite packed = make_sprite(40, 12, stripes(40, 12));
     rle_pack_sprite(&packed);
     ASSERT_EQ(spr_is_packed(&packed), 1);
     const Sprite record = packed;
