@@ -28,6 +28,9 @@ static uint8_t* plain_run(FarPtr p, uint32_t n) {
     return linear_run_is_plain(lin, n) ? pc_memory + lin : nullptr;
 }
 
+const uint8_t* pc_span_view(FarPtr p, uint32_t n) { return plain_run(p, n); }
+uint8_t* pc_span_view_mut(FarPtr p, uint32_t n) { return plain_run(p, n); }
+
 void pc_copy_in(FarPtr dst, const void* src, uint32_t n) {
     if (uint8_t* run = plain_run(dst, n)) {
         std::memcpy(run, src, n);

@@ -11,22 +11,14 @@ void far_span_check([[maybe_unused]] FarPtr p, [[maybe_unused]] uint32_t n) {
 #endif
 }
 
-static bool span_is_plain(FarPtr p, uint32_t n) {
-    if (n == 0 || p.off + n > 0x10000u) return false;
-    uint32_t first = pc_far_linear(p);
-    uint32_t last = first + n - 1;
-    if (last >= PC_MEMORY_BYTES) return false;
-    return last < 0xA0000u || first >= 0xB0000u;
-}
-
 const uint8_t* far_span(FarPtr p, uint32_t n) {
     far_span_check(p, n);
-    return span_is_plain(p, n) ? &pc_memory[pc_far_linear(p)] : nullptr;
+    return pc_span_view(p, n);
 }
 
 uint8_t* far_span_mut(FarPtr p, uint32_t n) {
     far_span_check(p, n);
-    return span_is_plain(p, n) ? &pc_memory[pc_far_linear(p)] : nullptr;
+    return pc_span_view_mut(p, n);
 }
 
 void far_copy(FarPtr dst, FarPtr src, uint16_t n) {

@@ -1,0 +1,202 @@
+// The stand-in PC's inline accessors: far memory and video memory.
+//
+// The stand-in keeps a 1 MiB address space in pc_memory, so no access can
+// ever leave the model. Plain memory is read and written directly; the VGA
+// window goes through the VGA model (planes, latches, write modes), whose
+// fast path state the model keeps whenever its registers change. Reached
+// through platform/pc.h only.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+constexpr uint32_t PC_MEMORY_BYTES = 0x100000;
+
+extern uint8_t pc_memory[PC_MEMORY_BYTES];
+
+// How the VGA's registers shape a CPU access right now, one byte per access
+// kind, so that a single load decides each access in the inline accessors.
+struct PcVgaFast {
+    uint32_t lanes;      // the Map Mask as byte lanes (0x000000FF for plane 0 ...)
+    uint8_t read_shift;  // unchained, read mode 0: 8 x Read Map Select; else PC_VGA_READ_SLOW
+    uint8_t write_kind;  // PC_VGA_WRITE_*
+    uint8_t one_plane;   // PC_VGA_WRITE_ONE_PLANE: the plane the Map Mask enables
+};
+constexpr uint8_t PC_VGA_READ_SLOW = 0xFF;
+// Unchained and no access log running, else PC_VGA_WRITE_SLOW:
+constexpr uint8_t PC_VGA_WRITE_SLOW = 0;
+constexpr uint8_t PC_VGA_WRITE_CPU = 1;        // write mode 0, replace, no rotate, Bit Mask FFh,
+                                               // Set/Reset off: a masked store of the CPU byte
+constexpr uint8_t PC_VGA_WRITE_LATCHES = 2;    // write mode 1: a masked store of the latches
+constexpr uint8_t PC_VGA_WRITE_ONE_PLANE = 3;  // as CPU, with one plane enabled: a byte store
+extern PcVgaFast pc_vga_fast;
+extern uint32_t pc_vga_latch;  // the four latches, plane p in byte p
+// The planes: 65536 words, byte p of word o being plane p at offset o. A
+// fixed address saves the accessors a pointer load.
+extern uint32_t pc_vga_planes[0x10000];
+
+uint8_t pc_vga_read_slow(uint16_t offset);
+void pc_vga_write_slow(uint16_t offset, uint8_t value);
+
+// One byte of video memory by plane offset: what a CPU access to A000:offset does.
+static_assert(std::endian::native == std::endian::little, "plane p is byte p of a plane word");
+
+inline uint8_t pc_vram_read8(uint16_t offset) {
+    uint8_t shift = pc_vga_fast.read_shift;
+    if (shift != PC_VGA_READ_SLOW) {
+        uint32_t w = pc_vga_planes[offset];
+        pc_vga_latch = w;
+        return uint8_t(w >> shift);
+    }
+    return pc_vga_read_slow(offset);
+}
+
+inline void pc_vram_write8(uint16_t offset, uint8_t value) {
+    uint8_t kind = pc_vga_fast.write_kind;
+    if (kind == PC_VGA_WRITE_ONE_PLANE) {  // byte p of each plane word is plane p
+        reinterpret_cast<uint8_t*>(pc_vga_planes)[4u * offset + pc_vga_fast.one_plane] = value;
+        return;
+    }
+    if (kind != PC_VGA_WRITE_SLOW) {
+        uint32_t bits = kind == PC_VGA_WRITE_CPU ? value * 0x01010101u : pc_vga_latch;
+        uint32_t& w = pc_vga_planes[offset];
+        w = (w & ~pc_vga_fast.lanes) | (bits & pc_vga_fast.lanes);
+        return;
+    }
+    pc_vga_write_slow(offset, value);
+}
+
+// A column of byte stores into video memory, as a blitter makes them: count
+// bytes read from a host view of a source segment (see pc_segment_view) at
+// offsets src, src + src_step, ... and stored at dst, dst + stride, ...; all
+// offsets wrap at 64 KiB. With SkipZero, bytes of 0 are not stored. The same
+// as count calls of pc_vram_write8, with the register state looked at once.
+template <bool SkipZero>
+inline void pc_vram_store_column(uint16_t dst, uint16_t stride, const uint8_t* src_view,
+                                 uint16_t src, uint16_t src_step, int count) {
+    if (pc_vga_fast.write_kind == PC_VGA_WRITE_ONE_PLANE) {
+        uint8_t* plane = reinterpret_cast<uint8_t*>(pc_vga_planes) + pc_vga_fast.one_plane;
+        for (; count > 0; --count) {
+            uint8_t v = src_view[src];
+            if (!SkipZero || v != 0) plane[4u * dst] = v;
+            dst = uint16_t(dst + stride);
+            src = uint16_t(src + src_step);
+        }
+        return;
+    }
+    for (; count > 0; --count) {
+        uint8_t v = src_view[src];
+        if (!SkipZero || v != 0) pc_vram_write8(dst, v);
+        dst = uint16_t(dst + stride);
+        src = uint16_t(src + src_step);
+    }
+}
+
+// A column of equal byte stores into video memory: value at dst, dst +
+// stride, ... (wrapping at 64 KiB); the same as count calls of pc_vram_write8.
+inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, int count) {
+    uint8_t kind = pc_vga_fast.write_kind;
+    if (kind == PC_VGA_WRITE_CPU || kind == PC_VGA_WRITE_ONE_PLANE) {
+        uint32_t lanes = pc_vga_fast.lanes;
+        uint32_t bits = (value * 0x01010101u) & lanes;
+        for (; count > 0; --count) {
+            uint32_t& w = pc_vga_planes[dst];
+            w = (w & ~lanes) | bits;
+            dst = uint16_t(dst + stride);
+        }
+        return;
+    }
+    for (; count > 0; --count) {
+        pc_vram_write8(dst, value);
+        dst = uint16_t(dst + stride);
+    }
+}
+
+inline bool pc_linear_is_vga(uint32_t lin) { return lin - 0xA0000u < 0x10000u; }
+
+inline uint8_t pc_peek8(FarPtr p) {
+    uint32_t lin = pc_far_linear(p);
+    if (pc_linear_is_vga(lin)) return pc_vram_read8(uint16_t(lin));
+    return pc_memory[lin];
+}
+
+inline void pc_poke8(FarPtr p, uint8_t v) {
+    uint32_t lin = pc_far_linear(p);
+    if (pc_linear_is_vga(lin)) {
+        pc_vram_write8(uint16_t(lin), v);
+        return;
+    }
+    pc_memory[lin] = v;
+}
+
+// A 16-bit access is one word access: low byte at offset, high byte at
+// offset + 1 inside the same segment. Video memory sees it as one access of
+// two bytes (so that an access log can tell words from bytes). A word whose
+// two bytes lie on either side of the VGA window's edge (reached through a
+// segment other than A000h) is two byte accesses, each going where its
+// address belongs.
+uint16_t pc_vram_read16(uint16_t offset);
+void pc_vram_write16_slow(uint16_t offset, uint16_t value);
+inline void pc_vram_write16(uint16_t offset, uint16_t value) {
+    if (pc_vga_fast.write_kind != PC_VGA_WRITE_SLOW) {
+        pc_vram_write8(offset, uint8_t(value));
+        pc_vram_write8(uint16_t(offset + 1), uint8_t(value >> 8));
+        return;
+    }
+    pc_vram_write16_slow(offset, value);
+}
+
+inline uint16_t pc_peek16(FarPtr p) {
+    uint32_t lin = pc_far_linear(p);
+    uint32_t lin_hi = pc_far_linear(pc_far_add(p, 1));
+    bool vga = pc_linear_is_vga(lin);
+    if (vga != pc_linear_is_vga(lin_hi)) return uint16_t(pc_peek8(p) | (pc_peek8(pc_far_add(p, 1)) << 8));
+    if (vga) return pc_vram_read16(uint16_t(lin));
+    return uint16_t(pc_memory[lin] | (pc_memory[lin_hi] << 8));
+}
+inline void pc_poke16(FarPtr p, uint16_t v) {
+    uint32_t lin = pc_far_linear(p);
+    uint32_t lin_hi = pc_far_linear(pc_far_add(p, 1));
+    bool vga = pc_linear_is_vga(lin);
+    if (vga != pc_linear_is_vga(lin_hi)) {
+        pc_poke8(p, uint8_t(v));
+        pc_poke8(pc_far_add(p, 1), uint8_t(v >> 8));
+        return;
+    }
+    if (vga) {
+        pc_vram_write16(uint16_t(lin), v);
+        return;
+    }
+    pc_memory[lin] = uint8_t(v);
+    pc_memory[lin_hi] = uint8_t(v >> 8);
+}
+
+void pc_rep_stosw_any(FarPtr dst, uint16_t value, uint16_t count);
+// Word fills of video memory with all four planes enabled and a word of two
+// equal bytes (what page and rectangle fills do) are plain stores of the
+// plane words; the rest goes the long way.
+inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
+    uint32_t bytes = uint32_t(count) * 2;
+    if (dst.seg == PC_VGA_SEGMENT && pc_vga_fast.write_kind == PC_VGA_WRITE_CPU &&
+        pc_vga_fast.lanes == 0xFFFFFFFFu && uint8_t(value) == uint8_t(value >> 8) &&
+        dst.off + bytes <= 0x10000u) {
+        uint32_t bits = uint8_t(value) * 0x01010101u;
+        for (uint32_t* w = pc_vga_planes + dst.off; bytes > 0; --bytes) *w++ = bits;
+        return;
+    }
+    pc_rep_stosw_any(dst, value, count);
+}
+
+
+// ---------------------------------------------------------------------------
+// Stand-in only: the far heap's size and the machine clock, for the host and
+// the tests.
+
+// Total bytes the heap may hand out (default: what a 640 KiB machine leaves a
+// program). Frees every block. For tests of exhausted memory.
+void pc_far_heap_reset(uint32_t total_bytes);
+constexpr uint32_t PC_FAR_HEAP_DEFAULT = 0x70000;  // 448 KiB
+
+// The machine clock, in microseconds since power-on. Library code has no need
+// of it (it waits through the BIOS); tests and the host read it.
+uint64_t pc_clock_us();
