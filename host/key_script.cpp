@@ -1,8 +1,14 @@
 #include "host/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -19,7 +25,7 @@ constexpr ActionName kActions[] = {
     {"tap", Action::tap},
 };
 
-Action action_by_name(const std::string& word) {
+Action action_by_name(std::string_view word) {
     for (const ActionName& a : kActions) {
         if (word == a.name) return a.action;
     }
@@ -28,7 +34,7 @@ Action action_by_name(const std::string& word) {
 
 // Milliseconds as plain decimal digits; the limit keeps the microsecond
 // sum of a tap far from overflow.
-bool parse_ms(const std::string& word, uint64_t* ms) {
+bool parse_ms(std::string_view word, uint64_t* ms) {
     constexpr uint64_t kMaxMs = 1000ull * 1000 * 1000 * 1000;
     if (word.empty() || word.size() > 13) return false;
     uint64_t v = 0;
@@ -41,37 +47,92 @@ bool parse_ms(const std::string& word, uint64_t* ms) {
     return true;
 }
 
-std::string strip_comment(const std::string& line) {
-    size_t hash = line.find('#');
-    return hash == std::string::npos ? line : line.substr(0, hash);
+// Text as an error message shows it: at most limit characters, anything that
+// is not printable ASCII as \xNN, so that a hostile line can neither flood
+// the terminal nor drive it.
+std::string escaped(std::string_view word, size_t limit) {
+    std::string out;
+    size_t shown = std::min(word.size(), limit);
+    for (size_t i = 0; i < shown; ++i) {
+        unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += char(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (shown < word.size()) out += "...";
+    return out;
+}
+
+std::string quoted(std::string_view word) {
+    std::string out(1, '\'');
+    out += escaped(word, HOST_KEY_SCRIPT_QUOTE_CHARS);
+    out += '\'';
+    return out;
+}
+
+// The same white space as the C locale's isspace.
+bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Up to four words of a line before its comment; a fourth is already one
+// too many.
+struct LineWords {
+    std::string_view word[4];
+    int count = 0;
+};
+
+LineWords words_of(std::string_view line) {
+    LineWords w;
+    size_t end = std::min(line.find('#'), line.size());
+    size_t i = 0;
+    while (i < end && w.count < 4) {
+        while (i < end && is_blank(line[i])) ++i;
+        size_t start = i;
+        while (i < end && !is_blank(line[i])) ++i;
+        if (i > start) w.word[w.count++] = line.substr(start, i - start);
+    }
+    return w;
 }
 
 // One line; true with nothing added for a blank or comment line.
-bool parse_line(const std::string& raw, std::vector<HostKeyEvent>* events, std::string* what) {
-    std::istringstream words(strip_comment(raw));
-    std::string time_word, action_word, key_word, extra;
-    if (!(words >> time_word)) return true;
-    if (!(words >> action_word) || !(words >> key_word)) {
+bool parse_line(const std::string& line, std::vector<HostKeyEvent>* events, std::string* what) {
+    if (line.find('\0') != std::string::npos) {
+        *what = "NUL byte in the line";
+        return false;
+    }
+    const LineWords w = words_of(line);
+    const std::string_view* words = w.word;
+    if (w.count == 0) return true;
+    if (w.count < 3) {
         *what = "expected '<milliseconds> <down|up|tap> <key>'";
         return false;
     }
-    if (words >> extra) {
-        *what = "unexpected '" + extra + "' after the key name";
+    if (w.count > 3) {
+        *what = "unexpected " + quoted(words[3]) + " after the key name";
         return false;
     }
     uint64_t ms = 0;
-    if (!parse_ms(time_word, &ms)) {
-        *what = "bad time '" + time_word + "' (milliseconds, a whole number)";
+    if (!parse_ms(words[0], &ms)) {
+        *what = "bad time " + quoted(words[0]) + " (milliseconds, a whole number)";
         return false;
     }
-    Action action = action_by_name(action_word);
+    Action action = action_by_name(words[1]);
     if (action == Action::bad) {
-        *what = "bad action '" + action_word + "' (down, up or tap)";
+        *what = "bad action " + quoted(words[1]) + " (down, up or tap)";
         return false;
     }
     HostKey key{};
-    if (!host_key_by_name(key_word.c_str(), &key)) {
-        *what = "unknown key '" + key_word + "'";
+    if (!host_key_by_name(std::string(words[2]).c_str(), &key)) {
+        *what = "unknown key " + quoted(words[2]);
+        return false;
+    }
+    size_t adding = action == Action::tap ? 2 : 1;
+    if (events->size() + adding > HOST_KEY_SCRIPT_MAX_EVENTS) {
+        *what = "more than " + std::to_string(HOST_KEY_SCRIPT_MAX_EVENTS) + " key events";
         return false;
     }
     uint64_t at_us = ms * 1000;
@@ -84,33 +145,109 @@ bool parse_line(const std::string& raw, std::vector<HostKeyEvent>* events, std::
     return true;
 }
 
+// Splits what the source delivers into lines and parses each as soon as it
+// is whole, so that memory stays bounded by the line limit and the events.
+struct ScriptReader {
+    std::string name;
+    std::vector<HostKeyEvent> events;
+    std::string line;
+    int number = 1;
+    bool too_long = false;
+    std::string error;
+
+    bool fail(const std::string& what) {
+        error = name + ":" + std::to_string(number) + ": " + what;
+        return false;
+    }
+
+    bool end_line() {
+        if (too_long) return fail("line longer than " + std::to_string(HOST_KEY_SCRIPT_MAX_LINE) + " bytes");
+        std::string what;
+        if (!parse_line(line, &events, &what)) return fail(what);
+        line.clear();
+        ++number;
+        return true;
+    }
+
+    bool feed(const char* data, size_t n) {
+        while (n > 0) {
+            const char* nl = static_cast<const char*>(std::memchr(data, '\n', n));
+            size_t take = nl ? size_t(nl - data) : n;
+            if (line.size() + take > HOST_KEY_SCRIPT_MAX_LINE) {
+                too_long = true;
+                return end_line();
+            }
+            line.append(data, take);
+            if (!nl) return true;
+            if (!end_line()) return false;
+            data = nl + 1;
+            n -= take + 1;
+        }
+        return true;
+    }
+
+    bool finish() { return line.empty() || end_line(); }
+};
+
+bool deliver(ScriptReader& reader, std::vector<HostKeyEvent>* events, std::string* error) {
+    if (!reader.error.empty()) {
+        *error = reader.error;
+        return false;
+    }
+    std::stable_sort(reader.events.begin(), reader.events.end(),
+                     [](const HostKeyEvent& a, const HostKeyEvent& b) { return a.at_us < b.at_us; });
+    *events = std::move(reader.events);
+    return true;
+}
+
 }  // namespace
 
 bool host_key_script_parse(std::istream& in, const std::string& name,
                            std::vector<HostKeyEvent>* events, std::string* error) {
-    std::vector<HostKeyEvent> parsed;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::string what;
-        if (!parse_line(line, &parsed, &what)) {
-            *error = name + ":" + std::to_string(number) + ": " + what;
-            return false;
-        }
+    ScriptReader reader;
+    reader.name = escaped(name, SIZE_MAX);
+    char chunk[4096];
+    bool ok = true;
+    while (ok && in) {
+        in.read(chunk, sizeof chunk);
+        ok = reader.feed(chunk, size_t(in.gcount()));
     }
-    std::stable_sort(parsed.begin(), parsed.end(),
-                     [](const HostKeyEvent& a, const HostKeyEvent& b) { return a.at_us < b.at_us; });
-    *events = std::move(parsed);
-    return true;
+    if (ok && in.bad()) ok = reader.fail("read error");
+    if (ok) reader.finish();
+    return deliver(reader, events, error);
 }
 
 bool host_key_script_load(const std::string& path, std::vector<HostKeyEvent>* events,
                           std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot open the key script";
+    ScriptReader reader;
+    reader.name = escaped(path, SIZE_MAX);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *error = reader.name + ": cannot open the key script (" + std::strerror(errno) + ")";
         return false;
     }
-    return host_key_script_parse(in, path, events, error);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        ::close(fd);
+        *error = reader.name + ": not a key script (neither a regular file nor a pipe)";
+        return false;
+    }
+    char chunk[65536];
+    for (bool ok = true; ok;) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reader.fail(std::string("read error (") + std::strerror(errno) + ")");
+            break;
+        }
+        if (got == 0) {
+            reader.finish();
+            break;
+        }
+        ok = reader.feed(chunk, size_t(got));
+    }
+    ::close(fd);
+    return deliver(reader, events, error);
 }
 
 void host_key_script_send(const std::vector<HostKeyEvent>& events) {

@@ -3,6 +3,7 @@
 // with '#' starting a comment. A tap holds the key for HOST_TAP_MS.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -15,6 +16,13 @@
 // that it reads as one stroke rather than a held key.
 constexpr uint32_t HOST_TAP_MS = 80;
 
+// Limits that keep a damaged or endless script from eating the memory before
+// the run even starts: bytes in a line (without its newline), events in a
+// script (a tap counts two), characters of a bad word an error quotes.
+constexpr size_t HOST_KEY_SCRIPT_MAX_LINE = 4096;
+constexpr size_t HOST_KEY_SCRIPT_MAX_EVENTS = 2000000;
+constexpr size_t HOST_KEY_SCRIPT_QUOTE_CHARS = 40;
+
 struct HostKeyEvent {
     uint64_t at_us;
     HostKey key;
@@ -24,11 +32,13 @@ struct HostKeyEvent {
 // Parses a script read from in; name is the file name used in errors.
 // On success the events are in time order (a tap becomes a down and an up;
 // events of the same time keep their order in the file). On failure returns
-// false with error set to "name:line: what".
+// false with error set to "name:line: what": a bad word, a NUL byte, a line
+// or a script over the limits, or a read error.
 bool host_key_script_parse(std::istream& in, const std::string& name,
                            std::vector<HostKeyEvent>* events, std::string* error);
 
-// Opens and parses the file at path.
+// Opens and parses the file at path, which must be a regular file or a pipe
+// (a directory or a device is refused before anything is read).
 bool host_key_script_load(const std::string& path, std::vector<HostKeyEvent>* events,
                           std::string* error);
 

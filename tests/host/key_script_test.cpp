@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <ios>
+#include <streambuf>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +129,124 @@ TEST(KeyScript, LoadsFromAFile) {
     ASSERT_EQ(events.size(), 2u);
     expect_event(events[0], 10000, "Esc", true);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A source that fails part-way, as a disk or a network file system can.
+struct FailingBuf : std::streambuf {
+    std::string head;
+    bool served = false;
+    explicit FailingBuf(std::string text) : head(std::move(text)) {}
+    int_type underflow() override {
+        if (!served) {
+            served = true;
+            setg(head.data(), head.data(), head.data() + head.size());
+            return traits_type::to_int_type(head[0]);
+        }
+        throw std::ios_base::failure("device gone");
+    }
+};
+
+TEST(KeyScript, ReadErrorIsNotTheEnd) {
+    FailingBuf buf("0 down A\n10 up A\n");
+    std::istream in(&buf);
+    std::vector<HostKeyEvent> events;
+    std::string error;
+    EXPECT_FALSE(host_key_script_parse(in, "play.keys", &events, &error));
+    EXPECT_NE(error.find("play.keys:"), std::string::npos) << error;
+    EXPECT_NE(error.find("read error"), std::string::npos) << error;
+}
+
+// A regular file whose reads fail: the process's own memory file refuses a
+// read at offset 0, which nothing maps.
+TEST(KeyScript, FileReadErrorIsNotTheEnd) {
+    std::vector<HostKeyEvent> events;
+    std::string error;
+    if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
+    EXPECT_FALSE(host_key_script_load("/proc/self/mem", &events, &error));
+    EXPECT_NE(error.find("read error"), std::string::npos) << error;
+}
+
+TEST(KeyScript, OnlyRegularFilesAndPipes) {
+    std::string dir = make_temp_dir("keys");
+    for (const std::string& path : {dir, std::string("/dev/zero"), std::string("/dev/null")}) {
+        std::vector<HostKeyEvent> events;
+        std::string error;
+        EXPECT_FALSE(host_key_script_load(path, &events, &error)) << path;
+        EXPECT_NE(error.find("not a key script"), std::string::npos) << error;
+    }
+    // A named pipe is read to its end like a file.
+    std::string fifo = dir + "/k.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream out(fifo);
+        out << "5 tap KP5\n";
+    });
+    std::vector<HostKeyEvent> events;
+    std::string error;
+    EXPECT_TRUE(host_key_script_load(fifo, &events, &error)) << error;
+    writer.join();
+    ASSERT_EQ(events.size(), 2u);
+    expect_event(events[0], 5000, "KP5", true);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(KeyScript, LineLengthIsCapped) {
+    // A line at the limit is fine; one byte more is refused at once, even
+    // with no newline ever coming (an endless stream stops there).
+    std::string fits = "10 down A";
+    fits += std::string(HOST_KEY_SCRIPT_MAX_LINE - fits.size(), ' ');
+    Script s = parse("0 up A\n" + fits + "\n");
+    EXPECT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(s.events.size(), 2u);
+
+    s = parse("0 up A\n" + fits + " \n");
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error.rfind("play.keys:2: line longer than 4096 bytes", 0), 0u) << s.error;
+
+    s = parse("0 up A\n" + std::string(1 << 20, '7'));
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error.rfind("play.keys:2: line longer", 0), 0u) << s.error.substr(0, 80);
+    EXPECT_LT(s.error.size(), 100u);
+}
+
+TEST(KeyScript, EventCountIsCapped) {
+    std::string taps;
+    for (size_t i = 0; i < HOST_KEY_SCRIPT_MAX_EVENTS / 2; ++i) taps += "1 tap A\n";
+    Script s = parse(taps);
+    EXPECT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(s.events.size(), HOST_KEY_SCRIPT_MAX_EVENTS);
+    s = parse(taps + "# the next is one too many\n2 down B\n");
+    EXPECT_FALSE(s.ok);
+    std::string at = "play.keys:" + std::to_string(HOST_KEY_SCRIPT_MAX_EVENTS / 2 + 2) + ": more than";
+    EXPECT_EQ(s.error.rfind(at, 0), 0u) << s.error;
+}
+
+TEST(KeyScript, NulBytesAreRefused) {
+    for (const std::string& line : {std::string("10 down KP5\0junk", 16), std::string("10\0 down KP5", 12),
+                                    std::string("10 down KP5 #\0", 14)}) {
+        Script s = parse("0 up A\n" + line + "\n");
+        EXPECT_FALSE(s.ok);
+        EXPECT_EQ(s.error.rfind("play.keys:2: NUL byte", 0), 0u) << s.error;
+    }
+}
+
+TEST(KeyScript, BadWordsAreQuotedShortAndEscaped) {
+    std::string long_key(3000, 'Q');
+    Script s = parse("10 down " + long_key + "\n");
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error, "play.keys:1: unknown key '" + std::string(40, 'Q') + "...'");
+
+    s = parse("10 down \x1b[31m\x7f\xff\n");
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error, "play.keys:1: unknown key '\\x1b[31m\\x7f\\xff'");
+    for (char c : s.error) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << int(c);
+
+    s = parse("1\x07 down A\n");
+    EXPECT_EQ(s.error, "play.keys:1: bad time '1\\x07' (milliseconds, a whole number)");
 }
 
 }  // namespace
