@@ -6,6 +6,7 @@
 // store, and the scan-out of four neighbouring pixels one word. Whenever a
 // register that shapes CPU accesses changes, the fast-path record in
 // pc_vga_fast is brought up to date; the inline accessors in pc.h use it.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -53,13 +54,27 @@ enum : uint8_t {
     GC_MODE = 5,
     GC_COLOR_DONT_CARE = 7,
     GC_BIT_MASK = 8,
+    CRTC_OVERFLOW = 0x07,
     CRTC_START_HIGH = 0x0C,
     CRTC_START_LOW = 0x0D,
     CRTC_OFFSET = 0x13,
     CRTC_UNDERLINE = 0x14,
+    CRTC_VRETRACE_END = 0x11,
     CRTC_MODE_CONTROL = 0x17,
+    ATTR_PALETTE_LAST = 0x0F,
+    ATTR_OVERSCAN = 0x11,
     ATTR_PANNING = 0x13,
 };
+
+// Bit 7 of the CRTC's Vertical Retrace End protects the timing registers
+// 00h-07h against writes; bit 4 of 07h (line compare bit 8) stays writable.
+constexpr uint8_t CRTC_PROTECT = 0x80;
+constexpr uint8_t CRTC_PROTECTED_LAST = 0x07;
+constexpr uint8_t CRTC_OVERFLOW_LINE_COMPARE = 0x10;
+// Bit 5 of the Attribute Controller's index: set, the display reads the
+// palette registers (which the CPU then cannot write); clear, the CPU owns
+// them and the screen shows the overscan colour.
+constexpr uint8_t ATTR_PALETTE_SOURCE = 0x20;
 
 bool chained() { return vga.seq[SEQ_MEMORY_MODE] & 0x08; }
 
@@ -210,7 +225,9 @@ struct ModeRegisters {
     uint8_t seq[5];
     uint8_t gc[9];
     uint8_t crtc[25];
+    uint8_t attr_palette[16];
     uint8_t attr_mode;
+    uint8_t attr_panning;
     uint8_t misc;
 };
 
@@ -218,8 +235,10 @@ constexpr ModeRegisters MODE_13H = {
     {0x03, 0x01, 0x0F, 0x00, 0x0E},
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF},
     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
-     0x00, 0x00, 0x00, 0x9C, 0x0E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF},
+     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F},
     0x41,
+    0x00,
     0x63,
 };
 
@@ -228,7 +247,11 @@ constexpr ModeRegisters MODE_03H = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x0F, 0xFF},
     {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
+    // The text colours: brown (6) and the bright eight taken from the upper
+    // DAC entries, as the 64-colour set-up of the text modes has them.
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F},
     0x0C,
+    0x08,  // nine-dot characters start a pixel late
     0x67,
 };
 
@@ -240,13 +263,16 @@ void load_mode(const ModeRegisters& m) {
     std::memcpy(vga.seq, m.seq, sizeof m.seq);
     std::memcpy(vga.gc, m.gc, sizeof m.gc);
     std::memcpy(vga.crtc, m.crtc, sizeof m.crtc);
-    for (int i = 0; i < 16; ++i) vga.attr[i] = uint8_t(i);
+    std::memcpy(vga.attr, m.attr_palette, sizeof m.attr_palette);
     vga.attr[0x10] = m.attr_mode;
     vga.attr[0x12] = 0x0F;
+    vga.attr[ATTR_PANNING] = m.attr_panning;
     vga.misc_output = m.misc;
+    // A mode set ends by handing the palette back to the display.
+    vga.attr_index = ATTR_PALETTE_SOURCE;
     vga.attr_data_next = false;
     vga.shown_start = 0;
-    vga.shown_panning = 0;
+    vga.shown_panning = m.attr_panning;
 }
 
 // --- Display timing. Time 0 is the start of a frame's first visible line.
@@ -319,6 +345,24 @@ void dac_to_rgb(uint32_t rgb[256]) {
 }
 
 bool display_blank() { return vga.text_mode || (vga.seq[SEQ_CLOCKING] & 0x20); }
+
+bool palette_to_display() { return (vga.attr_index & ATTR_PALETTE_SOURCE) != 0; }
+
+void crtc_write(uint8_t index, uint8_t value) {
+    uint8_t& r = vga.crtc[index & 0x1F];
+    if ((vga.crtc[CRTC_VRETRACE_END] & CRTC_PROTECT) && (index & 0x1F) <= CRTC_PROTECTED_LAST) {
+        if ((index & 0x1F) == CRTC_OVERFLOW)
+            r = uint8_t((r & ~CRTC_OVERFLOW_LINE_COMPARE) | (value & CRTC_OVERFLOW_LINE_COMPARE));
+        return;
+    }
+    r = value;
+}
+
+void attr_write(uint8_t value) {
+    uint8_t index = vga.attr_index & 0x1F;
+    if (index <= ATTR_PALETTE_LAST && palette_to_display()) return;
+    vga.attr[index] = value;
+}
 
 }  // namespace
 
@@ -401,6 +445,10 @@ void pc_scan_out(uint32_t* out) {
     }
     uint32_t rgb[256];
     dac_to_rgb(rgb);
+    if (!palette_to_display()) {
+        std::fill(out, out + PC_SCREEN_W * PC_SCREEN_H, rgb[vga.attr[ATTR_OVERSCAN]]);
+        return;
+    }
     uint32_t row_step = uint32_t(vga.crtc[CRTC_OFFSET]) * 2;
     int pan = (vga.shown_panning & 0x0F) >> 1;
     bool linear = planar_address(1) == 1 && pan == 0;
@@ -436,7 +484,7 @@ uint8_t pc_vga_in8(uint16_t port) {
     case 0x3C4: return vga.seq_index;
     case 0x3C5: return vga.seq[vga.seq_index & 7];
     case 0x3C6: return vga.pel_mask;
-    case 0x3C7: return vga.dac_reading ? 0x00 : 0x03;
+    case 0x3C7: return vga.dac_reading ? 0x03 : 0x00;  // which index was written last
     case 0x3C8: return vga.dac_write_index;
     case 0x3C9: {
         uint8_t v = vga.dac[vga.dac_read_index][vga.dac_read_component];
@@ -481,7 +529,7 @@ uint8_t pc_vga_in8(uint16_t port) {
 void pc_vga_out8(uint16_t port, uint8_t value) {
     switch (port) {
     case 0x3C0:
-        if (vga.attr_data_next) vga.attr[vga.attr_index & 0x1F] = value;
+        if (vga.attr_data_next) attr_write(value);
         else vga.attr_index = value & 0x3F;
         vga.attr_data_next = !vga.attr_data_next;
         return;
@@ -516,7 +564,7 @@ void pc_vga_out8(uint16_t port, uint8_t value) {
         update_fast_path();
         return;
     case 0x3D4: vga.crtc_index = value; return;
-    case 0x3D5: vga.crtc[vga.crtc_index & 0x1F] = value; return;
+    case 0x3D5: crtc_write(vga.crtc_index, value); return;
     default: return;
     }
 }

@@ -57,6 +57,21 @@ TEST_F(DacTest, NewIndexStartsAgainAtRed) {
     EXPECT_EQ(pc_in8(DAC_DATA), 31);
 }
 
+// The state register tells which index was written last: 03h for the read
+// index, 00h for the write index.
+TEST_F(DacTest, StateRegisterTellsReadingFromWriting) {
+    pc_out8(DAC_READ, 7);
+    EXPECT_EQ(pc_in8(DAC_READ), 0x03);
+    pc_in8(DAC_DATA);
+    EXPECT_EQ(pc_in8(DAC_READ), 0x03);
+    pc_out8(DAC_WRITE, 7);
+    EXPECT_EQ(pc_in8(DAC_READ), 0x00);
+    pc_out8(DAC_DATA, 1);
+    EXPECT_EQ(pc_in8(DAC_READ), 0x00);
+    pc_out8(DAC_READ, 9);
+    EXPECT_EQ(pc_in8(DAC_READ), 0x03);
+}
+
 TEST_F(DacTest, KeepsSixBitsPerComponent) {
     write_entries(40, {0xFF, 0x40, 0x7F});
     expect_entry(40, 0x3F, 0x00, 0x3F);

@@ -129,6 +129,19 @@ TEST_F(ScanOutTest, RefreshSwitchBlanksThePictureAndBringsItBack) {
     EXPECT_EQ(wrong_pixels(frame(), [](int x, int y) { return pattern(x & 3, uint32_t(y * 80 + (x >> 2))); }), 0);
 }
 
+// With the palette handed to the CPU (bit 5 of the attribute index clear)
+// the screen shows the overscan colour; handing it back brings the picture.
+TEST_F(ScanOutTest, PaletteInTheCpusHandsShowsTheOverscanColour) {
+    fill_pattern();
+    auto picture = [](int x, int y) { return pattern(x & 3, uint32_t(y * 80 + (x >> 2))); };
+    pc_in8(STATUS);
+    pc_out8(ATTR, 0x11);  // overscan colour 2Dh, palette to the CPU
+    pc_out8(ATTR, 0x2D);
+    EXPECT_EQ(wrong_pixels(frame(), [](int, int) { return uint8_t(0x2D); }), 0);
+    pc_out8(ATTR, 0x20);
+    EXPECT_EQ(wrong_pixels(frame(), picture), 0);
+}
+
 TEST_F(ScanOutTest, TextModeShowsNoPicture) {
     fill_pattern();
     set_mode(0x83);  // text, video memory kept
