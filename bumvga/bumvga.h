@@ -1,0 +1,19 @@
+// The whole library in one include: the display and its pages, sprite
+// drawing, sprites and their files, the palette, the keyboard and the
+// system services, over the machine seam of platform/pc.h.
+//
+// A program that runs on the stand-in PC also includes "host/session.h"
+// for host_main, which gives it the window, headless runs, key scripts and
+// frame capture.
+#pragma once
+
+#include "display/screen.h"
+#include "draw/blit.h"
+#include "palette/palette.h"
+#include "storage/bank.h"
+#include "storage/picture.h"
+#include "storage/rle.h"
+#include "storage/sprite.h"
+#include "system/file_name.h"
+#include "system/keyboard.h"
+#include "system/utilities.h"

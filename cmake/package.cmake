@@ -1,0 +1,44 @@
+# The installed package: headers under include/bumvga/, the static
+# libraries, a CMake config package of namespaced targets (bumvga::bumvga,
+# bumvga::pc, bumvga::host) and pkg-config files (bumvga, bumvga-host).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(bum_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/bumvga)
+
+install(TARGETS platform bumlib bumhost EXPORT bumvgaTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# bumvga/bumvga.h lands at include/bumvga/bumvga.h, the others in their
+# folders beside it.
+foreach(header ${BUM_PC_HEADERS} ${BUM_LIBRARY_HEADERS} ${BUM_HOST_HEADERS})
+  get_filename_component(folder ${header} DIRECTORY)
+  string(REGEX REPLACE "^bumvga$" "" folder "${folder}")
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga/${folder})
+endforeach()
+
+install(EXPORT bumvgaTargets NAMESPACE bumvga:: DESTINATION ${bum_package_dir})
+configure_package_config_file(cmake/bumvgaConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake INSTALL_DESTINATION ${bum_package_dir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfigVersion.cmake
+        DESTINATION ${bum_package_dir})
+
+# pkg-config: the library with its machine, and the front ends on top. The
+# files find the prefix from where they lie, so that an install with
+# --prefix or DESTDIR works as well as the configured one.
+file(RELATIVE_PATH BUM_PC_UP /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+string(REGEX REPLACE "/$" "" BUM_PC_UP "${BUM_PC_UP}")
+set(BUM_PC_PREFIX "\${pcfiledir}/${BUM_PC_UP}")
+set(BUM_HOST_PC_REQUIRES "bumvga libpng")
+if(BUM_WINDOW)
+  string(APPEND BUM_HOST_PC_REQUIRES " sdl2")
+  set(BUM_HOST_PC_CFLAGS "-DBUM_HAS_WINDOW=1")
+else()
+  set(BUM_HOST_PC_CFLAGS "-DBUM_HAS_WINDOW=0")
+endif()
+foreach(pc bumvga bumvga-host)
+  configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

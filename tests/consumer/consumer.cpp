@@ -1,0 +1,28 @@
+// A small program on the installed library: page 1 gets a frame of colour
+// 200 (set to orange in the DAC) around a black middle, is shown at the
+// retrace, and stays up until Esc.
+#include <bumvga/bumvga.h>
+#include <bumvga/host/session.h>
+
+namespace {
+
+constexpr uint8_t kEsc = 0x01;
+constexpr uint8_t kOrange = 200;
+
+void run() {
+    scr_init();
+    kbd_install();
+    pal_dac_set_entry(kOrange, 63, 32, 0);
+    screen.draw_rows = screen.page_rows[1];
+    scr_fill_rect(0, 0, 319, 199, kOrange);
+    scr_fill_rect(100, 50, 219, 149, 0);
+    while (!key_held[kEsc]) scr_show_page(screen.page_rows[1][0]);
+    kbd_remove();
+    scr_text_mode();
+    pc_console_write("consumer: done\n");
+    pc_exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return host_main(argc, argv, "consumer", run); }
