@@ -14,6 +14,7 @@ set(BUM_PC_SOURCES
   platform/clock.cpp
   platform/machine.cpp
   platform/string_ops.cpp
+  platform/files.cpp
 )
 
 # The library: display, sprite drawing, storage, palette, input and system

@@ -1,27 +1,33 @@
 #include "game/best_score_file.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "game/state.h"
+#include "platform/pc.h"
 
 namespace {
 constexpr const char* BEST_SCORE_FILE = "hiscore.dat";
-}
+// Beside the best-score file, so that it can take that file's place at once.
+constexpr const char* BEST_SCORE_NEW = "hiscore.new";
+}  // namespace
 
 void best_score_load() {
-    std::FILE* f = std::fopen(BEST_SCORE_FILE, "r+");
-    if (!f) return;
-    char c = 0;
-    if (std::fscanf(f, "%c", &c) == 1) {
-        best_score = int16_t((best_score & 0xFF00) | static_cast<unsigned char>(c));
-    }
-    std::fclose(f);
+    int f = pc_file_open(BEST_SCORE_FILE, PC_FILE_UPDATE);
+    if (f < 0) return;
+    uint8_t c = 0;
+    if (pc_file_read(f, &c, 1) == 1) best_score = int16_t((best_score & 0xFF00) | c);
+    pc_file_close(f);
 }
 
+// The new byte is written whole to a file of its own, which then replaces
+// the old file in one step: a full disk or an interrupted save leaves the old
+// file as it was, never an empty one.
 void best_score_save() {
-    std::FILE* f = std::fopen(BEST_SCORE_FILE, "w+");
-    if (!f) return;
-    std::fprintf(f, "%c", best_score);
-    std::fclose(f);
+    pc_dos_delete_file(BEST_SCORE_NEW);  // a stale one, even a link, is not written through
+    int f = pc_file_open(BEST_SCORE_NEW, PC_FILE_CREATE);
+    if (f < 0) return;
+    uint8_t c = uint8_t(best_score);
+    bool written = pc_file_write(f, &c, 1) == 1;
+    written = pc_file_close(f) && written;
+    if (!written || !pc_file_replace(BEST_SCORE_NEW, BEST_SCORE_FILE)) pc_dos_delete_file(BEST_SCORE_NEW);
 }

@@ -1,10 +1,11 @@
-// "hiscore.dat": one character holding the low 8 bits of the best score,
-// through text streams.
+// "hiscore.dat": one byte holding the low 8 bits of the best score.
 #pragma once
 
-// Reads the character into the low byte of best_score; a file that cannot be
-// opened for update, or an empty one, leaves it as it is.
+// Reads the byte into the low byte of best_score; a file that cannot be
+// opened for update (missing, read-only, not a regular file), or an empty
+// one, leaves it as it is.
 void best_score_load();
-// Creates or empties the file and writes the character; nothing when the
-// file cannot be created.
+// Puts a file holding the byte in the old one's place; nothing changes when
+// that cannot be done (the old file is not a writable regular file, the disk
+// is full).
 void best_score_save();

@@ -1,30 +1,28 @@
-#include <cstdio>
-
 #include "palette/palette.h"
+#include "platform/pc.h"
 
 namespace {
 
-// Null when the name cannot be completed or the file cannot be opened.
-std::FILE* open_palette_file(FileName* name, const char* mode) {
-    if (!sys_complete_name(name, ".pal")) return nullptr;
-    return std::fopen(name->text, mode);
+// -1 when the name cannot be completed or the file cannot be opened.
+int open_palette_file(FileName* name, int mode) {
+    if (!sys_complete_name(name, ".pal")) return -1;
+    return pc_file_open(name->text, mode);
 }
 
 // A short file fills only its first bytes of buffer.
 bool read_palette(FileName* name, Palette* buffer) {
-    std::FILE* file = open_palette_file(name, "rb");
-    if (!file) return false;
-    size_t got = std::fread(buffer->rgb, 1, sizeof buffer->rgb, file);
-    (void)got;
-    std::fclose(file);
+    int file = open_palette_file(name, PC_FILE_READ);
+    if (file < 0) return false;
+    pc_file_read(file, buffer->rgb, sizeof buffer->rgb);
+    pc_file_close(file);
     return true;
 }
 
 void write_palette(FileName* name, const Palette* buffer) {
-    std::FILE* file = open_palette_file(name, "wb");
-    if (!file) return;
-    std::fwrite(buffer->rgb, 1, sizeof buffer->rgb, file);
-    std::fclose(file);
+    int file = open_palette_file(name, PC_FILE_CREATE);
+    if (file < 0) return;
+    pc_file_write(file, buffer->rgb, sizeof buffer->rgb);
+    pc_file_close(file);
 }
 
 }  // namespace

@@ -165,11 +165,6 @@ void pc_int86(uint8_t n, PcRegs* regs) {
     pc_irq_dispatch();
 }
 
-bool pc_dos_delete_file(const char* name) {
-    pc_irq_dispatch();
-    return unlink(name) != 0;
-}
-
 int32_t pc_time() { return int32_t(pc_config.epoch + int64_t(pc_now_ns / 1'000'000'000)); }
 
 // The generator of the C library's own example: 15-bit results.

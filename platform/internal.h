@@ -63,3 +63,6 @@ void pc_bios_dummy_isr();
 
 // heap.cpp
 void pc_heap_reset_internal(uint32_t total);
+
+// files.cpp
+void pc_files_reset();  // closes every handle the program left open

@@ -17,6 +17,7 @@ void pc_power_on(const PcConfig& config) {
     pc_vga_reset();
     pc_port_log_stop();
     pc_clock_reset();
+    pc_files_reset();
 }
 
 void pc_set_host(const PcHostHooks* hooks) { pc_host = hooks; }

@@ -117,6 +117,32 @@ constexpr uint16_t PC_BDA_TICKS = 0x6C;      // 32-bit tick count
 // DOS and the C library pieces that belong to the machine.
 
 bool pc_dos_delete_file(const char* name);  // int 21h AH = 41h; true = carry set (error)
+
+// Binary files by DOS handle (int 21h AH = 3Ch/3Dh/3Eh/3Fh/40h/42h/56h).
+// Only regular files open: anything else (a directory, a device, a pipe) is
+// a file that cannot be opened, and opening never waits. A file opened for
+// writing is never reached through a symbolic link.
+constexpr int PC_FILE_READ = 0;    // an existing file, for reading
+constexpr int PC_FILE_UPDATE = 2;  // an existing file, for reading and writing
+constexpr int PC_FILE_CREATE = 3;  // created, or emptied, for writing
+constexpr int PC_SEEK_SET = 0;
+constexpr int PC_SEEK_CUR = 1;
+constexpr int PC_SEEK_END = 2;
+constexpr int PC_FILES_OPEN_MAX = 15;  // handles a program may hold at once
+
+int pc_file_open(const char* name, int mode);               // a handle >= 0, or -1
+int32_t pc_file_read(int h, void* buf, uint16_t n);        // bytes read, 0 at the end, -1 on error
+int32_t pc_file_read_far(int h, FarPtr dst, uint16_t n);   // the same, straight into far memory
+int32_t pc_file_write(int h, const void* buf, uint16_t n); // bytes written (fewer: disk full), -1 on error
+int32_t pc_file_write_far(int h, FarPtr src, uint16_t n);
+int32_t pc_file_seek(int h, int32_t offset, int whence);   // the new position, or -1
+// False when the handle was not open or written data may not have reached the disk.
+bool pc_file_close(int h);
+// The closed file tmp takes name's place, in one step where the system can
+// (a reader sees the old file or the new one, never a mix). False when it
+// did not happen, and then name is as it was: also when name is there but is
+// read-only or not a regular file.
+bool pc_file_replace(const char* tmp, const char* name);
 int32_t pc_time();                          // calendar time, whole seconds
 void pc_srand(uint32_t seed);
 int pc_rand();                              // 0-32767

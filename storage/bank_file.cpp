@@ -16,20 +16,20 @@ constexpr const char* BANK_EXT = ".spr";
 // Indices below 0 lie outside every bank: entry k always goes to slot k.
 int first_index(int16_t first) { return std::max<int>(first, 0); }
 
-bool read_magic(std::FILE* f) {
+bool read_magic(int f) {
     char magic[BANK_MAGIC_BYTES];
     return file_read_bytes(f, magic, sizeof magic) && std::memcmp(magic, bank_magic, sizeof magic) == 0;
 }
 
-bool skip_entries(std::FILE* f, int count) {
+bool skip_entries(int f, int count) {
     for (int k = 0; k < count; ++k) {
         uint16_t size;
-        if (!file_read_words(f, &size, 1) || std::fseek(f, size, SEEK_CUR) != 0) return false;
+        if (!file_read_words(f, &size, 1) || !file_skip(f, size)) return false;
     }
     return true;
 }
 
-uint8_t read_entries(std::FILE* f, int16_t first, int16_t last, Sprite* bank) {
+uint8_t read_entries(int f, int16_t first, int16_t last, Sprite* bank) {
     if (!skip_entries(f, first)) return 1;
     for (int i = first_index(first); i <= last; ++i) {
         Sprite record = bank[i];
@@ -45,7 +45,7 @@ uint8_t read_entries(std::FILE* f, int16_t first, int16_t last, Sprite* bank) {
     return 1;
 }
 
-uint8_t read_bank(std::FILE* f, int16_t first, int16_t last, Sprite* bank) {
+uint8_t read_bank(int f, int16_t first, int16_t last, Sprite* bank) {
     if (!read_magic(f)) return 255;
     file_read_palette(f, &pal_loaded);
     if (pal_auto_apply) pal_apply_loaded();
@@ -54,20 +54,21 @@ uint8_t read_bank(std::FILE* f, int16_t first, int16_t last, Sprite* bank) {
 
 // A record without pixels (or too short to hold any) is written as an empty
 // entry with its width and height, so that the file stays a valid list.
-void write_entry(std::FILE* f, const Sprite* s) {
+void write_entry(int f, const Sprite* s) {
     uint16_t len = pc_far_is_null(s->pixels) ? 0 : spr_data_length(s);
     uint16_t words[3] = {uint16_t(len + 4), uint16_t(s->width), uint16_t(s->height)};
     file_write_words(f, words, 3);
     file_write_far(f, s->pixels, len);
 }
 
-uint16_t count_entries(std::FILE* f) {
-    if (!read_magic(f) || std::fseek(f, sizeof(Palette), SEEK_CUR) != 0) return 0;
+uint16_t count_entries(int f) {
+    if (!read_magic(f) || !file_skip(f, sizeof(Palette))) return 0;
     uint16_t count = 0;
     while (count < UINT16_MAX) {
         uint16_t size;
         if (!file_read_words(f, &size, 1)) break;
-        if (std::fseek(f, long(size) - 1, SEEK_CUR) != 0 || std::fgetc(f) == EOF) break;
+        uint8_t last_byte;
+        if (!file_skip(f, int32_t(size) - 1) || !file_read_bytes(f, &last_byte, 1)) break;
         ++count;
     }
     return count;
@@ -76,30 +77,30 @@ uint16_t count_entries(std::FILE* f) {
 }  // namespace
 
 uint8_t bank_load(int16_t first, int16_t last, FileName* name, Sprite* bank) {
-    std::FILE* f = file_open_read(name, BANK_EXT);
-    if (!f) return 0;
+    int f = file_open_read(name, BANK_EXT);
+    if (f == FILE_NONE) return 0;
     uint8_t status = read_bank(f, first, last, bank);
-    std::fclose(f);
+    file_close(f);
     return status;
 }
 
 void bank_save(int16_t first, int16_t last, FileName* name, Sprite* bank) {
-    std::FILE* f = file_create(name, BANK_EXT);
-    if (!f) return;
-    std::fwrite(bank_magic, 1, sizeof bank_magic, f);
-    std::fwrite(pal_current.rgb, 1, sizeof pal_current.rgb, f);
+    int f = file_create(name, BANK_EXT);
+    if (f == FILE_NONE) return;
+    file_write_bytes(f, bank_magic, sizeof bank_magic);
+    file_write_bytes(f, pal_current.rgb, sizeof pal_current.rgb);
     for (int i = first_index(first); i <= last; ++i) {
         if (bank[i].size == 0) bank[i].size = 4;
         write_entry(f, &bank[i]);
     }
-    std::fclose(f);
+    file_close(f);
 }
 
 uint16_t bank_count(FileName* name) {
-    std::FILE* f = file_open_read(name, BANK_EXT);
-    if (!f) return 0;
+    int f = file_open_read(name, BANK_EXT);
+    if (f == FILE_NONE) return 0;
     uint16_t count = count_entries(f);
-    std::fclose(f);
+    file_close(f);
     return count;
 }
 

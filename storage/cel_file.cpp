@@ -13,7 +13,7 @@ constexpr const char* CEL_EXT = ".cel";
 constexpr uint16_t CEL_MAGIC = 0x9119;
 constexpr int HEADER_REST = 32 - 6;  // after magic, width and height
 
-uint8_t read_cel(std::FILE* f, Sprite* sprite) {
+uint8_t read_cel(int f, Sprite* sprite) {
     uint16_t words[3];  // magic (not examined), width, height
     uint8_t rest[HEADER_REST];
     file_read_words(f, words, 3);
@@ -33,24 +33,24 @@ uint8_t read_cel(std::FILE* f, Sprite* sprite) {
     return 1;
 }
 
-void write_cel(std::FILE* f, FarPtr raw, const Sprite* sprite, uint16_t n) {
+void write_cel(int f, FarPtr raw, const Sprite* sprite, uint16_t n) {
     const uint16_t words[5] = {CEL_MAGIC, uint16_t(sprite->width), uint16_t(sprite->height), 0, 0};
     file_write_words(f, words, 5);
     const uint8_t format[6] = {8, 0, uint8_t(n), uint8_t(n >> 8), 0, 0};
-    std::fwrite(format, 1, sizeof format, f);
+    file_write_bytes(f, format, sizeof format);
     const uint8_t reserved[16] = {};
-    std::fwrite(reserved, 1, sizeof reserved, f);
-    std::fwrite(pal_current.rgb, 1, sizeof pal_current.rgb, f);
+    file_write_bytes(f, reserved, sizeof reserved);
+    file_write_bytes(f, pal_current.rgb, sizeof pal_current.rgb);
     file_write_far(f, raw, n);
 }
 
 }  // namespace
 
 uint8_t cel_load(FileName* name, Sprite* sprite) {
-    std::FILE* f = file_open_read(name, CEL_EXT);
-    if (!f) return 0;
+    int f = file_open_read(name, CEL_EXT);
+    if (f == FILE_NONE) return 0;
     uint8_t status = read_cel(f, sprite);
-    std::fclose(f);
+    file_close(f);
     return status;
 }
 
@@ -70,9 +70,9 @@ void cel_save(FileName* name, const Sprite* sprite) {
         }
         spr_expand_into(sprite, work_buffer.data, n);
     }
-    if (std::FILE* f = file_create(name, CEL_EXT)) {
+    if (int f = file_create(name, CEL_EXT)) {
         write_cel(f, packed ? work_buffer.data : sprite->pixels, sprite, n);
-        std::fclose(f);
+        file_close(f);
     }
     work_buffer_restore(growth);
 }

@@ -7,57 +7,70 @@
 
 namespace {
 
-uint8_t transfer[0x10000];  // one far block's worth of file data
-
-std::FILE* open_completed(FileName* name, const char* ext, const char* mode) {
-    if (!sys_complete_name(name, ext)) return nullptr;
-    return std::fopen(name->text, mode);
+int open_completed(FileName* name, const char* ext, int mode) {
+    if (!sys_complete_name(name, ext)) return FILE_NONE;
+    return pc_file_open(name->text, mode);
 }
 
 }  // namespace
 
-std::FILE* file_open_read(FileName* name, const char* ext) { return open_completed(name, ext, "rb"); }
+int file_open_read(FileName* name, const char* ext) { return open_completed(name, ext, PC_FILE_READ); }
 
-std::FILE* file_create(FileName* name, const char* ext) { return open_completed(name, ext, "wb"); }
+int file_create(FileName* name, const char* ext) { return open_completed(name, ext, PC_FILE_CREATE); }
 
-bool file_read_bytes(std::FILE* f, void* dst, uint32_t n) {
-    size_t got = std::fread(dst, 1, n, f);
+void file_close(int f) { pc_file_close(f); }
+
+int32_t file_length(int f) {
+    int32_t length = pc_file_seek(f, 0, PC_SEEK_END);
+    if (pc_file_seek(f, 0, PC_SEEK_SET) != 0) return -1;
+    return length;
+}
+
+bool file_skip(int f, int32_t offset) { return pc_file_seek(f, offset, PC_SEEK_CUR) >= 0; }
+
+// A read error counts as the end of the file: what was read stands.
+bool file_read_bytes(int f, void* dst, uint16_t n) {
+    int32_t got = pc_file_read(f, dst, n);
+    if (got < 0) got = 0;
     if (got == n) return true;
-    std::memset(static_cast<uint8_t*>(dst) + got, 0, n - got);
+    std::memset(static_cast<uint8_t*>(dst) + got, 0, size_t(n - got));
     return false;
 }
 
-bool file_read_words(std::FILE* f, uint16_t* words, int count) {
+void file_write_bytes(int f, const void* src, uint16_t n) { pc_file_write(f, src, n); }
+
+bool file_read_words(int f, uint16_t* words, int count) {
     uint8_t bytes[16];
-    bool complete = file_read_bytes(f, bytes, uint32_t(2 * count));
+    bool complete = file_read_bytes(f, bytes, uint16_t(2 * count));
     for (int i = 0; i < count; ++i) words[i] = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
     return complete;
 }
 
-void file_write_words(std::FILE* f, const uint16_t* words, int count) {
+void file_write_words(int f, const uint16_t* words, int count) {
     uint8_t bytes[16];
     for (int i = 0; i < count; ++i) {
         bytes[2 * i] = uint8_t(words[i]);
         bytes[2 * i + 1] = uint8_t(words[i] >> 8);
     }
-    std::fwrite(bytes, 1, size_t(2 * count), f);
+    file_write_bytes(f, bytes, uint16_t(2 * count));
 }
 
-uint16_t file_read_far(std::FILE* f, FarPtr dst, uint16_t n) {
-    size_t got = std::fread(transfer, 1, n, f);
-    std::memset(transfer + got, 0, n - got);
-    far_copy_in(dst, transfer, n);
+uint16_t file_read_far(int f, FarPtr dst, uint16_t n) {
+    far_span_check(dst, n);
+    int32_t got = pc_file_read_far(f, dst, n);
+    if (got < 0) got = 0;
+    far_fill(pc_far_add(dst, got), 0, uint16_t(n - got));
     return uint16_t(got);
 }
 
-void file_write_far(std::FILE* f, FarPtr src, uint16_t n) {
-    far_copy_out(transfer, src, n);
-    std::fwrite(transfer, 1, n, f);
+void file_write_far(int f, FarPtr src, uint16_t n) {
+    far_span_check(src, n);
+    if (n) pc_file_write_far(f, src, n);
 }
 
-void file_read_palette(std::FILE* f, Palette* palette) { file_read_bytes(f, palette->rgb, sizeof palette->rgb); }
+void file_read_palette(int f, Palette* palette) { file_read_bytes(f, palette->rgb, sizeof palette->rgb); }
 
-bool file_read_sprite_record(std::FILE* f, Sprite* sprite) {
+bool file_read_sprite_record(int f, Sprite* sprite) {
     uint16_t words[3];
     bool whole = file_read_words(f, words, 3);
     sprite->size = words[0];
@@ -66,7 +79,7 @@ bool file_read_sprite_record(std::FILE* f, Sprite* sprite) {
     return whole;
 }
 
-bool file_read_sprite_data(std::FILE* f, Sprite* sprite) {
+bool file_read_sprite_data(int f, Sprite* sprite) {
     uint16_t len = spr_data_length(sprite);
     sprite->pixels = pc_far_alloc(len);
     if (pc_far_is_null(sprite->pixels)) return false;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* OVL_EXT = ".ovl";
 
-uint8_t read_ovl(std::FILE* f, Sprite* sprite, Palette* first_palette, Palette* second_palette) {
+uint8_t read_ovl(int f, Sprite* sprite, Palette* first_palette, Palette* second_palette) {
     char magic[OVL_MAGIC_BYTES];
     if (!file_read_bytes(f, magic, sizeof magic) || std::memcmp(magic, ovl_magic, sizeof magic) != 0)
         return 255;
@@ -26,10 +26,10 @@ uint8_t read_ovl(std::FILE* f, Sprite* sprite, Palette* first_palette, Palette* 
 }  // namespace
 
 uint8_t ovl_load(FileName* name, Sprite* sprite, Palette* first_palette, Palette* second_palette) {
-    std::FILE* f = file_open_read(name, OVL_EXT);
-    if (!f) return 0;
+    int f = file_open_read(name, OVL_EXT);
+    if (f == FILE_NONE) return 0;
     uint8_t status = read_ovl(f, sprite, first_palette, second_palette);
-    std::fclose(f);
+    file_close(f);
     if (status == 1 && pal_auto_apply) {
         pal_loaded = *first_palette;
         pal_apply_loaded();
@@ -43,14 +43,14 @@ void ovl_save(FileName* name, Sprite* sprite, const Palette* first_palette,
     if (pc_far_is_null(sprite->pixels)) return;
     if (!spr_is_packed(sprite)) rle_pack_sprite(sprite);
     if (pc_far_is_null(sprite->pixels)) return;  // packing ran out of memory
-    std::FILE* f = file_create(name, OVL_EXT);
-    if (!f) return;
-    std::fwrite(ovl_magic, 1, sizeof ovl_magic, f);
-    std::fwrite(first_palette->rgb, 1, sizeof first_palette->rgb, f);
-    std::fwrite(second_palette->rgb, 1, sizeof second_palette->rgb, f);
+    int f = file_create(name, OVL_EXT);
+    if (f == FILE_NONE) return;
+    file_write_bytes(f, ovl_magic, sizeof ovl_magic);
+    file_write_bytes(f, first_palette->rgb, sizeof first_palette->rgb);
+    file_write_bytes(f, second_palette->rgb, sizeof second_palette->rgb);
     uint16_t len = spr_data_length(sprite);
     const uint16_t words[3] = {uint16_t(len + 4), uint16_t(sprite->width), uint16_t(sprite->height)};
     file_write_words(f, words, 3);
     file_write_far(f, sprite->pixels, len);
-    std::fclose(f);
+    file_close(f);
 }

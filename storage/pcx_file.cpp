@@ -34,13 +34,6 @@ constexpr uint8_t PALETTE_MARKER = 0x0C;
 uint8_t image[0x10000];     // the image data as read
 uint8_t expanded[0x10000];  // the same, expanded into rows
 
-long file_length(std::FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    long length = std::ftell(f);
-    std::rewind(f);
-    return length;
-}
-
 struct PcxImage {
     const uint8_t* data;
     uint16_t length;
@@ -68,9 +61,9 @@ PcxImage image_layout(const PcxHeader& h, int16_t width, int16_t height, uint16_
     return {expanded, uint16_t(n)};
 }
 
-uint8_t read_pcx(std::FILE* f, Sprite* sprite) {
-    long length = file_length(f);
-    if (length <= long(FRAME_BYTES)) return 255;
+uint8_t read_pcx(int f, Sprite* sprite) {
+    int32_t length = file_length(f);
+    if (length <= int32_t(FRAME_BYTES)) return 255;
     // More image data than a sprite's size can describe is as good as no memory.
     if (uint32_t(length) - FRAME_BYTES > SPR_MAX_DATA) return 255;
     uint16_t d = uint16_t(length - FRAME_BYTES);
@@ -78,7 +71,8 @@ uint8_t read_pcx(std::FILE* f, Sprite* sprite) {
     Palette palette;
     file_read_bytes(f, header_bytes, PCX_HEADER_BYTES);
     file_read_bytes(f, image, d);
-    std::fgetc(f);  // the palette marker, not examined
+    uint8_t marker;  // not examined
+    file_read_bytes(f, &marker, 1);
     file_read_palette(f, &palette);
 
     PcxHeader header;
@@ -97,7 +91,7 @@ uint8_t read_pcx(std::FILE* f, Sprite* sprite) {
     return 1;
 }
 
-void write_pcx(std::FILE* f, const Sprite* sprite) {
+void write_pcx(int f, const Sprite* sprite) {
     pcx_header = pcx_header_template;
     pcx_header.x_max = uint16_t(sprite->width - 1);
     pcx_header.y_max = uint16_t(sprite->height - 1);
@@ -105,21 +99,21 @@ void write_pcx(std::FILE* f, const Sprite* sprite) {
     if (!spr_is_packed(sprite)) pcx_header.encoding = 0;
     uint8_t header_bytes[PCX_HEADER_BYTES];
     pcx_header_to_bytes(header_bytes, &pcx_header);
-    std::fwrite(header_bytes, 1, PCX_HEADER_BYTES, f);
+    file_write_bytes(f, header_bytes, PCX_HEADER_BYTES);
     file_write_far(f, sprite->pixels, spr_data_length(sprite));
-    std::fputc(PALETTE_MARKER, f);
+    file_write_bytes(f, &PALETTE_MARKER, 1);
     uint8_t scaled[sizeof(Palette)];
     for (int i = 0; i < int(sizeof scaled); ++i) scaled[i] = uint8_t(pal_current.rgb[i] << 2);
-    std::fwrite(scaled, 1, sizeof scaled, f);
+    file_write_bytes(f, scaled, sizeof scaled);
 }
 
 }  // namespace
 
 uint8_t pcx_load(FileName* name, Sprite* sprite) {
-    std::FILE* f = file_open_read(name, PCX_EXT);
-    if (!f) return 0;
+    int f = file_open_read(name, PCX_EXT);
+    if (f == FILE_NONE) return 0;
     uint8_t status = read_pcx(f, sprite);
-    std::fclose(f);
+    file_close(f);
     return status;
 }
 
@@ -128,8 +122,8 @@ void pcx_save(FileName* name, Sprite* sprite) {
     if (pc_far_is_null(sprite->pixels)) return;
     if (!spr_is_packed(sprite)) rle_pack_sprite_rows(sprite);
     if (pc_far_is_null(sprite->pixels)) return;  // packing ran out of memory
-    std::FILE* f = file_create(name, PCX_EXT);
-    if (!f) return;
+    int f = file_create(name, PCX_EXT);
+    if (f == FILE_NONE) return;
     write_pcx(f, sprite);
-    std::fclose(f);
+    file_close(f);
 }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* SED_EXT = ".sed";
 
-uint8_t read_sed(std::FILE* f, Sprite* sprite) {
+uint8_t read_sed(int f, Sprite* sprite) {
     file_read_sprite_record(f, sprite);
     if (!file_read_sprite_data(f, sprite)) return 255;
     file_read_palette(f, &pal_loaded);
@@ -20,10 +20,10 @@ uint8_t read_sed(std::FILE* f, Sprite* sprite) {
 }  // namespace
 
 uint8_t sed_load(FileName* name, Sprite* sprite) {
-    std::FILE* f = file_open_read(name, SED_EXT);
-    if (!f) return 0;
+    int f = file_open_read(name, SED_EXT);
+    if (f == FILE_NONE) return 0;
     uint8_t status = read_sed(f, sprite);
-    std::fclose(f);
+    file_close(f);
     return status;
 }
 
@@ -32,12 +32,12 @@ void sed_save(FileName* name, Sprite* sprite) {
     if (pc_far_is_null(sprite->pixels)) return;
     if (!spr_is_packed(sprite)) rle_pack_sprite(sprite);
     if (pc_far_is_null(sprite->pixels)) return;  // packing ran out of memory
-    std::FILE* f = file_create(name, SED_EXT);
-    if (!f) return;
+    int f = file_create(name, SED_EXT);
+    if (f == FILE_NONE) return;
     uint16_t len = spr_data_length(sprite);
     const uint16_t words[3] = {uint16_t(len + 4), uint16_t(sprite->width), uint16_t(sprite->height)};
     file_write_words(f, words, 3);
     file_write_far(f, sprite->pixels, len);
-    std::fwrite(pal_current.rgb, 1, sizeof pal_current.rgb, f);
-    std::fclose(f);
+    file_write_bytes(f, pal_current.rgb, sizeof pal_current.rgb);
+    file_close(f);
 }

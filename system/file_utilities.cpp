@@ -1,5 +1,4 @@
 // Paths and files: the directory of a path, deleting and testing for a file.
-#include <cstdio>
 #include <cstring>
 
 #include "system/utilities.h"
@@ -20,8 +19,8 @@ void sys_strip_file_name(char* path) {
 int sys_delete_file(const char* name) { return pc_dos_delete_file(name) ? -1 : 0; }
 
 uint8_t sys_file_exists(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (!file) return 0;
-    std::fclose(file);
+    int file = pc_file_open(name, PC_FILE_READ);
+    if (file < 0) return 0;
+    pc_file_close(file);
     return 1;
 }

@@ -1,0 +1,248 @@
+// The machine's file handles: regular files only, never a wait, never a
+// write through a symbolic link, errors told from the end of a file, and a
+// replacement that is all or nothing.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class FilesTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        char pattern[] = "/tmp/bum-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        alarm(20);  // a handle that waited would hang the test: end it instead
+    }
+    void TearDown() override {
+        alarm(0);
+        pc_power_on(PcConfig{});  // closes what a failed test left open
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    void put(const std::string& name, const Bytes& bytes) const {
+        std::ofstream out(path(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    Bytes get(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    int open(const std::string& name, int mode) const { return pc_file_open(path(name).c_str(), mode); }
+
+    std::string dir_;
+};
+
+TEST_F(FilesTest, ReadsWritesAndSeeksARegularFile) {
+    int h = open("a.bin", PC_FILE_CREATE);
+    ASSERT_GE(h, 0);
+    const uint8_t data[5] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(pc_file_write(h, data, 5), 5);
+    EXPECT_TRUE(pc_file_close(h));
+    EXPECT_EQ(get("a.bin"), Bytes({1, 2, 3, 4, 5}));
+
+    h = open("a.bin", PC_FILE_UPDATE);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(pc_file_seek(h, 0, PC_SEEK_END), 5);
+    EXPECT_EQ(pc_file_seek(h, -2, PC_SEEK_CUR), 3);
+    uint8_t got[8] = {};
+    EXPECT_EQ(pc_file_read(h, got, 8), 2);
+    EXPECT_EQ(got[0], 4);
+    EXPECT_EQ(pc_file_read(h, got, 8), 0);  // the end of the file
+    EXPECT_EQ(pc_file_seek(h, 1, PC_SEEK_SET), 1);
+    EXPECT_EQ(pc_file_write(h, data, 1), 1);
+    EXPECT_EQ(pc_file_seek(h, -1, PC_SEEK_SET), -1);
+    EXPECT_TRUE(pc_file_close(h));
+    EXPECT_EQ(get("a.bin"), Bytes({1, 1, 3, 4, 5}));
+
+    h = open("a.bin", PC_FILE_CREATE);  // emptied
+    ASSERT_GE(h, 0);
+    EXPECT_TRUE(pc_file_close(h));
+    EXPECT_EQ(get("a.bin"), Bytes{});
+}
+
+TEST_F(FilesTest, MovesFarMemoryThroughPlainMemoryAndTheVgaWindow) {
+    Bytes data(3000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 + 1);
+    put("far.bin", data);
+    struct Case {
+        FarPtr at;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0x2000, 0x0010}, "plain memory"},
+        {{0x9F80, 0x0400}, "running into the VGA window"},
+        {{0x2000, 0xFC00}, "wrapping at the end of the segment"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int h = open("far.bin", PC_FILE_READ);
+        ASSERT_GE(h, 0);
+        ASSERT_EQ(pc_file_read_far(h, c.at, 3000), 3000);
+        EXPECT_TRUE(pc_file_close(h));
+        Bytes back(3000);
+        pc_copy_out(back.data(), c.at, 3000);
+        h = open("copy.bin", PC_FILE_CREATE);
+        ASSERT_GE(h, 0);
+        ASSERT_EQ(pc_file_write_far(h, c.at, 3000), 3000);
+        EXPECT_TRUE(pc_file_close(h));
+        if (c.at.seg != 0x9F80) {  // video memory keeps what the planes keep
+            EXPECT_EQ(back, data);
+        }
+        EXPECT_EQ(get("copy.bin"), back);
+    }
+}
+
+TEST_F(FilesTest, OpensNothingButRegularFilesAndNeverWaits) {
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0666), 0);
+    ASSERT_EQ(mkdir(path("dir").c_str(), 0777), 0);
+    // A reader on the pipe, so that opening it for writing would succeed.
+    int reader = ::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    for (int mode : {PC_FILE_READ, PC_FILE_UPDATE, PC_FILE_CREATE}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(open("fifo", mode), -1);
+        EXPECT_EQ(open("dir", mode), -1);
+        EXPECT_EQ(pc_file_open("/dev/null", mode), -1);
+        if (mode != PC_FILE_CREATE) {
+            EXPECT_EQ(open("missing", mode), -1);
+        }
+    }
+    ::close(reader);
+    struct stat st;
+    ASSERT_EQ(stat(path("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(open("a", 7), -1);  // not a mode
+}
+
+TEST_F(FilesTest, NeverWritesThroughASymbolicLink) {
+    put("target", {9, 9, 9});
+    ASSERT_EQ(symlink(path("target").c_str(), path("link").c_str()), 0);
+    ASSERT_EQ(symlink(path("nowhere").c_str(), path("dangling").c_str()), 0);
+    EXPECT_EQ(open("link", PC_FILE_CREATE), -1);
+    EXPECT_EQ(open("link", PC_FILE_UPDATE), -1);
+    EXPECT_EQ(open("dangling", PC_FILE_CREATE), -1);
+    EXPECT_EQ(get("target"), Bytes({9, 9, 9}));
+    EXPECT_NE(access(path("nowhere").c_str(), F_OK), 0);
+    // Reading through a link is harmless.
+    int h = open("link", PC_FILE_READ);
+    ASSERT_GE(h, 0);
+    uint8_t b[3];
+    EXPECT_EQ(pc_file_read(h, b, 3), 3);
+    EXPECT_TRUE(pc_file_close(h));
+}
+
+TEST_F(FilesTest, TellsReadErrorsFromTheEndOfTheFile) {
+    int h = open("w.bin", PC_FILE_CREATE);
+    ASSERT_GE(h, 0);
+    uint8_t b[4] = {};
+    EXPECT_EQ(pc_file_read(h, b, 4), -1);  // open for writing only
+    EXPECT_EQ(pc_file_read_far(h, FarPtr{0x2000, 0}, 4), -1);
+    EXPECT_TRUE(pc_file_close(h));
+    h = open("w.bin", PC_FILE_READ);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(pc_file_read(h, b, 4), 0);
+    EXPECT_EQ(pc_file_write(h, b, 4), -1);
+    EXPECT_FALSE(pc_file_close(h));  // closed all the same, but the write is lost
+    // A handle that is not open, or no longer.
+    EXPECT_EQ(pc_file_read(h, b, 4), -1);
+    EXPECT_FALSE(pc_file_close(h));
+    EXPECT_EQ(pc_file_read(1, b, 4), -1);  // the host's own descriptors are out of reach
+    EXPECT_EQ(pc_file_seek(-1, 0, PC_SEEK_SET), -1);
+}
+
+TEST_F(FilesTest, HandlesRunOutAndComeBack) {
+    put("f", {1});
+    std::vector<int> handles;
+    for (int i = 0; i < PC_FILES_OPEN_MAX; ++i) {
+        int h = open("f", PC_FILE_READ);
+        ASSERT_GE(h, 0);
+        handles.push_back(h);
+    }
+    EXPECT_EQ(open("f", PC_FILE_READ), -1);
+    EXPECT_TRUE(pc_file_close(handles.back()));
+    EXPECT_GE(open("f", PC_FILE_READ), 0);
+    pc_power_on(PcConfig{});  // a new machine holds no handles
+    for (int h : handles) EXPECT_FALSE(pc_file_close(h));
+}
+
+TEST_F(FilesTest, ReportsAWriteThatDidNotReachTheFile) {
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = {100, old.rlim_max};
+    signal(SIGXFSZ, SIG_IGN);
+    int h = open("big", PC_FILE_CREATE);
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    uint8_t data[300] = {};
+    int32_t put_bytes = pc_file_write(h, data, 300);
+    bool closed = pc_file_close(h);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(put_bytes, 100);  // a full disk: fewer bytes written
+    EXPECT_FALSE(closed);
+}
+
+TEST_F(FilesTest, ReplacesAFileWholeOrNotAtAll) {
+    put("old", {1, 2});
+    put("new", {3});
+    EXPECT_TRUE(pc_file_replace(path("new").c_str(), path("old").c_str()));
+    EXPECT_EQ(get("old"), Bytes({3}));
+    EXPECT_NE(access(path("new").c_str(), F_OK), 0);
+    // Into a name that is not there yet.
+    put("new", {4});
+    EXPECT_TRUE(pc_file_replace(path("new").c_str(), path("fresh").c_str()));
+    EXPECT_EQ(get("fresh"), Bytes({4}));
+
+    // Nothing that is not a regular file is replaced, and a link is neither
+    // replaced nor written through.
+    put("target", {7});
+    ASSERT_EQ(symlink(path("target").c_str(), path("link").c_str()), 0);
+    ASSERT_EQ(mkdir(path("dir").c_str(), 0777), 0);
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0666), 0);
+    for (const char* name : {"link", "dir", "fifo"}) {
+        SCOPED_TRACE(name);
+        put("new", {5});
+        EXPECT_FALSE(pc_file_replace(path("new").c_str(), path(name).c_str()));
+    }
+    EXPECT_EQ(get("target"), Bytes({7}));
+    char buf[64] = {};
+    EXPECT_GT(readlink(path("link").c_str(), buf, sizeof buf - 1), 0);
+    // No such file to put in place.
+    EXPECT_FALSE(pc_file_replace(path("gone").c_str(), path("old").c_str()));
+    EXPECT_EQ(get("old"), Bytes({3}));
+}
+
+TEST_F(FilesTest, LeavesAReadOnlyFileInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes every file";
+    put("old", {1});
+    ASSERT_EQ(chmod(path("old").c_str(), 0444), 0);
+    put("new", {2});
+    EXPECT_FALSE(pc_file_replace(path("new").c_str(), path("old").c_str()));
+    EXPECT_EQ(get("old"), Bytes({1}));
+    EXPECT_EQ(open("old", PC_FILE_UPDATE), -1);
+}
+
+TEST_F(FilesTest, DeletesByName) {
+    put("gone", {1});
+    EXPECT_FALSE(pc_dos_delete_file(path("gone").c_str()));
+    EXPECT_TRUE(pc_dos_delete_file(path("gone").c_str()));  // carry: no such file
+}
+
+}  // namespace
