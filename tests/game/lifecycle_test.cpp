@@ -1,7 +1,10 @@
 // The best-score file, the clock at its end, and the opening when Space is
 // already held.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -86,6 +89,62 @@ TEST_F(BestScoreFileTest, AFileThatCannotBeCreatedIsLeftAlone) {
     best_score_load();
     EXPECT_TRUE(std::filesystem::is_directory("hiscore.dat"));
     EXPECT_EQ(best_score, 9);
+}
+
+// Only a regular file is the best-score file: a pipe, a link or a device in
+// its place is a file that cannot be opened, never waited on, never written
+// through, and is still there afterwards.
+TEST_F(BestScoreFileTest, NothingButARegularFileIsReadOrWritten) {
+    write_all("other", "x");
+    alarm(20);  // a wait on the pipe would hang the test: end it instead
+    struct Case {
+        const char* name;
+        int (*make)();
+    } cases[] = {
+        {"pipe", [] { return mkfifo("hiscore.dat", 0666); }},
+        {"link to another file", [] { return symlink("other", "hiscore.dat"); }},
+        {"dangling link", [] { return symlink("nowhere", "hiscore.dat"); }},
+        {"device", [] { return symlink("/dev/zero", "hiscore.dat"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("hiscore.dat");
+        ASSERT_EQ(c.make(), 0);
+        auto type = std::filesystem::symlink_status("hiscore.dat").type();
+        best_score = 0;
+        best_score_load();
+        EXPECT_EQ(best_score, 0);
+        best_score = 66;
+        best_score_save();
+        EXPECT_EQ(std::filesystem::symlink_status("hiscore.dat").type(), type);
+        EXPECT_FALSE(std::filesystem::exists("nowhere"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("hiscore.new")));
+    }
+    alarm(0);
+    EXPECT_EQ(read_all("other"), "x");
+}
+
+// A save that cannot be finished (here the disk takes no byte) keeps the
+// old file whole and leaves no other file behind.
+TEST_F(BestScoreFileTest, AFailedSaveKeepsTheOldFile) {
+    write_all("hiscore.dat", "\x21");
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit none = {0, old.rlim_max};
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    best_score = 70;
+    best_score_save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(read_all("hiscore.dat"), "\x21");
+    EXPECT_FALSE(std::filesystem::exists("hiscore.new"));
+    // A stale file of the save's own, even a link, is not written through.
+    write_all("other", "x");
+    ASSERT_EQ(symlink("other", "hiscore.new"), 0);
+    best_score_save();
+    EXPECT_EQ(read_all("hiscore.dat"), "F");
+    EXPECT_EQ(read_all("other"), "x");
 }
 
 // The clock reads whole calendar seconds; one that steps past 0 between two
