@@ -31,7 +31,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake
 file(RELATIVE_PATH BUM_PC_UP /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
 string(REGEX REPLACE "/$" "" BUM_PC_UP "${BUM_PC_UP}")
 set(BUM_PC_PREFIX "\${pcfiledir}/${BUM_PC_UP}")
-set(BUM_HOST_PC_REQUIRES "bumvga libpng")
+set(BUM_HOST_PC_REQUIRES "bumvga libpng libgif")
 if(BUM_WINDOW)
   string(APPEND BUM_HOST_PC_REQUIRES " sdl2")
   set(BUM_HOST_PC_CFLAGS "-DBUM_HAS_WINDOW=1")

@@ -82,6 +82,8 @@ set(BUM_HOST_SOURCES
   host/key_script.cpp
   host/frame_png.cpp
   host/frame_recorder.cpp
+  host/frame_gif.cpp
+  host/key_recorder.cpp
   host/headless.cpp
   host/held_keys.cpp
   host/session.cpp

@@ -25,3 +25,16 @@ shot opening 2050 '2500 tap Space\n3000 down Esc\n'
 # Play with keypad 5 held: a struck target with its stars, the next strike
 # raised, the numbers on the panel.
 shot play 20830 '1000 tap Space\n3000 down KP5\n21000 down Esc\n'
+
+movie() {  # movie NAME FROM-TO KEYS: every third refresh of a stretch, as an animated GIF
+  local name=$1 range=$2 keys=$3
+  rm -f "$work/hiscore.dat"
+  printf '%b' "$keys" >"$work/keys.txt"
+  (cd "$work" && "$OLDPWD/$build/bumtor" --headless --keys keys.txt \
+      --gif "$OLDPWD/docs/$name.gif" --frame-every 3 --frame-at "$range" >/dev/null)
+}
+
+# The opening: the bounce, Space, the cheer and the hop off the field.
+movie opening 500-6000 '2500 tap Space\n6500 down Esc\n'
+# Three seconds of play with keypad 5 held.
+movie play 20000-23000 '1000 tap Space\n3000 down KP5\n23500 down Esc\n'

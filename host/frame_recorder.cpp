@@ -7,16 +7,20 @@
 #include <system_error>
 #include <vector>
 
+#include "host/frame_gif.h"
 #include "host/frame_png.h"
 
 namespace {
 
 struct Recorder {
-    std::string dir;                 // empty: off
-    bool all = false;                // --frames alone: every refresh
-    uint32_t every = 0;
+    bool on = false;
+    std::string dir;                 // empty: no PNG files
+    std::string gif;                 // empty: no GIF
+    bool all = false;                // no choice given: every refresh
+    uint32_t every = 0;              // of the stretches if there are any, else of the run
     std::vector<uint64_t> at_us;     // still to come, ascending
     size_t next_at = 0;
+    std::vector<HostOptions::Range> ranges;
     uint64_t written = 0;
 };
 
@@ -26,34 +30,60 @@ bool at_due(uint64_t time_us) {
     return s_rec.next_at < s_rec.at_us.size() && s_rec.at_us[s_rec.next_at] <= time_us;
 }
 
+bool thinned_in(uint64_t number) { return s_rec.every == 0 || number % s_rec.every == 0; }
+
+bool in_range(uint64_t number, uint64_t time_us) {
+    for (const HostOptions::Range& r : s_rec.ranges) {
+        if (time_us >= r.from_us && time_us <= r.to_us) return thinned_in(number);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool host_recorder_open(const HostOptions& options, std::string* error) {
     s_rec = Recorder{};
-    if (options.frames_dir.empty()) return true;
-    std::error_code ec;
-    std::filesystem::create_directories(options.frames_dir, ec);
-    if (ec || !std::filesystem::is_directory(options.frames_dir, ec)) {
-        *error = "cannot create the frames directory '" + options.frames_dir + "'";
-        return false;
+    if (options.frames_dir.empty() && options.gif_path.empty()) return true;
+    if (!options.frames_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.frames_dir, ec);
+        if (ec || !std::filesystem::is_directory(options.frames_dir, ec)) {
+            *error = "cannot create the frames directory '" + options.frames_dir + "'";
+            return false;
+        }
     }
+    if (!options.gif_path.empty() && !host_gif_open(options.gif_path, error)) return false;
+    s_rec.on = true;
     s_rec.dir = options.frames_dir;
+    s_rec.gif = options.gif_path;
     s_rec.every = options.frame_every;
     s_rec.at_us = options.frame_at_us;
     std::sort(s_rec.at_us.begin(), s_rec.at_us.end());
-    s_rec.all = s_rec.every == 0 && s_rec.at_us.empty();
+    s_rec.ranges = options.frame_ranges;
+    s_rec.all = s_rec.every == 0 && s_rec.at_us.empty() && s_rec.ranges.empty();
     return true;
 }
 
 bool host_recorder_wants(uint64_t number, uint64_t time_us) {
-    if (s_rec.dir.empty()) return false;
-    return s_rec.all || (s_rec.every && number % s_rec.every == 0) || at_due(time_us);
+    if (!s_rec.on) return false;
+    if (s_rec.all || at_due(time_us)) return true;
+    if (!s_rec.ranges.empty()) return in_range(number, time_us);
+    return s_rec.every && number % s_rec.every == 0;
 }
 
 bool host_recorder_take(const PcFrame* frame, std::string* error) {
     if (!host_recorder_wants(frame->number, frame->time_us)) return true;
     // Every --frame-at time this refresh reaches is served by it.
     while (at_due(frame->time_us)) ++s_rec.next_at;
+    if (!s_rec.gif.empty()) {
+        PcVgaState vga;
+        pc_vga_state(&vga);
+        if (!host_gif_add(frame->pixels, vga.dac, frame->time_us)) {
+            *error = "cannot write '" + s_rec.gif + "'";
+            return false;
+        }
+    }
+    if (s_rec.dir.empty()) return true;
     char name[40];
     std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame->number);
     std::string path = (std::filesystem::path(s_rec.dir) / name).string();
@@ -62,6 +92,15 @@ bool host_recorder_take(const PcFrame* frame, std::string* error) {
         return false;
     }
     ++s_rec.written;
+    return true;
+}
+
+bool host_recorder_finish(uint64_t end_us, std::string* error) {
+    if (s_rec.gif.empty() || !host_gif_is_open()) return true;
+    if (!host_gif_finish(end_us)) {
+        *error = "cannot write '" + s_rec.gif + "'";
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The frame recorder: PNG files of chosen refreshes, named by refresh number
-// (DIR/frame-000123.png). It works beside either front end.
+// (DIR/frame-000123.png), and an animated GIF of the same refreshes. It
+// works beside either front end.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +9,22 @@
 #include "host/options.h"
 #include "platform/machine.h"
 
-// Takes the choice from the options (--frames, --frame-every, --frame-at)
-// and creates the directory if it is missing. False with error set if it
-// cannot. With no --frames the recorder wants nothing.
+// Takes the choice from the options (--frames, --gif, --frame-every,
+// --frame-at), creates the frames directory if it is missing and the GIF
+// file. False with error set if it cannot. With neither --frames nor --gif
+// the recorder wants nothing.
 bool host_recorder_open(const HostOptions& options, std::string* error);
 
 // Whether refresh number, at machine time time_us, is one to keep.
 bool host_recorder_wants(uint64_t number, uint64_t time_us);
 
-// Writes the frame if it is one to keep. False with error set if the file
+// Writes the frame if it is one to keep. False with error set if a file
 // could not be written.
 bool host_recorder_take(const PcFrame* frame, std::string* error);
 
-// Frames written so far.
+// Ends the GIF, its last frame lasting until end_us (the run's end). False
+// with error set if the file could not be written.
+bool host_recorder_finish(uint64_t end_us, std::string* error);
+
+// PNG frames written so far.
 uint64_t host_recorder_written();

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "host/key_recorder.h"
 #include "platform/machine.h"
 
 namespace {
@@ -63,6 +64,13 @@ bool host_key_by_name(const char* name, HostKey* out) {
     return false;
 }
 
+const char* host_key_name(HostKey key) {
+    for (const NamedKey& k : kKeys) {
+        if (k.key.code == key.code && k.key.grey == key.grey) return k.name;
+    }
+    return nullptr;
+}
+
 int host_key_bytes(HostKey key, bool down, uint8_t out[2]) {
     int n = 0;
     if (key.grey) out[n++] = HOST_SCAN_PREFIX;
@@ -71,6 +79,7 @@ int host_key_bytes(HostKey key, bool down, uint8_t out[2]) {
 }
 
 void host_key_send(HostKey key, bool down, uint64_t at_us) {
+    at_us = host_key_record(key, down, at_us);
     uint8_t bytes[2];
     int n = host_key_bytes(key, down, bytes);
     for (int i = 0; i < n; ++i) pc_kbd_send(at_us, bytes[i]);

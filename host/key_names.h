@@ -18,12 +18,16 @@ constexpr uint8_t HOST_SCAN_BREAK = 0x80;
 // Looks a key up by name, ignoring case. False for an unknown name.
 bool host_key_by_name(const char* name, HostKey* out);
 
+// The key's name as key scripts spell it; null for a key without one.
+const char* host_key_name(HostKey key);
+
 // The bytes the keyboard sends when the key goes down (make) or up (break):
 // E0h first for a grey key. Returns how many bytes were stored (1 or 2).
 int host_key_bytes(HostKey key, bool down, uint8_t out[2]);
 
 // Sends the key's make or break bytes down the keyboard wire at machine time
-// at_us.
+// at_us (while keys are recorded, at the next whole millisecond: see
+// host/key_recorder.h).
 void host_key_send(HostKey key, bool down, uint64_t at_us);
 
 // The names, in table order, for the help text: calls emit once per name.

@@ -40,11 +40,33 @@ bool set_frame_every(HostOptions* o, const char* v) {
     return true;
 }
 
+// MS, or FROM-TO for a stretch of refreshes.
 bool set_frame_at(HostOptions* o, const char* v) {
-    uint64_t ms = 0;
-    if (!parse_whole(v, 0, 1000000000000ull, &ms)) return false;
-    o->frame_at_us.push_back(ms * 1000);
+    constexpr uint64_t kMaxMs = 1000000000000ull;
+    std::string text = v;
+    size_t dash = text.find('-');
+    uint64_t ms = 0, to_ms = 0;
+    if (dash == std::string::npos) {
+        if (!parse_whole(v, 0, kMaxMs, &ms)) return false;
+        o->frame_at_us.push_back(ms * 1000);
+        return true;
+    }
+    if (!parse_whole(text.substr(0, dash).c_str(), 0, kMaxMs, &ms) ||
+        !parse_whole(text.substr(dash + 1).c_str(), ms, kMaxMs, &to_ms)) {
+        return false;
+    }
+    o->frame_ranges.push_back({ms * 1000, to_ms * 1000});
     return true;
+}
+
+bool set_gif(HostOptions* o, const char* v) {
+    o->gif_path = v;
+    return *v != '\0';
+}
+
+bool set_record(HostOptions* o, const char* v) {
+    o->record_path = v;
+    return *v != '\0';
 }
 
 // The machine's calendar is 32-bit seconds.
@@ -104,16 +126,22 @@ constexpr OptionSpec kOptions[] = {
     {"--frames", "DIR", "a directory name", set_frames,
      {"write frames as DIR/frame-NNNNNN.png by refresh",
       "number: every one, unless --frame-every or", "--frame-at choose"}},
+    {"--gif", "FILE", "a file name", set_gif,
+     {"write the chosen refreshes (as for --frames) as an",
+      "animated GIF at the machine's speed"}},
     {"--frame-every", "N", "a whole number 1-1000000000", set_frame_every,
-     {"with --frames: every Nth refresh"}},
-    {"--frame-at", "MS", "whole milliseconds", set_frame_at,
-     {"with --frames: the first refresh at or after MS of", "machine time; may be given again"}},
+     {"with --frames or --gif: every Nth refresh (of the", "--frame-at stretches, if any)"}},
+    {"--frame-at", "MS", "whole milliseconds, or FROM-TO", set_frame_at,
+     {"with --frames or --gif: the first refresh at or",
+      "after MS of machine time, or all from FROM to TO ms;", "may be given again"}},
     {"--epoch", "SECONDS", "whole seconds 0-2147483647", set_epoch,
      {"calendar time at power-on (default: 946684800", "headless, the wall clock in the window)"}},
     {"--max-seconds", "S", "seconds greater than 0", set_max_seconds,
      {"watchdog: exit status 3 after S seconds of machine", "time"}},
     {"--scale", "N", "a whole number 1-16", set_scale,
      {"window size N x 320 by N x 240 (default 3)"}},
+    {"--record", "FILE", "a file name", set_record,
+     {"write the keys played in the window as a key script", "that --headless --keys replays"}},
     {"--fullscreen", nullptr, nullptr, set_fullscreen, {"start the window full screen"}},
     {"--keypad-letters", nullptr, nullptr, set_keypad_letters,
      {"start with the letter keypad on: Q W E / A S D /", "Z X C give keypad 7 8 9 / 4 5 6 / 1 2 3"}},
@@ -180,8 +208,10 @@ HostParse host_options_parse(int argc, const char* const* argv, HostOptions* out
         if (arg == "--help" || arg == "-h") return HostParse::help;
         if (!parse_one(argc, argv, &i, &o, error)) return HostParse::error;
     }
-    if (o.frames_dir.empty() && (o.frame_every || !o.frame_at_us.empty())) {
-        *error = std::string(o.frame_every ? "--frame-every" : "--frame-at") + " needs --frames DIR";
+    bool choosing = o.frame_every || !o.frame_at_us.empty() || !o.frame_ranges.empty();
+    if (o.frames_dir.empty() && o.gif_path.empty() && choosing) {
+        *error = std::string(o.frame_every ? "--frame-every" : "--frame-at") +
+                 " needs --frames DIR or --gif FILE";
         return HostParse::error;
     }
     *out = std::move(o);
@@ -205,7 +235,7 @@ std::string host_options_help(const char* program) {
             "a program still running 3 seconds later is ended (a second close ends\n"
             "it at once).\n"
             "Exit status: the program's own; 1 if the window cannot open; 2 for a bad\n"
-            "option or key script; 3 when the watchdog fires; 4 if a frame cannot be\n"
-            "written.\n";
+            "option or key script; 3 when the watchdog fires; 4 if a frame, the GIF\n"
+            "or the recording cannot be written.\n";
     return text;
 }

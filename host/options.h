@@ -13,8 +13,16 @@ struct HostOptions {
     bool headless = false;
     std::string keys_path;            // empty: no key script
     std::string frames_dir;           // empty: no frames written
+    std::string gif_path;             // empty: no animated capture
     uint32_t frame_every = 0;         // 0: not asked for
     std::vector<uint64_t> frame_at_us;
+    // --frame-at FROM-TO: every refresh in [from, to] (thinned by
+    // frame_every when given), machine time in microseconds.
+    struct Range {
+        uint64_t from_us, to_us;
+    };
+    std::vector<Range> frame_ranges;
+    std::string record_path;          // empty: no key recording
     bool epoch_given = false;
     int64_t epoch = 0;
     uint64_t max_us = 0;              // 0: no watchdog

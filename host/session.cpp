@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "host/frame_recorder.h"
 #include "host/front_end.h"
+#include "host/key_recorder.h"
 #include "host/key_script.h"
 #include "host/options.h"
 #include "platform/machine.h"
@@ -64,12 +66,19 @@ void finish_console_line() {
 }
 
 // The machine itself reports a watchdog stop on stderr before it exits.
+// Files still open are finished here; one that cannot be changes the status.
 void run_on_exit(int) {
     if (s_run.closed) return;
     s_run.closed = true;
+    std::string gif_error, keys_error;
+    bool gif_ok = host_recorder_finish(pc_clock_us(), &gif_error);
+    bool keys_ok = host_key_record_close(pc_clock_us(), &keys_error);
     s_run.front_end->close();
     finish_console_line();
     std::fflush(stdout);
+    if (!gif_ok) complain(gif_error);
+    if (!keys_ok) complain(keys_error);
+    if (!gif_ok || !keys_ok) std::exit(HOST_EXIT_OUTPUT);
 }
 
 const PcHostHooks kHooks = {
@@ -125,6 +134,12 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
     config.clock = options.headless ? PcClockMode::virtual_time : PcClockMode::real_time;
     config.epoch = power_on_epoch(options);
     config.watchdog_us = options.max_us;
+    if (!options.record_path.empty() &&
+        !host_key_record_open(options.record_path, program, config.epoch, &error)) {
+        complain(error);
+        front_end->close();
+        return HOST_EXIT_USAGE;
+    }
     pc_set_host(&kHooks);
     pc_power_on(config);
     host_key_script_send(keys);

@@ -3,10 +3,10 @@
 # skipping those already present.
 set -euo pipefail
 want=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-      libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libsdl2-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-image-dev libsdl2-gfx-dev imagemagick xvfb xauth xfonts-base xdotool)
 if [ "${1:-}" = "--play" ]; then
-  want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev)
+  want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgif-dev)
 fi
 missing=()
 for p in "${want[@]}"; do

@@ -1,5 +1,6 @@
 // The game in a real SDL window on a virtual X display, played with key
-// presses sent to the window as a player would make them.
+// presses sent to the window as a player would make them, recorded, and
+// replayed headless from the recording.
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,7 +19,7 @@ bool have(const char* program) {
 // between two of the game's frames would not be seen at all.
 const char* kPlayer = R"(#!/bin/sh
 press() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
-"$1" >stdout.txt 2>stderr.txt &
+"$@" >stdout.txt 2>stderr.txt &
 game=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^bumtor' | head -n 1)
 if [ -z "$win" ]; then kill $game; echo nowindow >status.txt; exit 0; fi
@@ -51,20 +52,20 @@ n=0; while [ ! -s "$f" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done
 export DISPLAY=:$(cat "$f"); rm -f "$f"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
-sh player.sh "$1"
+sh player.sh "$@"
 kill $x; wait $x 2>/dev/null
 )";
 
 }  // namespace
 
-TEST_F(GameE2eTest, PlaysInAWindowAndEndsWithTheBox) {
+TEST_F(GameE2eTest, PlaysInAWindowEndsWithTheBoxAndReplaysFromItsRecording) {
     if (!have("xdotool") || !have("Xvfb")) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
     ASSERT_TRUE(file_write(dir + "/hiscore.dat", std::string(1, char(2))));
     ASSERT_TRUE(file_write(dir + "/player.sh", kPlayer));
     ASSERT_TRUE(file_write(dir + "/display.sh", kDisplay));
     std::string command = "cd '" + dir + "' && timeout 90 sh display.sh '" + std::string(BUMTOR_EXE) +
-                          "' >display.txt 2>&1";
+                          "' --record played.keys --frames frames --frame-every 7 >display.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string status, out, saved;
     ASSERT_TRUE(file_read(dir + "/status.txt", &status));
@@ -75,4 +76,34 @@ TEST_F(GameE2eTest, PlaysInAWindowAndEndsWithTheBox) {
     EXPECT_EQ(out, score_box(score));
     ASSERT_TRUE(file_read(dir + "/hiscore.dat", &saved));
     EXPECT_EQ(saved, std::string(1, char(std::max(score, 2) & 0xFF)));
+
+    // The recording replays the same game headless: the same box, the same
+    // frames, from the same best score on.
+    std::string played;
+    ASSERT_TRUE(file_read(dir + "/played.keys", &played));
+    size_t at = played.find("\n# epoch ");
+    ASSERT_NE(at, std::string::npos) << played;
+    std::string epoch = std::to_string(std::stoll(played.substr(at + 9)));
+    EXPECT_NE(played.find("--headless --epoch " + epoch + " --keys"), std::string::npos) << played;
+    EXPECT_NE(played.find(" down KP5\n"), std::string::npos) << played;
+    std::string again = new_dir();
+    ASSERT_TRUE(file_write(again + "/hiscore.dat", std::string(1, char(2))));
+    ASSERT_TRUE(file_write(again + "/played.keys", played));
+    GameRunSetup replay;
+    replay.frames = true;
+    replay.args = {"--keys", "played.keys", "--epoch", epoch, "--frame-every", "7"};
+    GameRun r = run_in(again, replay);
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.out, out);
+    std::vector<unsigned long long> shown = frame_numbers(dir + "/frames"), replayed = pictures(r);
+    ASSERT_GT(shown.size(), 50u);
+    EXPECT_EQ(replayed, shown);
+    int differ = 0;
+    for (unsigned long long n : shown) {
+        Picture a, b;
+        ASSERT_TRUE(picture_read(frame_path(dir + "/frames", n), &a));
+        b = picture(r, n);
+        if (a.rgb != b.rgb && differ++ == 0) ADD_FAILURE() << "picture " << n << " differs in the replay";
+    }
+    EXPECT_EQ(differ, 0);
 }

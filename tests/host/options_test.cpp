@@ -69,9 +69,21 @@ TEST(Options, RangeEndsAreAccepted) {
         {{"--frames", "d", "--frame-at", "0"},
          [](const HostOptions& o) { return o.frame_at_us == std::vector<uint64_t>{0}; }},
         {{"--frames", "d", "--frame-every", "1"}, [](const HostOptions& o) { return o.frame_every == 1; }},
+        {{"--gif", "a.gif", "--frame-at", "20000-23000"},
+         [](const HostOptions& o) {
+             return o.gif_path == "a.gif" && o.frame_at_us.empty() && o.frame_ranges.size() == 1 &&
+                    o.frame_ranges[0].from_us == 20000000 && o.frame_ranges[0].to_us == 23000000;
+         }},
+        {{"--gif", "a.gif", "--frame-at", "5-5"},
+         [](const HostOptions& o) { return o.frame_ranges.size() == 1 && o.frame_ranges[0].to_us == 5000; }},
+        {{"--record", "k.txt", "--frame-every=1"}, nullptr},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);
+        if (!c.check) {  // a bad combination
+            EXPECT_EQ(p.result, HostParse::error) << c.args[0];
+            continue;
+        }
         ASSERT_EQ(p.result, HostParse::run) << c.args[0] << " " << c.args[1] << ": " << p.error;
         EXPECT_TRUE(c.check(p.options)) << c.args[0] << " " << c.args[1];
     }
@@ -112,6 +124,12 @@ TEST(Options, BadCommandLinesNameTheOffender) {
         {{"--frames", "d", "--frame-every", "0"}, "'0' for --frame-every"},
         {{"--frames", "d", "--frame-at", "-1"}, "'-1' for --frame-at"},
         {{"--frames", "d", "--frame-at", "1.5"}, "'1.5' for --frame-at"},
+        {{"--gif", "a.gif", "--frame-at", "3000-2000"}, "'3000-2000' for --frame-at"},
+        {{"--gif", "a.gif", "--frame-at", "3000-"}, "'3000-' for --frame-at"},
+        {{"--gif", "a.gif", "--frame-at", "-3000"}, "'-3000' for --frame-at"},
+        {{"--gif", "a.gif", "--frame-at", "1-2-3"}, "'1-2-3' for --frame-at"},
+        {{"--gif="}, "'' for --gif"},
+        {{"--record="}, "'' for --record"},
         {{"--keys="}, "'' for --keys"},
         {{"--headless=yes"}, "'--headless' takes no value"},
         {{"--frame-every", "5"}, "--frame-every needs --frames"},
@@ -129,7 +147,7 @@ TEST(Options, HelpDocumentsEveryOptionAndTheKeys) {
     std::string help = host_options_help("prog");
     for (const char* name : {"--headless", "--keys", "--frames", "--frame-every", "--frame-at",
                              "--epoch", "--max-seconds", "--scale", "--fullscreen",
-                             "--keypad-letters", "--help"}) {
+                             "--keypad-letters", "--gif", "--record", "--help"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     for (const char* key : {" Esc ", " KP0 ", " PgDn ", " F12 ", " Z "}) {

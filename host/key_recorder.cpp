@@ -1,0 +1,56 @@
+#include "host/key_recorder.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+struct KeyRecording {
+    FILE* file = nullptr;
+    std::string path;
+    bool failed = false;
+};
+
+KeyRecording s_keys;
+
+}  // namespace
+
+bool host_key_record_open(const std::string& path, const char* program, int64_t epoch,
+                          std::string* error) {
+    s_keys = KeyRecording{};
+    s_keys.file = std::fopen(path.c_str(), "w");
+    if (!s_keys.file) {
+        *error = "cannot create '" + path + "'";
+        return false;
+    }
+    s_keys.path = path;
+    int n = std::fprintf(s_keys.file,
+                         "# Keys played on %s, in milliseconds of machine time.\n"
+                         "# Replay: %s --headless --epoch %" PRId64 " --keys FILE\n"
+                         "# started where the recorded run was, beside the same files (the\n"
+                         "# best score kept by the program, say).\n"
+                         "# epoch %" PRId64 "\n",
+                         program, program, epoch, epoch);
+    s_keys.failed = n < 0 || std::fflush(s_keys.file) != 0;
+    return true;
+}
+
+uint64_t host_key_record(HostKey key, bool down, uint64_t at_us) {
+    if (!s_keys.file) return at_us;
+    uint64_t ms = (at_us + 999) / 1000;
+    const char* name = host_key_name(key);
+    int n = name ? std::fprintf(s_keys.file, "%" PRIu64 " %s %s\n", ms, down ? "down" : "up", name)
+                 : std::fprintf(s_keys.file, "# %" PRIu64 ": key %02X has no name\n", ms, key.code);
+    // Flushed at once: a run that is killed keeps what was played.
+    if (n < 0 || std::fflush(s_keys.file) != 0) s_keys.failed = true;
+    return ms * 1000;
+}
+
+bool host_key_record_close(uint64_t end_us, std::string* error) {
+    if (!s_keys.file) return true;
+    std::fprintf(s_keys.file, "# ended at %" PRIu64 " ms\n", end_us / 1000);
+    bool ok = !s_keys.failed && std::fclose(s_keys.file) == 0;
+    s_keys.file = nullptr;
+    if (!ok) *error = "cannot write '" + s_keys.path + "'";
+    return ok;
+}

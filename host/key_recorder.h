@@ -1,0 +1,27 @@
+// Recording: every key the run sends to the machine, written as a key script
+// that replays the run headless (--headless --keys FILE).
+//
+// A script counts whole milliseconds, so while recording each key goes down
+// the wire at the next whole millisecond of machine time, the moment the
+// script gives it: the replay hands the program every byte when the
+// recorded run did. The file starts with comments naming what else the
+// replay needs (the calendar at power-on).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/key_names.h"
+
+// Creates the file and writes its head; program names the program, epoch is
+// the calendar at power-on. False with error set if it cannot.
+bool host_key_record_open(const std::string& path, const char* program, int64_t epoch,
+                          std::string* error);
+
+// Writes one key event and returns the machine time to send it at: at_us
+// itself when nothing is recorded.
+uint64_t host_key_record(HostKey key, bool down, uint64_t at_us);
+
+// Ends the file with the machine time of the run's end. False with error set
+// if any of it could not be written.
+bool host_key_record_close(uint64_t end_us, std::string* error);
