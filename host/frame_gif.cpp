@@ -175,6 +175,12 @@ bool emit(int delay) {
     ColorMapObject* local = same_palette ? nullptr : color_map(palette);
     if (!same_palette && !local) return false;
     int w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
+    // The encoder keeps a copy of the last local palette and forgets it,
+    // unfreed, when an image has none: free it first.
+    if (!local && s_gif.file->Image.ColorMap) {
+        GifFreeMapObject(s_gif.file->Image.ColorMap);
+        s_gif.file->Image.ColorMap = nullptr;
+    }
     bool ok = EGifPutExtension(s_gif.file, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK &&
               EGifPutImageDesc(s_gif.file, r.x0, r.y0, w, h, false, local) == GIF_OK;
     GifFreeMapObject(local);
