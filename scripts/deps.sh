@@ -4,10 +4,12 @@
 set -euo pipefail
 want=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
       libsdl2-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libsdl2-image-dev libsdl2-gfx-dev imagemagick xvfb xauth xfonts-base xdotool)
-if [ "${1:-}" = "--play" ]; then
-  want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgif-dev)
-fi
+      libsdl2-image-dev libsdl2-gfx-dev imagemagick xvfb xauth xfonts-base xdotool
+      emscripten chromium python3-websocket)
+case "${1:-}" in
+  --play) want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgif-dev) ;;
+  --web) want=(cmake ninja-build g++ pkg-config libpng-dev libgif-dev emscripten python3) ;;
+esac
 missing=()
 for p in "${want[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

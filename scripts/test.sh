@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: an optimised g++ build, then a clang
 # build under AddressSanitizer and UndefinedBehaviorSanitizer (which also runs
-# each fuzz target for a short, bounded time).
+# each fuzz target for a short, bounded time), and last the web build,
+# played in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -12,3 +13,5 @@ for preset in release sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== web"
+bash scripts/web_check.sh

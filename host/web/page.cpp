@@ -1,0 +1,74 @@
+#include "host/web/page.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// clang-format off
+EM_JS(int, web_js_paced, (), { return Module.bumtorRun && Module.bumtorRun.unpaced ? 0 : 1; });
+EM_JS(double, web_js_epoch, (), {
+    var r = Module.bumtorRun;
+    return r && typeof r.epoch == "number" ? r.epoch : -1;
+});
+EM_JS(char*, web_js_keys, (), {
+    var text = (Module.bumtorRun && Module.bumtorRun.keys) || "";
+    var n = lengthBytesUTF8(text) + 1;
+    var p = _malloc(n);
+    stringToUTF8(text, p, n);
+    return p;
+});
+EM_JS(int, web_js_frame_count, (), {
+    return (Module.bumtorRun && Module.bumtorRun.frameAtMs) ? Module.bumtorRun.frameAtMs.length : 0;
+});
+EM_JS(double, web_js_frame_ms, (int i), { return Module.bumtorRun.frameAtMs[i]; });
+EM_JS(double, web_js_wall_epoch, (), { return Date.now() / 1000; });
+EM_JS(void, web_js_draw, (const uint32_t* rgba), {
+    Module.bumtorDraw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
+});
+EM_JS(void, web_js_keep_frame, (double number, double time_us, const uint32_t* pixels), {
+    Module.bumtorKeepFrame(number, time_us, HEAPU32.subarray(pixels >> 2, (pixels >> 2) + 320 * 200));
+});
+EM_JS(void, web_js_refresh_times, (double interval_ms, double busy_ms), {
+    Module.bumtorRefresh(interval_ms, busy_ms);
+});
+EM_ASYNC_JS(void, web_js_finish, (const char* console, int status), {
+    var text = UTF8ToString(console);
+    await Module.bumtorSave();
+    Module.bumtorFinish(text, status);
+    await new Promise(function() {});
+});
+// clang-format on
+
+void web_page_run(WebRun* out) {
+    *out = WebRun{};
+    out->paced = web_js_paced() != 0;
+    double epoch = web_js_epoch();
+    if (epoch >= 0 && epoch <= 2147483647.0) {
+        out->epoch_given = true;
+        out->epoch = int64_t(epoch);
+    }
+    char* keys = web_js_keys();
+    out->keys = keys;
+    std::free(keys);
+    for (int i = 0, n = web_js_frame_count(); i < n; ++i) {
+        double ms = web_js_frame_ms(i);
+        if (ms >= 0 && ms < 1e12) out->frame_at_us.push_back(uint64_t(ms) * 1000);
+    }
+}
+
+double web_page_wall_epoch() { return web_js_wall_epoch(); }
+
+void web_page_draw(const uint32_t* rgba) { web_js_draw(rgba); }
+
+void web_page_refresh_times(double interval_ms, double busy_ms) {
+    web_js_refresh_times(interval_ms, busy_ms);
+}
+
+void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixels) {
+    web_js_keep_frame(double(number), double(time_us), pixels);
+}
+
+void web_page_finish(const char* console, int status) {
+    web_js_finish(console, status);
+    for (;;) emscripten_sleep(1000000);  // not reached: the page never resumes the call
+}

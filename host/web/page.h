@@ -1,0 +1,34 @@
+// What the web front end asks of its page (host/web/index.html and the
+// module's own persistence code, host/web/persist.js): the canvas, the
+// settings of the run, the frame clock's figures and the end of a game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The run as the page sets it up. A player's game is paced to the wall clock
+// with the calendar at the wall's; a test may ask for an unpaced run with a
+// key script, a fixed calendar and frames kept at machine times.
+struct WebRun {
+    bool paced = true;
+    bool epoch_given = false;
+    int64_t epoch = 0;
+    std::string keys;                  // a key script's text; empty: none
+    std::vector<uint64_t> frame_at_us; // ascending
+};
+
+void web_page_run(WebRun* out);
+double web_page_wall_epoch();  // the wall clock, in calendar seconds
+
+// Shows a 320 x 200 picture of RGBA bytes on the canvas.
+void web_page_draw(const uint32_t* rgba);
+// Hands a picture (0x00RRGGBB pixels) taken at a chosen time to the page.
+void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixels);
+// One refresh of a paced run: wall milliseconds since the last and the
+// milliseconds spent working in it.
+void web_page_refresh_times(double interval_ms, double busy_ms);
+// Copies the best score file into the browser's store and waits for it to
+// be written; then the page shows what the program wrote last (the score
+// box). Never returns: the game's module stays idle until the page drops it.
+[[noreturn]] void web_page_finish(const char* console, int status);

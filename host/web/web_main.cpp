@@ -1,0 +1,176 @@
+// The web front end: the stand-in PC in a browser tab. The machine runs on
+// its virtual clock and this front end paces it: at each vertical retrace it
+// sleeps (the tab's event loop runs meanwhile) until the wall clock reaches
+// the machine's time. A tab that falls further behind than a few refreshes
+// (hidden, or starved) moves its time origin instead of racing to catch up,
+// so the game's clock stands still while nobody can see it.
+//
+// Keys travel as set 1 scan codes at the machine time of the retrace the
+// tab's event came in at; a held key repeats as the browser repeats it, and
+// losing the focus or the page going out of sight releases every held key.
+// The page keeps F (full screen) and F12 (letter keypad on or off).
+//
+// The program's end (pc_exit) never ends the module: the best score is
+// stored, the page shows the last thing the program wrote (the score box),
+// and the module stays idle; the page starts a new one to play again.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "host/held_keys.h"
+#include "host/key_script.h"
+#include "host/web/page.h"
+#include "host/web/web_keys.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr int kFramePixels = PC_SCREEN_W * PC_SCREEN_H;
+// Behind the wall by more than this, the tab stops trying to catch up.
+constexpr double kMostLagMs = 4 * PC_FRAME_NS / 1e6;
+// An unpaced run lets the tab's event loop in this often (in refreshes).
+constexpr uint64_t kUnpacedYieldEvery = 64;
+constexpr const char* kGameDir = "/game";
+
+struct Web {
+    WebRun run;
+    bool keypad_letters = true;
+    double origin_ms = 0;           // wall time of machine time 0
+    double last_refresh_ms = -1;    // wall time the last paced retrace went on at
+    double awake_since_ms = 0;      // the end of the last sleep
+    size_t next_keep = 0;           // next of run.frame_at_us
+    std::string console;            // what the program has written since the last clear
+    uint32_t shown[kFramePixels];   // the picture on the canvas, 0x00RRGGBB
+    uint32_t rgba[kFramePixels];
+    bool drawn = false;
+};
+
+Web s_web;
+
+uint32_t to_rgba(uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+}
+
+bool wants_frame(uint64_t, uint64_t) { return true; }
+
+void keep_frames(const PcFrame* frame) {
+    const std::vector<uint64_t>& at = s_web.run.frame_at_us;
+    if (s_web.next_keep >= at.size() || at[s_web.next_keep] > frame->time_us) return;
+    web_page_keep_frame(frame->number, frame->time_us, frame->pixels);
+    // Every chosen time this refresh reaches is served by it.
+    while (s_web.next_keep < at.size() && at[s_web.next_keep] <= frame->time_us) ++s_web.next_keep;
+}
+
+// Most refreshes show what the last one did: the canvas is drawn on a change.
+void present(const PcFrame* frame) {
+    keep_frames(frame);
+    if (s_web.drawn && std::memcmp(s_web.shown, frame->pixels, sizeof s_web.shown) == 0) return;
+    std::memcpy(s_web.shown, frame->pixels, sizeof s_web.shown);
+    for (int i = 0; i < kFramePixels; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
+    web_page_draw(s_web.rgba);
+    s_web.drawn = true;
+}
+
+void pace(uint64_t time_us) {
+    double now = emscripten_get_now();
+    double busy_ms = now - s_web.awake_since_ms;
+    double due = s_web.origin_ms + double(time_us) / 1000.0;
+    if (now > due + kMostLagMs) {
+        s_web.origin_ms = now - double(time_us) / 1000.0;
+        due = now;
+    }
+    if (due >= now + 1.0) emscripten_sleep(unsigned(due - now));
+    double woke = emscripten_get_now();
+    if (s_web.last_refresh_ms >= 0) web_page_refresh_times(woke - s_web.last_refresh_ms, busy_ms);
+    s_web.awake_since_ms = woke;
+    s_web.last_refresh_ms = woke;
+}
+
+void pump(uint64_t time_us) {
+    static uint64_t refreshes = 0;
+    ++refreshes;
+    if (s_web.run.paced) {
+        pace(time_us);
+    } else if (refreshes % kUnpacedYieldEvery == 0) {
+        emscripten_sleep(0);
+    }
+}
+
+void console_write(const char* text) { s_web.console += text; }
+void console_clear() { s_web.console.clear(); }
+
+void on_exit(int status) {
+    emscripten_html5_remove_all_event_listeners();
+    host_held_reset();
+    web_page_finish(s_web.console.c_str(), status);
+}
+
+const PcHostHooks kHooks = {wants_frame, present, pump, on_exit, console_write, console_clear};
+
+EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
+    if (std::strcmp(e->code, "F12") == 0) {
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) s_web.keypad_letters = !s_web.keypad_letters;
+        return true;
+    }
+    int position = host_web_key_position(e->code);
+    HostKey key;
+    if (type == EMSCRIPTEN_EVENT_KEYUP) {
+        host_held_up(position, pc_clock_us());
+    } else if (host_held_key(position, &key) || host_web_key(position, s_web.keypad_letters, &key)) {
+        host_held_down(position, key, pc_clock_us());
+    } else {
+        return false;
+    }
+    // The browser's own shortcuts (with Ctrl, Alt or the system key) keep working.
+    return !(e->ctrlKey || e->altKey || e->metaKey);
+}
+
+EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
+    host_held_up_all(pc_clock_us());
+    return false;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) host_held_up_all(pc_clock_us());
+    return false;
+}
+
+void listen() {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, true, on_key);
+    emscripten_set_keyup_callback(window, nullptr, true, on_key);
+    emscripten_set_blur_callback(window, nullptr, true, on_blur);
+    emscripten_set_visibilitychange_callback(nullptr, true, on_visibility);
+}
+
+}  // namespace
+
+int main() {
+    web_page_run(&s_web.run);
+    std::sort(s_web.run.frame_at_us.begin(), s_web.run.frame_at_us.end());
+    std::vector<HostKeyEvent> keys;
+    std::string error;
+    std::istringstream script(s_web.run.keys);
+    if (!host_key_script_parse(script, "keys", &keys, &error)) {
+        web_page_finish(error.c_str(), 2);
+    }
+    if (chdir(kGameDir) != 0) web_page_finish("the game's files are missing", 1);
+
+    PcConfig config;
+    config.clock = PcClockMode::virtual_time;
+    config.epoch = s_web.run.epoch_given ? s_web.run.epoch : int64_t(web_page_wall_epoch());
+    pc_set_host(&kHooks);
+    pc_power_on(config);
+    host_held_reset();
+    host_key_script_send(keys);
+    if (s_web.run.paced) listen();
+    s_web.origin_ms = emscripten_get_now();
+    game_main();
+}

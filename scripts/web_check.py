@@ -1,0 +1,419 @@
+#!/usr/bin/python3
+"""Plays the web build in headless Chromium, driven through the DevTools
+protocol, and checks it against the native headless game:
+
+1. A key script played unpaced in the page gives the native run's score box
+   and the same 64,000 pixels at each of several fixed machine times.
+2. A paced game with real key events (Space, strikes, Esc) ends with the
+   score box in the page; "play again" starts a new game without a reload,
+   and both it and the game after a reload show the kept best score on the
+   panel. The page's time per refresh is written to the report file.
+
+Every wait is bounded; the page is served on 127.0.0.1 only.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import signal
+import socketserver
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+import zlib
+
+import websocket
+
+SCREEN_W, SCREEN_H = 320, 200
+NATIVE_EPOCH = 946684800          # the native headless calendar at power-on
+KEPT_AT_MS = [3000, 7000, 15000, 26500, 27300]
+# The panel's BEST line: three digits right-aligned at x 181, rows 39-51.
+BEST_BOX = (150, 39, 189, 52)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+# ---------------------------------------------------------------- pictures
+
+def png_rgb(path):
+    """The RGB bytes of an 8-bit RGB, non-interlaced PNG (as the game writes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", path + ": not a PNG")
+    pos, idat, w, h = 8, b"", 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            check(depth == 8 and colour == 2 and interlace == 0, path + ": not 8-bit RGB")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * 3
+    out = bytearray(stride * h)
+    prev = bytearray(stride)
+    for y in range(h):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - 3] if x >= 3 else 0
+            b = prev[x]
+            c = prev[x - 3] if x >= 3 else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[x] = (line[x] + pred) & 255
+        out[y * stride:(y + 1) * stride] = line
+        prev = line
+    check((w, h) == (SCREEN_W, SCREEN_H), path + ": not 320 x 200")
+    return bytes(out)
+
+
+def region(rgb, box, channels=3):
+    x0, y0, x1, y1 = box
+    rows = []
+    for y in range(y0, y1):
+        start = (y * SCREEN_W + x0) * channels
+        row = rgb[start:start + (x1 - x0) * channels]
+        if channels == 4:
+            row = bytes(v for i, v in enumerate(row) if i % 4 != 3)
+        rows.append(row)
+    return b"".join(rows)
+
+
+# ---------------------------------------------------------------- the native game
+
+def native_run(native_dir, work, keys_text, frame_at_ms=(), best=None):
+    """Runs the native game headless in a fresh folder; returns (stdout,
+    {refresh number: rgb bytes})."""
+    run_dir = tempfile.mkdtemp(dir=work)
+    for name in ("bumtor.spr", "buback.pcx"):
+        shutil.copy(os.path.join(native_dir, "game-data", name), run_dir)
+    if best is not None:
+        with open(os.path.join(run_dir, "hiscore.dat"), "wb") as f:
+            f.write(bytes([best]))
+    with open(os.path.join(run_dir, "keys.txt"), "w") as f:
+        f.write(keys_text)
+    args = [os.path.join(native_dir, "bumtor"), "--headless", "--keys", "keys.txt",
+            "--max-seconds", "120", "--frames", "frames"]
+    for ms in frame_at_ms:
+        args += ["--frame-at", str(ms)]
+    r = subprocess.run(args, cwd=run_dir, capture_output=True, timeout=120)
+    check(r.returncode == 0, "native game: status %d: %s" % (r.returncode, r.stderr.decode()))
+    frames = {}
+    frames_dir = os.path.join(run_dir, "frames")
+    for name in sorted(os.listdir(frames_dir)):
+        frames[int(name[6:12])] = png_rgb(os.path.join(frames_dir, name))
+    return r.stdout.decode("latin-1"), frames
+
+
+# ---------------------------------------------------------------- the browser
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = Server(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Page:
+    """One page of a headless Chromium, spoken to over the DevTools protocol."""
+
+    def __init__(self, work, width, height):
+        self.profile = tempfile.mkdtemp(dir=work, prefix="profile-")
+        args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--disable-extensions", "--mute-audio",
+                "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                "--user-data-dir=" + self.profile, "--remote-debugging-address=127.0.0.1",
+                "--remote-debugging-port=0", "--window-size=%d,%d" % (width, height),
+                "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+        self.browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.time() + 30
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            check(time.time() < deadline, "Chromium did not start")
+            check(self.browser.poll() is None, "Chromium ended at start")
+            time.sleep(0.1)
+        time.sleep(0.2)
+        port = open(port_file).read().split()[0]
+        targets = []
+        while not targets:
+            check(time.time() < deadline, "Chromium shows no page")
+            with urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port, timeout=5) as r:
+                targets = [t for t in json.load(r) if t.get("type") == "page"]
+            time.sleep(0.1)
+        self.ws = websocket.create_connection(targets[0]["webSocketDebuggerUrl"], timeout=30,
+                                              suppress_origin=True)
+        self.next_id = 0
+        self.errors = []
+        self.call("Runtime.enable")
+        self.call("Page.enable")
+
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+        try:
+            os.killpg(self.browser.pid, signal.SIGTERM)
+            self.browser.wait(timeout=10)
+        except Exception:
+            os.killpg(self.browser.pid, signal.SIGKILL)
+            self.browser.wait(timeout=10)
+
+    def _event(self, message):
+        method = message.get("method")
+        if method == "Runtime.exceptionThrown":
+            self.errors.append(message["params"]["exceptionDetails"].get("exception", {})
+                               .get("description", "exception"))
+        elif method == "Runtime.consoleAPICalled" and message["params"]["type"] == "error":
+            self.errors.append(" ".join(str(a.get("value", a.get("description", "")))
+                                        for a in message["params"]["args"]))
+
+    def call(self, method, timeout=30, **params):
+        self.next_id += 1
+        mine = self.next_id
+        self.ws.send(json.dumps({"id": mine, "method": method, "params": params}))
+        deadline = time.time() + timeout
+        while True:
+            self.ws.settimeout(max(0.1, deadline - time.time()))
+            try:
+                message = json.loads(self.ws.recv())
+            except websocket.WebSocketTimeoutException:
+                raise Failure("no answer to %s in %d s" % (method, timeout))
+            if message.get("id") == mine:
+                if "error" in message:
+                    raise Failure("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            self._event(message)
+
+    def eval(self, expression, timeout=30):
+        r = self.call("Runtime.evaluate", timeout=timeout, expression=expression,
+                      awaitPromise=True, returnByValue=True)
+        if "exceptionDetails" in r:
+            raise Failure("page: %s: %s" % (expression, r["exceptionDetails"]))
+        return r["result"].get("value")
+
+    def wait_for(self, expression, timeout, what):
+        deadline = time.time() + timeout
+        while not self.eval(expression):
+            check(time.time() < deadline, "timed out waiting for " + what)
+            time.sleep(0.05)
+
+    def goto(self, url):
+        self.call("Page.navigate", url=url)
+        self.wait_for("typeof window.bumtor == 'object' && document.readyState == 'complete'",
+                      30, "the page to load")
+
+    # Real key events, as a keyboard makes them.
+    KEYS = {
+        "Space": (" ", 32, 0), "Escape": ("Escape", 27, 0),
+        "Numpad7": ("7", 103, 3), "Numpad8": ("8", 104, 3), "Numpad9": ("9", 105, 3),
+        "Numpad4": ("4", 100, 3), "Numpad5": ("5", 101, 3), "Numpad6": ("6", 102, 3),
+        "Numpad1": ("1", 97, 3), "Numpad2": ("2", 98, 3), "Numpad3": ("3", 99, 3),
+        "KeyQ": ("q", 81, 0), "KeyW": ("w", 87, 0), "KeyE": ("e", 69, 0),
+        "KeyA": ("a", 65, 0), "KeyS": ("s", 83, 0), "KeyD": ("d", 68, 0),
+        "KeyZ": ("z", 90, 0), "KeyX": ("x", 88, 0), "KeyC": ("c", 67, 0),
+    }
+
+    def key(self, code, down):
+        key, vk, location = self.KEYS[code]
+        params = {"type": "keyDown" if down else "keyUp", "code": code, "key": key,
+                  "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk, "location": location}
+        if down and len(key) == 1:
+            params["text"] = key
+        self.call("Input.dispatchKeyEvent", **params)
+
+    def press(self, code, hold_s):
+        self.key(code, True)
+        time.sleep(hold_s)
+        self.key(code, False)
+
+    def frame_rgba(self):
+        data = self.eval("bumtor.frameRgba()")
+        return base64.b64decode(data) if data else b""
+
+
+# ---------------------------------------------------------------- the checks
+
+def box_score(box):
+    lines = box.split("\n")
+    check(len(lines) == 5 and lines[3].startswith("| "), "not a score box: %r" % box)
+    return int(lines[3][2:5])
+
+
+def unpaced_matches_native(page, base_url, native_dir, work, keys_text):
+    want_out, want_frames = native_run(native_dir, work, keys_text, KEPT_AT_MS)
+    page.goto(base_url + "/index.html?test")
+    run = {"unpaced": True, "epoch": NATIVE_EPOCH, "keys": keys_text, "frameAtMs": KEPT_AT_MS}
+    page.eval("bumtor.start(%s)" % json.dumps(run))
+    page.wait_for("bumtor.state == 'ended'", 120, "the unpaced game to end")
+    box = page.eval("bumtor.box")
+    check(box == want_out, "unpaced score box %r, natively %r" % (box, want_out))
+    got = {int(f["number"]): base64.b64decode(f["rgb"]) for f in page.eval("bumtor.frames")}
+    check(sorted(got) == sorted(want_frames),
+          "kept refreshes %s, natively %s" % (sorted(got), sorted(want_frames)))
+    for number, rgb in want_frames.items():
+        same = sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] == got[number][i:i + 3])
+        check(got[number] == rgb, "refresh %d: %d of 64000 pixels as natively" % (number, same))
+    print("unpaced: score %d, refreshes %s identical to the native run"
+          % (box_score(box), sorted(got)))
+    return box_score(box)
+
+
+def panel_reference(native_dir, work, best):
+    """The BEST line of the panel in play with a kept best score."""
+    _, frames = native_run(native_dir, work, "500 tap Space\n", [12000], best=best)
+    return region(next(iter(frames.values())), BEST_BOX)
+
+
+def wait_for_panel(page, want, timeout, what):
+    deadline = time.time() + timeout
+    while True:
+        rgba = page.frame_rgba()
+        if len(rgba) == SCREEN_W * SCREEN_H * 4 and region(rgba, BEST_BOX, 4) == want:
+            return
+        check(time.time() < deadline, "the panel does not show the kept best score " + what)
+        time.sleep(0.2)
+
+
+def start_play(page):
+    page.wait_for("bumtor.state == 'playing' && bumtor.refreshes.length > 20", 30,
+                  "the game to start")
+    page.press("Space", 0.15)
+
+
+def percentile(values, p):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
+
+
+def paced_game(page, base_url, native_dir, work, report, screenshot):
+    page.call("Storage.clearDataForOrigin", origin=base_url, storageTypes="indexeddb")
+    page.goto(base_url + "/index.html")
+    start_play(page)
+    time.sleep(4.5)   # the opening plays out
+    if screenshot:
+        shot = page.call("Page.captureScreenshot", format="png")
+        with open(screenshot, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+    strikes = ["Numpad7", "Numpad8", "Numpad9", "Numpad4", "Numpad5", "Numpad6",
+               "Numpad1", "Numpad2", "Numpad3", "KeyQ", "KeyW", "KeyE", "KeyA", "KeyS", "KeyD",
+               "KeyZ", "KeyX", "KeyC"]
+    end = time.time() + 10
+    n = 0
+    while time.time() < end:
+        page.press(strikes[n % len(strikes)], 0.06)
+        time.sleep(0.03)
+        n += 1
+    page.press("Escape", 0.2)
+    page.wait_for("bumtor.state == 'ended'", 30, "the paced game to end after Esc")
+    box = page.eval("bumtor.box")
+    score = box_score(box)
+    check(score > 0, "%d strikes and no point: %r" % (n, box))
+    shown = page.eval("getComputedStyle(document.getElementById('end')).display != 'none'"
+                      " && document.getElementById('box').textContent")
+    check(shown == box.lstrip("\n"), "the page shows %r for the box %r" % (shown, box))
+    refreshes = page.eval("bumtor.refreshes")
+    check(len(refreshes) > 500, "only %d paced refreshes" % len(refreshes))
+    intervals = [r[0] for r in refreshes]
+    busy = [r[1] for r in refreshes]
+    figures = {
+        "refreshes": len(refreshes),
+        "interval_ms_median": round(statistics.median(intervals), 2),
+        "interval_ms_p99": round(percentile(intervals, 99), 2),
+        "busy_ms_median": round(statistics.median(busy), 3),
+        "busy_ms_p99": round(percentile(busy, 99), 3),
+    }
+    with open(report, "w") as f:
+        json.dump(figures, f, indent=2)
+        f.write("\n")
+    print("paced: %d strikes scored %d; time per refresh %s" % (n, score, json.dumps(figures)))
+
+    best = min(score, 255)
+    want = panel_reference(native_dir, work, best)
+    check(want != panel_reference(native_dir, work, 0), "the panel reference shows no best score")
+    page.press("Space", 0.1)   # play again, in the same page
+    page.wait_for("bumtor.games == 2", 30, "play again to start a new game")
+    start_play(page)
+    wait_for_panel(page, want, 20, "after play again")
+    page.goto(base_url + "/index.html")
+    start_play(page)
+    wait_for_panel(page, want, 20, "after a reload")
+    print("paced: best score %d kept on play again and after a reload" % best)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True, help="the web build folder")
+    parser.add_argument("--keys", required=True, help="the key script of the unpaced game")
+    parser.add_argument("--report", required=True, help="where the time per refresh goes")
+    parser.add_argument("--screenshot", help="a PNG of the page in play")
+    opts = parser.parse_args()
+    opts.build = os.path.abspath(opts.build)
+    site = os.path.join(opts.build, "site")
+    native_dir = os.path.join(opts.build, "native")
+    with open(opts.keys) as f:
+        keys_text = f.read()
+    work = tempfile.mkdtemp(prefix="web-check-")
+    server = serve(site)
+    base_url = "http://127.0.0.1:%d" % server.server_address[1]
+    page = None
+    try:
+        page = Page(work, 960, 760)
+        unpaced_matches_native(page, base_url, native_dir, work, keys_text)
+        paced_game(page, base_url, native_dir, work, opts.report, opts.screenshot)
+        check(not page.errors, "page errors: %s" % page.errors)
+    except Failure as e:
+        print("web check FAILED: %s" % e, file=sys.stderr)
+        if page and page.errors:
+            print("page errors: %s" % page.errors, file=sys.stderr)
+        return 1
+    finally:
+        if page:
+            page.close()
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+    print("web check passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
