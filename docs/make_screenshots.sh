@@ -38,3 +38,6 @@ movie() {  # movie NAME FROM-TO KEYS: every third refresh of a stretch, as an an
 movie opening 500-6000 '2500 tap Space\n6500 down Esc\n'
 # Three seconds of play with keypad 5 held.
 movie play 20000-23000 '1000 tap Space\n3000 down KP5\n23500 down Esc\n'
+
+# The web page in headless Chromium (docs/web.png) is taken in play by the
+# web check: bash scripts/web_check.sh docs/web.png
