@@ -84,6 +84,8 @@ set(BUM_HOST_SOURCES
   host/frame_recorder.cpp
   host/frame_gif.cpp
   host/key_recorder.cpp
+  host/bitmap_font.cpp
+  host/inspector.cpp
   host/headless.cpp
   host/held_keys.cpp
   host/session.cpp

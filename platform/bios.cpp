@@ -155,6 +155,7 @@ void pc_bios_keyboard_isr() {
 void pc_bios_dummy_isr() {}
 
 void pc_int86(uint8_t n, PcRegs* regs) {
+    ++pc_counter.interrupts[n];
     pc_irq_dispatch();
     switch (n) {
     case 0x10: video_service(regs); break;

@@ -79,4 +79,6 @@ uint32_t pc_far_block_size(FarPtr block) {
 
 uint32_t pc_far_free_bytes() { return heap_total - heap_used; }
 
+uint32_t pc_far_heap_total() { return heap_total; }
+
 uint32_t pc_far_blocks_in_use() { return uint32_t(blocks.size()); }

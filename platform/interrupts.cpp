@@ -6,8 +6,10 @@
 // meanwhile is delivered when the outer handler has returned. The keyboard
 // controller hands the program one byte per interrupt and holds the next
 // back until the previous interrupt has been acknowledged at port 20h.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 
 #include "platform/internal.h"
 
@@ -28,6 +30,17 @@ struct KeyByte {
 std::deque<KeyByte> kbd_queue;
 uint8_t kbd_data = 0;    // what port 60h reads
 bool kbd_full = false;   // a byte was handed over and not yet read
+bool kbd_down[256];      // make code (| 80h after E0h) reported down
+bool kbd_prefix = false; // the last byte handed over was E0h
+
+void note_key_byte(uint8_t byte) {
+    if (byte == 0xE0) {
+        kbd_prefix = true;
+        return;
+    }
+    kbd_down[(byte & 0x7F) | (kbd_prefix ? 0x80 : 0)] = (byte & 0x80) == 0;
+    kbd_prefix = false;
+}
 
 // The line to deliver next: the lowest requested, unmasked line with no
 // line of equal or higher priority in service.
@@ -62,6 +75,8 @@ void pc_interrupts_reset() {
     kbd_queue.clear();
     kbd_data = 0;
     kbd_full = false;
+    std::fill(std::begin(kbd_down), std::end(kbd_down), false);
+    kbd_prefix = false;
 }
 
 void pc_cli() { pc_if = false; }
@@ -103,6 +118,7 @@ void pc_irq_deliver() {
     for (int line = next_line(); line >= 0; line = next_line()) {
         pc_pic_irr &= uint8_t(~(1 << line));
         isr |= uint8_t(1 << line);
+        ++pc_counter.interrupts[0x08 + line];
         pc_call_isr(vectors[0x08 + line]);
         if (!pc_if) break;
     }
@@ -140,6 +156,7 @@ void pc_kbd_update() {
         return;
     }
     kbd_data = kbd_queue.front().byte;
+    note_key_byte(kbd_data);
     kbd_full = true;
     kbd_queue.pop_front();
     pc_irq_raise(1);
@@ -159,5 +176,7 @@ void pc_kbd_send(uint64_t at_us, uint8_t byte) {
     pc_clock_schedule();
     pc_kbd_update();
 }
+
+const bool* pc_kbd_down_codes() { return kbd_down; }
 
 bool pc_kbd_idle() { return kbd_queue.empty() && !(pc_pic_irr & 0x02) && !(isr & 0x02); }

@@ -23,3 +23,7 @@ void pc_power_on(const PcConfig& config) {
 void pc_set_host(const PcHostHooks* hooks) { pc_host = hooks; }
 
 const PcCounters* pc_counters() { return &pc_counter; }
+
+const uint32_t* pc_vga_plane_words() { return pc_vga_planes; }
+
+uint32_t pc_vga_latches() { return pc_vga_latch; }

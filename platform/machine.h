@@ -93,8 +93,18 @@ struct PcCounters {
     uint64_t retraces;            // vertical retraces begun
     uint64_t timer_ticks;         // timer interrupts raised
     uint64_t kbd_interrupts;      // keyboard interrupts raised
+    uint64_t interrupts[256];     // by vector: hardware interrupts delivered, BIOS calls made
 };
 const PcCounters* pc_counters();
+
+// Read-only views of the machine for the owner's tools (the inspector).
+// Video memory as the planes hold it: 65536 words, plane p in byte p.
+const uint32_t* pc_vga_plane_words();
+uint32_t pc_vga_latches();           // the four latches, plane p in byte p
+uint32_t pc_far_heap_total();        // bytes the far heap may hand out in all
+// The keys the wire has reported down so far, by set 1 make code, plus
+// 80h for the codes that came after an E0h prefix: 256 flags.
+const bool* pc_kbd_down_codes();
 
 // A log of port accesses, for tests that check order and width.
 struct PcPortAccess {
