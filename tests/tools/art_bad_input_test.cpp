@@ -1,0 +1,143 @@
+// Bad input of every kind: one line on stderr, status 1 (2 for a bad
+// command line), no crash, and nothing written or changed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "storage/bank.h"
+#include "tests/tools/art_fixture.h"
+
+namespace {
+
+struct BadCase {
+    const char* name;
+    std::function<void(const ArtTool*)> make;  // the files the case starts with
+    std::vector<std::string> args;
+    int status;
+    const char* says;  // part of the message
+};
+
+std::vector<uint8_t> small_png_bytes(const ArtTool* t, int w, int h) {
+    std::string path = t->dir_ + "/.small.png";
+    write_indexed_png(path, w, h, std::vector<uint8_t>(size_t(w) * h, 3), test_palette());
+    std::vector<uint8_t> bytes = read_bytes(path);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+void file(const ArtTool* t, const char* name, const std::vector<uint8_t>& bytes) {
+    write_bytes(t->dir_ + "/" + name, bytes);
+}
+void text(const ArtTool* t, const char* name, const std::string& s) { write_text_file(t->dir_ + "/" + name, s); }
+
+// A CEL header claiming 300 x 200 with far too few pixels after it.
+std::vector<uint8_t> short_cel() {
+    std::vector<uint8_t> b(800 + 100, 0);
+    b[0] = 0x19, b[1] = 0x91, b[2] = 44, b[3] = 1, b[4] = 200;
+    return b;
+}
+
+// A bank whose second entry's data runs past the end: two 2 x 2 raw
+// entries, the second cut after two of its four pixels.
+std::vector<uint8_t> cut_bank() {
+    const uint8_t entry[] = {8, 0, 2, 0, 2, 0, 1, 2, 3, 4};
+    std::vector<uint8_t> b(BANK_MAGIC_BYTES + 768 + 18, 0);
+    std::memcpy(b.data(), bank_magic, BANK_MAGIC_BYTES);
+    std::memcpy(b.data() + BANK_MAGIC_BYTES + 768, entry, 10);
+    std::memcpy(b.data() + BANK_MAGIC_BYTES + 768 + 10, entry, 8);
+    return b;
+}
+
+const BadCase kCases[] = {
+    {"MissingInput", [](const ArtTool*) {}, {"import", "none.png", "out.pcx"}, 1, "none.png: no such file"},
+    {"NotAPng", [](const ArtTool* t) { text(t, "in.png", "hello"); }, {"import", "in.png", "out.pcx"}, 1,
+     "not a PNG"},
+    {"TruncatedPng",
+     [](const ArtTool* t) {
+         std::vector<uint8_t> b = small_png_bytes(t, 40, 40);
+         b.resize(b.size() / 2);
+         file(t, "in.png", b);
+     },
+     {"import", "in.png", "out.pcx"}, 1, "damaged PNG"},
+    {"PictureTooLarge", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 400, 200)); },
+     {"import", "in.png", "out.pcx"}, 1, "64000 pixels"},
+    {"GridNotWhole", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 30, 16)); },
+     {"import", "in.png", "out.spr", "--grid", "16x16"}, 1, "not a whole number"},
+    {"RectOutside",
+     [](const ArtTool* t) {
+         file(t, "in.png", small_png_bytes(t, 30, 16));
+         text(t, "r.txt", "0 0 8 8\n20 10 16 16\n");
+     },
+     {"import", "in.png", "out.spr", "--rects", "r.txt"}, 1, "sprite 1: rectangle 20 10 16 16"},
+    {"RectLineBad",
+     [](const ArtTool* t) {
+         file(t, "in.png", small_png_bytes(t, 30, 16));
+         text(t, "r.txt", "0 0 8 8\n1 2 three 4\n");
+     },
+     {"import", "in.png", "out.spr", "--rects", "r.txt"}, 1, "r.txt:2:"},
+    {"PaletteWrongSize",
+     [](const ArtTool* t) {
+         file(t, "in.png", small_png_bytes(t, 8, 8));
+         file(t, "p.pal", std::vector<uint8_t>(700, 1));
+     },
+     {"import", "in.png", "out.pcx", "--palette", "p.pal"}, 1, "not the 768"},
+    {"PaletteComponentTooBig",
+     [](const ArtTool* t) {
+         std::vector<uint8_t> p(768, 1);
+         p[3 * 9 + 1] = 64;
+         file(t, "p.pal", p);
+     },
+     {"export", "p.pal", "out.png"}, 1, "entry 9"},
+    {"PcxNotAPcx", [](const ArtTool* t) { file(t, "in.pcx", std::vector<uint8_t>(2000, 0x55)); },
+     {"export", "in.pcx", "out.png"}, 1, "not a PCX"},
+    {"PcxTooShort", [](const ArtTool* t) { file(t, "in.pcx", std::vector<uint8_t>(300, 0x0A)); },
+     {"export", "in.pcx", "out.png"}, 1, "too short"},
+    {"CelShort", [](const ArtTool*) {}, {"export", "in.cel", "out.png"}, 1, "no such file"},
+    {"CelCut", [](const ArtTool* t) { file(t, "in.cel", short_cel()); }, {"export", "in.cel", "out.png"}, 1,
+     "ends before"},
+    {"SedEmpty", [](const ArtTool* t) { file(t, "in.sed", std::vector<uint8_t>(800, 0)); },
+     {"export", "in.sed", "out.png"}, 1, "no pixel data"},
+    {"OvlNoMagic", [](const ArtTool* t) { file(t, "in.ovl", std::vector<uint8_t>(2000, 0)); },
+     {"export", "in.ovl", "out.png"}, 1, "no magic"},
+    {"BankNoMagic", [](const ArtTool* t) { text(t, "in.spr", std::string(900, 'x')); },
+     {"export", "in.spr", "out"}, 1, "not a sprite bank"},
+    {"BankCut", [](const ArtTool* t) { file(t, "in.spr", cut_bank()); }, {"export", "in.spr", "out"}, 1,
+     "ends inside sprite 1"},
+    {"OutputFolderMissing", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"import", "in.png", "no/such/out.pcx"}, 1, "cannot write"},
+    {"DirectoryAsInput", [](const ArtTool* t) { std::filesystem::create_directory(t->dir_ + "/d.pcx"); },
+     {"export", "d.pcx", "out.png"}, 1, "not a regular file"},
+    {"UnknownOutputKind", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"import", "in.png", "out.bmp"}, 2, "write .pcx"},
+    {"UnknownCommand", [](const ArtTool*) {}, {"paint"}, 2, "Usage"},
+    {"GridMalformed", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"import", "in.png", "out.spr", "--grid", "8by8"}, 2, "WxH"},
+};
+
+class ArtBadInput : public ArtTool, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(ArtBadInput, OneLineNoOutput) {
+    const BadCase& c = GetParam();
+    c.make(this);
+    // An output that exists already must come through untouched.
+    text(this, "out.pcx", "old");
+    std::vector<std::string> before = folder_names(dir_);
+    ProgramRun run = art(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    if (c.status == 1) {
+        EXPECT_EQ(run.err.rfind("bumvga-art: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(folder_names(dir_), before);
+    EXPECT_EQ(slurp_file(at("out.pcx")), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArtBadInput, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

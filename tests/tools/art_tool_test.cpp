@@ -1,0 +1,326 @@
+// The art tool's round trips, colour mapping, exports and reports, checked
+// against the library's own loaders and libpng, and other programs' readers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/machine.h"
+#include "storage/bank.h"
+#include "storage/picture.h"
+#include "storage/rle.h"
+#include "tests/tools/art_fixture.h"
+
+namespace {
+
+constexpr int kCellW = 16, kCellH = 12;
+
+// A 3 x 2 sheet of cells: a flat one (packs), noise (stays raw), and
+// shapes on colour 0.
+std::vector<uint8_t> sheet_indices() {
+    std::vector<uint8_t> px(size_t(3 * kCellW) * 2 * kCellH);
+    uint32_t seed = 12345;
+    for (int y = 0; y < 2 * kCellH; ++y) {
+        for (int x = 0; x < 3 * kCellW; ++x) {
+            int cell = (y / kCellH) * 3 + x / kCellW, cx = x % kCellW, cy = y % kCellH;
+            seed = seed * 1103515245u + 12345u;
+            uint8_t v = cell == 0 ? 5 : cell == 1 ? uint8_t(1 + (seed >> 16) % 255)
+                                                  : uint8_t((cx + cy) % (cell + 2) == 0 ? 0 : 40 * cell + cx);
+            px[size_t(y) * 3 * kCellW + x] = v;
+        }
+    }
+    return px;
+}
+
+std::vector<uint8_t> cell_of(const std::vector<uint8_t>& sheet, int cell) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < kCellH; ++y)
+        for (int x = 0; x < kCellW; ++x)
+            out.push_back(sheet[size_t((cell / 3) * kCellH + y) * 3 * kCellW + (cell % 3) * kCellW + x]);
+    return out;
+}
+
+struct LoadedSprite {
+    int width = 0, height = 0;
+    bool packed = false;
+    std::vector<uint8_t> pixels;
+};
+
+// The bank as the library reads it, on a fresh machine.
+std::vector<LoadedSprite> library_bank(const std::string& path, Dac* palette) {
+    pc_set_host(nullptr);
+    pc_power_on(PcConfig{});
+    FileName name;
+    EXPECT_TRUE(sys_file_name(&name, path.c_str()));
+    uint16_t count = bank_count(&name);
+    std::vector<Sprite> bank(count, Sprite{});
+    std::vector<LoadedSprite> out;
+    if (count == 0 || bank_load(0, int16_t(count - 1), &name, bank.data()) != 1) return out;
+    std::memcpy(palette->data(), pal_loaded.rgb, 768);
+    for (Sprite& s : bank) {
+        LoadedSprite l{s.width, s.height, spr_is_packed(&s) != 0, {}};
+        rle_unpack_sprite(&s);
+        l.pixels.resize(spr_pixel_count(&s));
+        pc_copy_out(l.pixels.data(), s.pixels, uint32_t(l.pixels.size()));
+        out.push_back(l);
+    }
+    bank_free(0, int16_t(count - 1), bank.data());
+    return out;
+}
+
+// Every pixel shows its palette colour; colour 0 is clear when zero_clear.
+void expect_png_shows(const std::string& path, int w, int h, const std::vector<uint8_t>& indices,
+                      const Dac& palette, bool zero_clear) {
+    Rgba png;
+    ASSERT_TRUE(read_png(path, &png)) << path;
+    ASSERT_EQ(png.width, w) << path;
+    ASSERT_EQ(png.height, h) << path;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t c = indices[size_t(y) * w + x];
+            bool clear = zero_clear && c == 0;
+            ASSERT_EQ(png.alpha(x, y), clear ? 0 : 255) << path << " at " << x << "," << y;
+            if (!clear) {
+                ASSERT_EQ(png.rgb(x, y), dac_rgb(palette, c)) << path << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(ArtTool, SheetToBankToPngsIsExact) {
+    Dac palette = test_palette();
+    std::vector<uint8_t> sheet = sheet_indices();
+    write_indexed_png(at("sheet.png"), 3 * kCellW, 2 * kCellH, sheet, palette);
+    ProgramRun run = art({"import", "sheet.png", "bank.spr", "--grid", "16x12"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    Dac loaded{};
+    std::vector<LoadedSprite> bank = library_bank(at("bank.spr"), &loaded);
+    ASSERT_EQ(bank.size(), 6u);
+    EXPECT_EQ(loaded, palette);
+    EXPECT_TRUE(bank[0].packed);   // one colour: packing saves space
+    EXPECT_FALSE(bank[1].packed);  // noise: packing would not
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(bank[i].width, kCellW);
+        EXPECT_EQ(bank[i].height, kCellH);
+        EXPECT_EQ(bank[i].pixels, cell_of(sheet, i)) << "sprite " << i;
+    }
+
+    run = art({"export", "bank.spr", "out"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder_names(at("out")),
+              (std::vector<std::string>{"000.png", "001.png", "002.png", "003.png", "004.png", "005.png", "sheet.png"}));
+    for (int i = 0; i < 6; ++i)
+        expect_png_shows(at("out/00" + std::to_string(i) + ".png"), kCellW, kCellH, cell_of(sheet, i), palette, true);
+
+    // And an exported sprite imported again is the same sprite.
+    ASSERT_EQ(art({"import", "out/004.png", "again.spr"}).status, 0);
+    std::vector<LoadedSprite> again = library_bank(at("again.spr"), &loaded);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].pixels, cell_of(sheet, 4));
+    EXPECT_EQ(loaded, palette);
+}
+
+TEST_F(ArtTool, PcxToPngToPcxIsExact) {
+    // The game's background, and an odd-sized picture of our own.
+    std::filesystem::copy_file(std::string(GAME_DATA_DIR) + "/buback.pcx", at("back.pcx"));
+    std::vector<uint8_t> odd(37 * 23);
+    for (size_t i = 0; i < odd.size(); ++i) odd[i] = uint8_t(i / 9 % 7 * 30);
+    write_indexed_png(at("odd.png"), 37, 23, odd, test_palette());
+    ASSERT_EQ(art({"import", "odd.png", "odd.pcx"}).status, 0);
+    for (const char* stem : {"back", "odd"}) {
+        std::string s = stem;
+        ProgramRun run = art({"export", s + ".pcx", s + ".png"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = art({"import", s + ".png", s + "2.pcx"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(read_bytes(at(s + ".pcx")), read_bytes(at(s + "2.pcx"))) << stem;
+    }
+    expect_png_shows(at("odd.png"), 37, 23, odd, test_palette(), false);
+}
+
+// Each picture kind keeps the pixels and the palette through import and export.
+TEST_F(ArtTool, EveryPictureKindKeepsPixelsAndPalette) {
+    std::vector<uint8_t> px(50 * 30);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t((i * 13) % 256);
+    write_indexed_png(at("in.png"), 50, 30, px, test_palette());
+    for (const char* kind : {"pcx", "cel", "sed", "ovl"}) {
+        std::string file = std::string("pic.") + kind, back = std::string("back-") + kind + ".png";
+        ProgramRun run = art({"import", "in.png", file});
+        ASSERT_EQ(run.status, 0) << kind << ": " << run.err;
+        run = art({"export", file, back});
+        ASSERT_EQ(run.status, 0) << kind << ": " << run.err;
+        expect_png_shows(at(back), 50, 30, px, test_palette(), false);
+        run = art({"info", file, "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(std::string("\"kind\": \"") + kind + "\""), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\"width\": 50, \"height\": 30"), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(ArtTool, ColoursMapToTheNearestDacEntryAndClearToZero) {
+    Dac palette = test_palette();
+    std::vector<uint8_t> pal(palette.begin(), palette.end());
+    write_bytes(at("game.pal"), pal);
+    Rgba in;
+    in.width = 4;
+    in.height = 1;
+    auto put = [&](int x, uint32_t rgb, uint8_t a) {
+        uint8_t* p = &in.px[size_t(x) * 4];
+        p[0] = uint8_t(rgb >> 16), p[1] = uint8_t(rgb >> 8), p[2] = uint8_t(rgb), p[3] = a;
+    };
+    in.px.assign(16, 0);
+    put(0, dac_rgb(palette, 77), 255);      // exactly entry 77
+    put(1, dac_rgb(palette, 200) ^ 1, 255); // one step off in 8 bits: the same 6-bit colour
+    put(2, 0xFF00FF, 0);                    // clear, whatever its colour
+    put(3, dac_rgb(palette, 0), 255);       // entry 0's colour, but opaque
+    write_rgba_png(at("in.png"), in);
+
+    ProgramRun run = art({"import", "in.png", "out.spr", "--palette", "game.pal"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Dac loaded{};
+    std::vector<LoadedSprite> bank = library_bank(at("out.spr"), &loaded);
+    ASSERT_EQ(bank.size(), 1u);
+    EXPECT_EQ(loaded, palette);
+    EXPECT_EQ(bank[0].pixels[0], 77);
+    EXPECT_EQ(bank[0].pixels[1], 200);
+    EXPECT_EQ(bank[0].pixels[2], 0);
+    EXPECT_NE(bank[0].pixels[3], 0);  // colour 0 stays for clear pixels
+
+    // --exact: the one-step-off pixel is not in the palette as it is.
+    run = art({"import", "in.png", "exact.spr", "--palette", "game.pal", "--exact"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("pixel (1, 0)"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(at("exact.spr")));
+}
+
+TEST_F(ArtTool, ColoursWithoutAPaletteMakeTheirOwn) {
+    Rgba in;
+    in.width = 3;
+    in.height = 1;
+    in.px = {255, 0, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255};
+    write_rgba_png(at("three.png"), in);
+    ASSERT_EQ(art({"import", "three.png", "three.spr", "--exact"}).status, 0);
+    Dac loaded{};
+    std::vector<LoadedSprite> bank = library_bank(at("three.spr"), &loaded);
+    ASSERT_EQ(bank.size(), 1u);
+    // In the order first met; the picture has alpha, so colour 0 is kept free.
+    EXPECT_EQ(bank[0].pixels, (std::vector<uint8_t>{1, 2, 1}));
+    EXPECT_EQ(loaded[3], 63);
+    EXPECT_EQ(loaded[7], 63);
+
+    Rgba many;
+    many.width = 300;
+    many.height = 1;
+    for (int x = 0; x < 300; ++x) many.px.insert(many.px.end(), {uint8_t(x * 4 % 256), uint8_t(x / 64 * 4), 0, 255});
+    write_rgba_png(at("many.png"), many);
+    ProgramRun run = art({"import", "many.png", "many.pcx"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("more colours"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(at("many.pcx")));
+}
+
+TEST_F(ArtTool, RectsCutTheListedSprites) {
+    std::vector<uint8_t> sheet = sheet_indices();
+    write_indexed_png(at("sheet.png"), 3 * kCellW, 2 * kCellH, sheet, test_palette());
+    write_text_file(at("rects.txt"), "# two sprites\n16 0 16 12\n\n  0 12 5 3\n");
+    ProgramRun run = art({"import", "sheet.png", "cut.spr", "--rects", "rects.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Dac loaded{};
+    std::vector<LoadedSprite> bank = library_bank(at("cut.spr"), &loaded);
+    ASSERT_EQ(bank.size(), 2u);
+    EXPECT_EQ(bank[0].pixels, cell_of(sheet, 1));
+    ASSERT_EQ(bank[1].width, 5);
+    ASSERT_EQ(bank[1].height, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(bank[1].pixels[size_t(y) * 5 + x], sheet[size_t(12 + y) * 3 * kCellW + x]);
+}
+
+TEST_F(ArtTool, PalettesExportAsSwatchAndGimpPalette) {
+    Dac palette = test_palette();
+    write_bytes(at("p.pal"), std::vector<uint8_t>(palette.begin(), palette.end()));
+    ASSERT_EQ(art({"export", "p.pal", "p.png"}).status, 0);
+    ASSERT_EQ(art({"export", "p.pal", "p.gpl"}).status, 0);
+    Rgba swatch;
+    ASSERT_TRUE(read_png(at("p.png"), &swatch));
+    ASSERT_EQ(swatch.width, 256);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(swatch.rgb((i % 16) * 16 + 7, (i / 16) * 16 + 7), dac_rgb(palette, uint8_t(i))) << i;
+    std::string gpl = slurp_file(at("p.gpl"));
+    EXPECT_EQ(gpl.rfind("GIMP Palette\n", 0), 0u);
+    char last[64];
+    std::snprintf(last, sizeof last, "%3d %3d %3d\tIndex 255\n", widen(palette[765]), widen(palette[766]),
+                  widen(palette[767]));
+    EXPECT_NE(gpl.find(last), std::string::npos) << gpl.substr(gpl.size() - 80);
+}
+
+TEST_F(ArtTool, InfoTellsSizesPackingAndPalette) {
+    write_indexed_png(at("sheet.png"), 3 * kCellW, 2 * kCellH, sheet_indices(), test_palette());
+    ASSERT_EQ(art({"import", "sheet.png", "bank.spr", "--grid", "16x12"}).status, 0);
+    ProgramRun text = art({"info", "bank.spr"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("sprite 0: 16 x 12, packed"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("sprite 1: 16 x 12, raw, 192 bytes"), std::string::npos) << text.out;
+    ProgramRun json = art({"info", "bank.spr", "--json"});
+    ASSERT_EQ(json.status, 0);
+    write_text_file(at("info.json"), json.out);
+    ProgramRun check = other({"/usr/bin/python3", "-c",
+                              "import json,sys; d=json.load(open('info.json')); "
+                              "print(d['kind'], len(d['sprites']), d['header']['sprites'], "
+                              "d['sprites'][1]['packed'], d['palette']['distinct_colours'])"});
+    EXPECT_EQ(check.out, "spr 6 6 False 256\n") << check.err;
+}
+
+uint32_t pcx_rgb(const Dac& p, uint8_t i) {
+    return uint32_t(p[3 * i] << 2) << 16 | uint32_t(p[3 * i + 1] << 2) << 8 | uint32_t(p[3 * i + 2] << 2);
+}
+
+// ImageMagick and Pillow open every kind of PNG and PCX the tool writes and
+// see the same colours.
+TEST_F(ArtTool, OtherReadersOpenWhatItWrites) {
+    Dac palette = test_palette();
+    std::vector<uint8_t> sheet = sheet_indices();
+    write_indexed_png(at("sheet.png"), 3 * kCellW, 2 * kCellH, sheet, palette);
+    write_bytes(at("p.pal"), std::vector<uint8_t>(palette.begin(), palette.end()));
+    ASSERT_EQ(art({"import", "sheet.png", "bank.spr", "--grid", "16x12"}).status, 0);
+    ASSERT_EQ(art({"export", "bank.spr", "out"}).status, 0);
+    // A picture that packs: while packing gives up, the PCX saver writes
+    // raw pixels under encoding 0, which other readers take differently.
+    std::vector<uint8_t> pic(48 * 24);
+    for (size_t i = 0; i < pic.size(); ++i) pic[i] = uint8_t(i / 9 % 7 * 30);
+    write_indexed_png(at("pic-in.png"), 48, 24, pic, palette);
+    ASSERT_EQ(art({"import", "pic-in.png", "pic.pcx"}).status, 0);
+    ASSERT_EQ(art({"export", "pic.pcx", "pic.png"}).status, 0);
+    ASSERT_EQ(art({"export", "p.pal", "swatch.png"}).status, 0);
+    struct Expect {
+        const char* file;
+        int w, h, x, y;
+        uint32_t rgb;
+    };
+    const Expect files[] = {
+        {"out/002.png", kCellW, kCellH, 1, 0, dac_rgb(palette, cell_of(sheet, 2)[1])},
+        // A PCX palette holds the DAC's components times 4.
+        {"pic.pcx", 48, 24, 20, 3, pcx_rgb(palette, pic[3 * 48 + 20])},
+        {"pic.png", 48, 24, 20, 3, dac_rgb(palette, pic[3 * 48 + 20])},
+        {"swatch.png", 256, 256, 40, 40, dac_rgb(palette, 2 * 16 + 2)},
+    };
+    for (const Expect& e : files) {
+        char want[64];
+        std::snprintf(want, sizeof want, "%d %d %06X\n", e.w, e.h, e.rgb);
+        std::string where = "%[hex:p{" + std::to_string(e.x) + "," + std::to_string(e.y) + "}]";
+        ProgramRun im = other({"convert", e.file, "-alpha", "off", "-format", "%w %h " + where + "\\n", "info:"});
+        EXPECT_EQ(im.status, 0) << im.err;
+        EXPECT_EQ(im.out, want) << "ImageMagick, " << e.file;
+        ProgramRun pil = other({"/usr/bin/python3", "-c",
+                                "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); "
+                                "r, g, b = im.getpixel((int(sys.argv[2]), int(sys.argv[3]))); "
+                                "print(im.width, im.height, '%02X%02X%02X' % (r, g, b))",
+                                e.file, std::to_string(e.x), std::to_string(e.y)});
+        EXPECT_EQ(pil.out, want) << "Pillow, " << e.file << ": " << pil.err;
+    }
+    ProgramRun im = other({"identify", "out/sheet.png"});
+    EXPECT_EQ(im.status, 0) << im.err;
+}
+
+}  // namespace

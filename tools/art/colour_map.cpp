@@ -1,0 +1,119 @@
+#include "tools/art/colour_map.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+uint32_t key6(Rgb c) { return uint32_t(art_narrow(c.r)) << 12 | art_narrow(c.g) << 6 | art_narrow(c.b); }
+
+bool representable(Rgb c) {
+    return art_widen(art_narrow(c.r)) == c.r && art_widen(art_narrow(c.g)) == c.g &&
+           art_widen(art_narrow(c.b)) == c.b;
+}
+
+std::string where(const std::string& path, const PngPicture& png, size_t i, Rgb c) {
+    char text[96];
+    std::snprintf(text, sizeof text, ": pixel (%d, %d), colour #%02X%02X%02X, ", int(i % size_t(png.width)),
+                  int(i / size_t(png.width)), c.r, c.g, c.b);
+    return path + text;
+}
+
+Rgb pixel_rgb(const PngPicture& png, size_t i) {
+    return {png.rgba[4 * i], png.rgba[4 * i + 1], png.rgba[4 * i + 2]};
+}
+bool clear(const PngPicture& png, size_t i) { return png.rgba[4 * i + 3] == 0; }
+
+// The nearest entry to a 6-bit colour among first..255; ties go to the lowest.
+uint8_t nearest(const DacPalette& p, uint32_t key, int first) {
+    int r = int(key >> 12), g = int(key >> 6 & 63), b = int(key & 63);
+    int best = first;
+    long best_d = -1;
+    for (int i = first; i < 256; ++i) {
+        long dr = r - p[3 * i], dg = g - p[3 * i + 1], db = b - p[3 * i + 2];
+        long d = dr * dr + dg * dg + db * db;
+        if (best_d < 0 || d < best_d) {
+            best_d = d;
+            best = i;
+        }
+    }
+    return uint8_t(best);
+}
+
+// The picture's own colours in the order first met, from entry `first` on.
+DacPalette palette_of_colours(const PngPicture& png, int first, const std::string& path) {
+    DacPalette p{};
+    std::vector<int16_t> seen(1 << 18, -1);
+    int next = first;
+    size_t n = size_t(png.width) * size_t(png.height);
+    for (size_t i = 0; i < n; ++i) {
+        if (clear(png, i)) continue;
+        uint32_t k = key6(pixel_rgb(png, i));
+        if (seen[k] >= 0) continue;
+        if (next > 255)
+            art_fail(path + ": more colours than the " + std::to_string(256 - first) +
+                     " a palette has room for; give one with --palette");
+        seen[k] = int16_t(next);
+        p[3 * next] = uint8_t(k >> 12);
+        p[3 * next + 1] = uint8_t(k >> 6 & 63);
+        p[3 * next + 2] = uint8_t(k & 63);
+        ++next;
+    }
+    return p;
+}
+
+MappedImage keep_indices(const PngPicture& png, bool exact, const std::string& path) {
+    MappedImage out;
+    for (size_t i = 0; i < png.palette.size() && i < 768; ++i) out.palette[i] = art_narrow(png.palette[i]);
+    out.image.width = png.width;
+    out.image.height = png.height;
+    out.image.pixels = png.indices;
+    for (size_t i = 0; i < png.indices.size(); ++i) {
+        if (clear(png, i)) {
+            out.image.pixels[i] = 0;
+        } else if (exact && !representable(pixel_rgb(png, i))) {
+            art_fail(where(path, png, i, pixel_rgb(png, i)) + "has no exact 6-bit DAC value");
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact,
+                        const std::string& path) {
+    if (png.indexed && !given) return keep_indices(png, exact, path);
+    // Colour 0 is what a sprite leaves unpainted: kept for clear pixels.
+    int first = png.has_alpha ? 1 : 0;
+    MappedImage out;
+    if (given) {
+        out.palette = *given;
+    } else if (!png.palette.empty()) {
+        for (size_t i = 0; i < png.palette.size() && i < 768; ++i) out.palette[i] = art_narrow(png.palette[i]);
+    } else {
+        out.palette = palette_of_colours(png, first, path);
+    }
+    out.image.width = png.width;
+    out.image.height = png.height;
+    size_t n = size_t(png.width) * size_t(png.height);
+    out.image.pixels.assign(n, 0);
+    std::vector<int16_t> cache(1 << 18, -1);
+    for (size_t i = 0; i < n; ++i) {
+        if (clear(png, i)) continue;
+        Rgb c = pixel_rgb(png, i);
+        uint32_t k = key6(c);
+        if (cache[k] < 0) cache[k] = nearest(out.palette, k, first);
+        uint8_t index = uint8_t(cache[k]);
+        if (exact) {
+            const uint8_t* e = &out.palette[3 * index];
+            if (!representable(c) || art_narrow(c.r) != e[0] || art_narrow(c.g) != e[1] || art_narrow(c.b) != e[2])
+                art_fail(where(path, png, i, c) + "is not in the palette");
+        }
+        out.image.pixels[i] = index;
+    }
+    return out;
+}

@@ -1,0 +1,86 @@
+// export IN.spr OUTDIR, IN.pcx|.cel|.sed|.ovl OUT.png, IN.pal OUT.png|.gpl.
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/art/commands.h"
+#include "tools/art/library_files.h"
+#include "tools/art/png_file.h"
+#include "tools/art/sheet.h"
+
+namespace {
+
+constexpr int kSwatch = 16;  // pixels a side of one palette entry
+
+void export_bank(const std::string& in, const std::string& dir) {
+    BankFile bank = library_load_bank(in);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) art_fail(dir + ": cannot make this folder");
+    for (size_t i = 0; i < bank.sprites.size(); ++i) {
+        const Image& image = bank.sprites[i].image;
+        if (image.pixels.empty()) continue;  // an empty entry has no picture
+        char name[32];
+        std::snprintf(name, sizeof name, "%03zu.png", i);
+        art_publish((std::filesystem::path(dir) / name).string(), png_encode_indexed(image, bank.palette, true));
+    }
+    SheetPicture sheet = sheet_draw(bank);
+    art_publish((std::filesystem::path(dir) / "sheet.png").string(),
+                png_encode_rgb(sheet.width, sheet.height, sheet.pixels));
+}
+
+std::vector<uint8_t> gimp_palette(const DacPalette& p, std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';  // one line, whatever the file name
+    std::string text = "GIMP Palette\nName: " + name + "\nColumns: 16\n#\n";
+    for (int i = 0; i < 256; ++i) {
+        char line[48];
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %d\n", art_widen(p[3 * i]), art_widen(p[3 * i + 1]),
+                      art_widen(p[3 * i + 2]), i);
+        text += line;
+    }
+    return {text.begin(), text.end()};
+}
+
+Image swatch() {
+    Image image;
+    image.width = image.height = 16 * kSwatch;
+    image.pixels.resize(size_t(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.pixels[size_t(y) * image.width + x] = uint8_t((y / kSwatch) * 16 + x / kSwatch);
+    return image;
+}
+
+}  // namespace
+
+int art_export(const Args& args) {
+    if (args.size() != 2) art_usage("export: give IN and OUT (see --help)");
+    const std::string& in = args[0];
+    const std::string& out = args[1];
+    FileKind kind = art_kind(in), out_kind = art_kind(out);
+    library_start();
+    switch (kind) {
+        case FileKind::spr:
+            export_bank(in, out);
+            return 0;
+        case FileKind::pcx:
+        case FileKind::cel:
+        case FileKind::sed:
+        case FileKind::ovl: {
+            if (out_kind != FileKind::png) art_usage("export: " + out + ": a picture exports to .png");
+            PictureFile picture = library_load_picture(in, kind);
+            art_publish(out, png_encode_indexed(picture.image, picture.palette, false));
+            return 0;
+        }
+        case FileKind::pal: {
+            DacPalette palette = library_load_palette(in);
+            if (out_kind == FileKind::png) art_publish(out, png_encode_indexed(swatch(), palette, false));
+            else if (out_kind == FileKind::gpl)
+                art_publish(out, gimp_palette(palette, std::filesystem::path(in).stem().string()));
+            else art_usage("export: " + out + ": a palette exports to .png or .gpl");
+            return 0;
+        }
+        default:
+            art_usage("export: " + in + ": read .spr, .pcx, .cel, .sed, .ovl or .pal");
+    }
+}

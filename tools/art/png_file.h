@@ -1,0 +1,28 @@
+// PNG files through libpng: any PNG read as RGBA (with its palette and
+// indices when it is indexed), and indexed or RGB pictures written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/art/art.h"
+
+struct PngPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;     // 4 bytes a pixel
+    bool indexed = false;          // the file was palette-based
+    std::vector<uint8_t> indices;  // indexed: one a pixel
+    std::vector<uint8_t> palette;  // indexed, or a suggested palette: 3 bytes an entry, 8-bit
+    bool has_alpha = false;        // an alpha channel or transparency chunk
+};
+
+// art_fail when the file is missing or not a PNG libpng can read.
+PngPicture png_load(const std::string& path);
+// An indexed PNG of 8 bits a pixel with the whole palette widened to 8 bits;
+// with transparent_zero, colour 0 is marked transparent.
+std::vector<uint8_t> png_encode_indexed(const Image& image, const DacPalette& palette,
+                                        bool transparent_zero);
+// An 8-bit RGB PNG of 0xRRGGBB pixels.
+std::vector<uint8_t> png_encode_rgb(int width, int height, const std::vector<uint32_t>& pixels);
