@@ -2,7 +2,7 @@
 // drawing, sprites and their files, the palette, the keyboard and the
 // system services, over the machine seam of platform/pc.h.
 //
-// A program that runs on the stand-in PC also includes "host/session.h"
+// A program that runs on the stand-in PC also includes "bumvga/host.h"
 // for host_main, which gives it the window, headless runs, key scripts and
 // frame capture.
 #pragma once

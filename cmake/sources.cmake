@@ -123,5 +123,6 @@ set(BUM_LIBRARY_HEADERS
   system/utilities.h
 )
 set(BUM_HOST_HEADERS
+  bumvga/host.h
   host/session.h
 )

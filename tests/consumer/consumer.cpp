@@ -2,7 +2,7 @@
 // 200 (set to orange in the DAC) around a black middle, is shown at the
 // retrace, and stays up until Esc.
 #include <bumvga/bumvga.h>
-#include <bumvga/host/session.h>
+#include <bumvga/host.h>
 
 namespace {
 

@@ -1,0 +1,7 @@
+// The front ends for a program on the stand-in PC: host_main reads the
+// stand-in's options (--headless, --keys, --frames, --scale ...; --help
+// lists them), opens the window or the headless output, powers the machine
+// on and calls the program's entry.
+#pragma once
+
+#include "host/session.h"
