@@ -47,6 +47,7 @@ set(BUM_LIBRARY_SOURCES
   storage/sed_file.cpp
   storage/sprite_packing.cpp
   storage/sprite_pixels.cpp
+  storage/pixel_stream.cpp
   storage/work_buffer.cpp
   palette/builtin.cpp
   palette/colour.cpp

@@ -34,8 +34,7 @@ void bank_unpack(int16_t first, int16_t last, Sprite* bank, int8_t units) {
         // A sprite larger than the block stays packed; the rest go on.
         if (n > scratch.bytes) continue;
         spr_expand_into(s, scratch.block, n);
-        spr_replace_block(s, scratch.block, n);
-        if (pc_far_is_null(s->pixels)) break;
+        spr_replace_block(s, scratch.block, n);  // no room: stays packed, the rest go on
     }
     pc_far_free(scratch.block);
 }
@@ -50,8 +49,7 @@ void bank_pack(int16_t first, int16_t last, Sprite* bank, int8_t units) {
         if (n > scratch.bytes) continue;
         uint16_t len = rle_pack(s->pixels, n, 0, scratch.block);
         if (len == 0) continue;
-        spr_replace_block(s, scratch.block, len);
-        if (pc_far_is_null(s->pixels)) break;
+        spr_replace_block(s, scratch.block, len);  // no room: stays raw, the rest go on
     }
     pc_far_free(scratch.block);
 }

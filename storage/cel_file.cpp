@@ -1,9 +1,11 @@
 // CEL pictures: a 32-byte header, a 6-bit palette and raw pixels.
+#include <algorithm>
 #include <cstring>
 
 #include "palette/palette.h"
 #include "storage/file_stream.h"
 #include "storage/picture.h"
+#include "storage/pixel_stream.h"
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
@@ -33,7 +35,24 @@ uint8_t read_cel(int f, Sprite* sprite) {
     return 1;
 }
 
-void write_cel(int f, FarPtr raw, const Sprite* sprite, uint16_t n) {
+// Raw pixels, expanded as they are written when the sprite is packed.
+void write_pixels(int f, const Sprite* sprite, uint16_t n) {
+    if (!spr_is_packed(sprite)) {
+        file_write_far(f, sprite->pixels, n);
+        return;
+    }
+    PixelReader r;
+    pixel_reader_start(&r, sprite);
+    uint8_t chunk[256];
+    while (n > 0) {
+        uint16_t k = std::min<uint16_t>(n, sizeof chunk);
+        for (uint16_t i = 0; i < k; ++i) chunk[i] = pixel_reader_next(&r);
+        file_write_bytes(f, chunk, k);
+        n = uint16_t(n - k);
+    }
+}
+
+void write_cel(int f, const Sprite* sprite, uint16_t n) {
     const uint16_t words[5] = {CEL_MAGIC, uint16_t(sprite->width), uint16_t(sprite->height), 0, 0};
     file_write_words(f, words, 5);
     const uint8_t format[6] = {8, 0, uint8_t(n), uint8_t(n >> 8), 0, 0};
@@ -41,7 +60,7 @@ void write_cel(int f, FarPtr raw, const Sprite* sprite, uint16_t n) {
     const uint8_t reserved[16] = {};
     file_write_bytes(f, reserved, sizeof reserved);
     file_write_bytes(f, pal_current.rgb, sizeof pal_current.rgb);
-    file_write_far(f, raw, n);
+    write_pixels(f, sprite, n);
 }
 
 }  // namespace
@@ -54,25 +73,12 @@ uint8_t cel_load(FileName* name, Sprite* sprite) {
     return status;
 }
 
-// CEL files hold raw pixels. A packed sprite is written expanded, through the
-// work buffer as the packed draws use it, and is itself not changed; when the
-// buffer cannot hold its pixels, or the sprite is empty, no file is written.
+// CEL files hold raw pixels. A packed sprite is written expanded, a piece at
+// a time, and is itself not changed; an empty sprite writes no file.
 void cel_save(FileName* name, const Sprite* sprite) {
     if (pc_far_is_null(sprite->pixels)) return;
-    uint16_t n = spr_pixel_count(sprite);
-    bool packed = spr_is_packed(sprite);
-    WorkBufferGrowth growth = {work_buffer.units, false};
-    if (packed) {
-        growth = work_buffer_enlarge(n);
-        if (!work_buffer_holds(n)) {
-            work_buffer_restore(growth);
-            return;
-        }
-        spr_expand_into(sprite, work_buffer.data, n);
-    }
-    if (int f = file_create(name, CEL_EXT)) {
-        write_cel(f, packed ? work_buffer.data : sprite->pixels, sprite, n);
-        file_close(f);
-    }
-    work_buffer_restore(growth);
+    int f = file_create(name, CEL_EXT);
+    if (f == FILE_NONE) return;
+    write_cel(f, sprite, spr_pixel_count(sprite));
+    file_close(f);
 }

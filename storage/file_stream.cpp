@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "storage/far_span.h"
+#include "storage/pixel_stream.h"
+#include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
 namespace {
@@ -85,4 +87,18 @@ bool file_read_sprite_data(int f, Sprite* sprite) {
     if (pc_far_is_null(sprite->pixels)) return false;
     file_read_far(f, sprite->pixels, len);
     return true;
+}
+
+void file_write_sprite(int f, const Sprite* sprite) {
+    uint16_t len = spr_data_length(sprite);
+    uint32_t packed = spr_is_packed(sprite) ? len : rle_stream_length(sprite, 0);
+    bool encode = packed < len;
+    if (encode) len = uint16_t(packed);
+    const uint16_t words[3] = {uint16_t(len + 4), uint16_t(sprite->width), uint16_t(sprite->height)};
+    file_write_words(f, words, 3);
+    if (encode) {
+        rle_write_stream(f, FAR_NULL, sprite, 0);
+    } else {
+        file_write_far(f, sprite->pixels, len);
+    }
 }

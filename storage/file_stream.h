@@ -43,3 +43,9 @@ bool file_read_sprite_record(int f, Sprite* sprite);
 // A block of the record's data length for its pixels, filled from the file.
 // False when no block could be had (a length of 0 has none either).
 bool file_read_sprite_data(int f, Sprite* sprite);
+
+// Writes the sprite's record (size, width, height) and its pixel data as a
+// bank entry stores them. A raw sprite that would pack shorter (one whose
+// packing in place could not get its memory) is written packed all the same,
+// the stream made while it is written; the sprite itself is not changed.
+void file_write_sprite(int f, const Sprite* sprite);

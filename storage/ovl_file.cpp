@@ -42,15 +42,11 @@ void ovl_save(FileName* name, Sprite* sprite, const Palette* first_palette,
               const Palette* second_palette) {
     if (pc_far_is_null(sprite->pixels)) return;
     if (!spr_is_packed(sprite)) rle_pack_sprite(sprite);
-    if (pc_far_is_null(sprite->pixels)) return;  // packing ran out of memory
     int f = file_create(name, OVL_EXT);
     if (f == FILE_NONE) return;
     file_write_bytes(f, ovl_magic, sizeof ovl_magic);
     file_write_bytes(f, first_palette->rgb, sizeof first_palette->rgb);
     file_write_bytes(f, second_palette->rgb, sizeof second_palette->rgb);
-    uint16_t len = spr_data_length(sprite);
-    const uint16_t words[3] = {uint16_t(len + 4), uint16_t(sprite->width), uint16_t(sprite->height)};
-    file_write_words(f, words, 3);
-    file_write_far(f, sprite->pixels, len);
+    file_write_sprite(f, sprite);
     file_close(f);
 }

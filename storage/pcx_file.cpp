@@ -1,27 +1,33 @@
 // PCX pictures: 256 colours, run-length encoded, palette at the end.
 //
 // Pictures travel both ways between this library and other programs:
-// - pcx_save writes the picture's own width as bytes per line, since every
-//   reader takes rows of that many bytes, and marks raw image data (a picture
-//   that does not pack shorter) as not encoded;
-// - pcx_load drops the padding bytes that other programs may put at the end
-//   of each line: an encoded stream that holds bytes per line x height
-//   pixels, more than the picture has, is expanded row by row into a raw
-//   sprite;
-// - an encoded stream exactly width x height bytes long that expands to
-//   exactly that many pixels is expanded too, since a sprite of that size
-//   would pass for raw pixels.
-// Pictures written here, and the encoded 320-wide pictures of any program,
-// load as they are stored; raw image data are taken as they stand.
-#include <cstring>
+// - pcx_save always writes encoded image data (the format knows no other),
+//   packed so that no run crosses a row, with the picture's own width as
+//   bytes per line, since every reader takes rows of that many bytes. The
+//   stream is made while it is written: a picture that does not pack shorter
+//   stays raw in memory, and an already packed one is written by rows
+//   whatever runs it holds, without a block of its size;
+// - pcx_load takes only what it can hold and show: 8 bits in 1 plane with a
+//   256-colour palette at the end, and at most a screen's worth of pixels;
+//   anything else is the wrong file (255);
+// - a stream shorter than the picture's pixels is kept packed as it stands;
+//   one that is not (longer, or too long for a sprite) is decoded while it is
+//   read into a raw sprite, and so are lines with padding bytes (other
+//   programs pad each line to bytes per line) and a stream exactly width x
+//   height bytes long that expands to exactly that many pixels, which a
+//   sprite would take for raw pixels. Raw image data (not encoded, exactly
+//   width x height bytes) load as they stand.
+// The file is read in small pieces: no buffer of a picture's size is needed
+// beyond the sprite's own block.
+#include <algorithm>
 
 #include "palette/palette.h"
 #include "storage/far_span.h"
 #include "storage/file_stream.h"
 #include "storage/pcx_header.h"
 #include "storage/picture.h"
+#include "storage/pixel_stream.h"
 #include "storage/rle.h"
-#include "storage/rle_bytes.h"
 #include "storage/sprite_pixels.h"
 
 namespace {
@@ -30,63 +36,176 @@ constexpr const char* PCX_EXT = ".pcx";
 constexpr uint32_t TRAILER_BYTES = 1 + sizeof(Palette);  // marker and palette
 constexpr uint32_t FRAME_BYTES = PCX_HEADER_BYTES + TRAILER_BYTES;  // 897
 constexpr uint8_t PALETTE_MARKER = 0x0C;
+constexpr uint8_t COUNT_MARK = 0xC0;
+constexpr uint8_t COUNT_MASK = 0x3F;
+constexpr uint16_t READ_CHUNK = 512;
 
-uint8_t image[0x10000];     // the image data as read
-uint8_t expanded[0x10000];  // the same, expanded into rows
-
-struct PcxImage {
-    const uint8_t* data;
-    uint16_t length;
+// The image data, read a piece at a time.
+struct StreamReader {
+    int file;
+    uint32_t left;  // bytes of the stream not yet read from the file
+    uint16_t at, have;
+    uint8_t buf[READ_CHUNK];
 };
 
-// The image data as the sprite keeps them: as stored, or expanded into raw
-// rows when they could not be kept as they stand (lines with padding, or an
-// encoded stream exactly as long as the picture has pixels, which a sprite
-// would take for raw pixels).
-PcxImage image_layout(const PcxHeader& h, int16_t width, int16_t height, uint16_t d) {
-    PcxImage as_stored = {image, d};
-    if (width <= 0 || height <= 0 || h.encoding == 0) return as_stored;
-    uint32_t w = uint32_t(width), n = w * uint32_t(height);
-    if (n > SPR_MAX_DATA) return as_stored;
-    if (n == d) {
-        if (!rle_is_whole_stream(image, d, n)) return as_stored;
-        rle_unpack_bytes(image, d, expanded, n);
-        return {expanded, uint16_t(n)};
+void reader_start(StreamReader* r, int f, uint32_t length) {
+    r->file = f;
+    r->left = length;
+    r->at = r->have = 0;
+    pc_file_seek(f, int32_t(PCX_HEADER_BYTES), PC_SEEK_SET);
+}
+
+bool reader_next(StreamReader* r, uint8_t* byte) {
+    if (r->at == r->have) {
+        if (r->left == 0) return false;
+        int32_t got = pc_file_read(r->file, r->buf, uint16_t(std::min<uint32_t>(r->left, READ_CHUNK)));
+        if (got <= 0) {  // the file ended early, or cannot be read
+            r->left = 0;
+            return false;
+        }
+        r->have = uint16_t(got);
+        r->at = 0;
+        r->left -= uint32_t(got);
     }
-    uint32_t line = h.bytes_per_line, padded = line * uint32_t(height);
-    if (h.planes != 1 || line <= w || padded > sizeof expanded) return as_stored;
-    if (rle_unpack_bytes(image, d, expanded, padded) < padded) return as_stored;
-    for (uint32_t row = 1; row < uint32_t(height); ++row)
-        std::memmove(expanded + row * w, expanded + row * line, w);
-    return {expanded, uint16_t(n)};
+    *byte = r->buf[r->at++];
+    return true;
+}
+
+// One item of the stream: run pixels of value. False at the end of the
+// stream (a count byte without its value byte ends it too).
+bool next_item(StreamReader* r, uint32_t* run, uint8_t* value) {
+    uint8_t b;
+    if (!reader_next(r, &b)) return false;
+    *run = 1;
+    *value = b;
+    if (b < COUNT_MARK) return true;
+    *run = b & COUNT_MASK;
+    return reader_next(r, value);
+}
+
+// How many pixels the stream gives, counted up to limit, and whether it is
+// one whole stream of exactly limit pixels: no run cut short, no byte over.
+struct StreamCount {
+    uint32_t pixels;
+    bool whole;
+};
+
+StreamCount count_stream(int f, uint32_t d, uint32_t limit) {
+    StreamReader r;
+    reader_start(&r, f, d);
+    uint32_t pixels = 0, run;
+    uint8_t value;
+    while (pixels < limit && next_item(&r, &run, &value)) pixels += run;
+    return {pixels, pixels == limit && r.left == 0 && r.at == r.have};
+}
+
+// Decodes the stream into width x height raw pixels at dst, taking rows of
+// line pixels of which the first width are the picture's; what the stream
+// leaves uncovered is 0.
+void decode_stream(int f, uint32_t d, uint32_t line, uint16_t width, uint16_t height, FarPtr dst) {
+    uint16_t n = uint16_t(uint32_t(width) * height);
+    far_fill(dst, 0, n);
+    uint8_t* view = far_span_mut(dst, n);
+    StreamReader r;
+    reader_start(&r, f, d);
+    uint32_t col = 0, row = 0, out = 0, run;
+    uint8_t value;
+    while (row < height && next_item(&r, &run, &value)) {
+        for (; run > 0 && row < height; --run) {
+            if (col < width) {
+                if (view) {
+                    view[out] = value;
+                } else {
+                    pc_poke8(pc_far_add(dst, int32_t(out)), value);
+                }
+                ++out;
+            }
+            if (++col == line) {
+                col = 0;
+                ++row;
+            }
+        }
+    }
+}
+
+// What the loader makes of a file's image data.
+enum class Layout { refused, as_stored, decoded };
+
+struct Picture {
+    uint16_t width, height;
+    uint32_t line;  // bytes per line that the decoding takes
+    Layout layout;
+};
+
+// The size from the header: what a sprite can hold and the blitters show.
+bool picture_size(const PcxHeader& h, Picture* p) {
+    int32_t w = int32_t(h.x_max) - h.x_min + 1, rows = int32_t(h.y_max) - h.y_min + 1;
+    if (w <= 0 || rows <= 0 || w > INT16_MAX || rows > INT16_MAX) return false;
+    if (w * rows > RLE_MAX_PIXELS) return false;
+    p->width = uint16_t(w);
+    p->height = uint16_t(rows);
+    return true;
+}
+
+Picture examine(int f, const PcxHeader& h, uint32_t d) {
+    Picture p = {0, 0, 0, Layout::refused};
+    if (h.bits_per_pixel != 8 || h.planes != 1 || !picture_size(h, &p)) return p;
+    uint32_t n = uint32_t(p.width) * p.height;
+    p.line = p.width;
+    if (h.encoding == 0) {  // raw pixels, row by row
+        p.layout = d == n ? Layout::as_stored : Layout::refused;
+        return p;
+    }
+    if (d == n) {
+        p.layout = count_stream(f, d, n).whole ? Layout::decoded : Layout::as_stored;
+        return p;
+    }
+    uint32_t padded = uint32_t(h.bytes_per_line) * p.height;
+    if (h.bytes_per_line > p.width && count_stream(f, d, padded).pixels >= padded) {
+        p.line = h.bytes_per_line;
+        p.layout = Layout::decoded;
+        return p;
+    }
+    p.layout = d < n ? Layout::as_stored : Layout::decoded;
+    return p;
+}
+
+bool read_trailer(int f, uint32_t length, Palette* palette) {
+    uint8_t marker = 0;
+    if (pc_file_seek(f, int32_t(length - TRAILER_BYTES), PC_SEEK_SET) < 0) return false;
+    if (!file_read_bytes(f, &marker, 1) || marker != PALETTE_MARKER) return false;
+    file_read_palette(f, palette);
+    return true;
 }
 
 uint8_t read_pcx(int f, Sprite* sprite) {
     int32_t length = file_length(f);
     if (length <= int32_t(FRAME_BYTES)) return 255;
-    // More image data than a sprite's size can describe is as good as no memory.
-    if (uint32_t(length) - FRAME_BYTES > SPR_MAX_DATA) return 255;
-    uint16_t d = uint16_t(length - FRAME_BYTES);
+    uint32_t d = uint32_t(length) - FRAME_BYTES;
     uint8_t header_bytes[PCX_HEADER_BYTES];
-    Palette palette;
     file_read_bytes(f, header_bytes, PCX_HEADER_BYTES);
-    file_read_bytes(f, image, d);
-    uint8_t marker;  // not examined
-    file_read_bytes(f, &marker, 1);
-    file_read_palette(f, &palette);
-
     PcxHeader header;
     pcx_header_from_bytes(&header, header_bytes);
-    int16_t width = int16_t(header.x_max + 1), height = int16_t(header.y_max + 1);
-    PcxImage kept = image_layout(header, width, height, d);
-    sprite->pixels = pc_far_alloc(kept.length);
-    if (pc_far_is_null(sprite->pixels)) return 255;
-    far_copy_in(sprite->pixels, kept.data, kept.length);
+    Palette palette;
+    if (!read_trailer(f, uint32_t(length), &palette)) return 255;
+    Picture p = examine(f, header, d);
+    if (p.layout == Layout::refused) return 255;
+    uint16_t n = uint16_t(uint32_t(p.width) * p.height);
+    uint16_t kept = p.layout == Layout::as_stored ? uint16_t(d) : n;
+    FarPtr block = pc_far_alloc(kept);
+    if (pc_far_is_null(block)) return 255;
+    if (p.layout == Layout::as_stored) {
+        pc_file_seek(f, int32_t(PCX_HEADER_BYTES), PC_SEEK_SET);
+        file_read_far(f, block, kept);
+    } else {
+        decode_stream(f, d, p.line, p.width, p.height, block);
+    }
+    sprite->pixels = block;
     pcx_header = header;
     for (int i = 0; i < int(sizeof palette.rgb); ++i) pal_loaded.rgb[i] = uint8_t(palette.rgb[i] >> 2);
-    sprite->width = width;
-    sprite->height = height;
-    sprite->size = uint16_t(kept.length + 4);
+    sprite->width = int16_t(p.width);
+    sprite->height = int16_t(p.height);
+    sprite->size = uint16_t(kept + 4);
     if (pal_auto_apply) pal_apply_loaded();
     return 1;
 }
@@ -96,11 +215,10 @@ void write_pcx(int f, const Sprite* sprite) {
     pcx_header.x_max = uint16_t(sprite->width - 1);
     pcx_header.y_max = uint16_t(sprite->height - 1);
     pcx_header.bytes_per_line = uint16_t(sprite->width);
-    if (!spr_is_packed(sprite)) pcx_header.encoding = 0;
     uint8_t header_bytes[PCX_HEADER_BYTES];
     pcx_header_to_bytes(header_bytes, &pcx_header);
     file_write_bytes(f, header_bytes, PCX_HEADER_BYTES);
-    file_write_far(f, sprite->pixels, spr_data_length(sprite));
+    rle_write_stream(f, FAR_NULL, sprite, uint16_t(sprite->width));
     file_write_bytes(f, &PALETTE_MARKER, 1);
     uint8_t scaled[sizeof(Palette)];
     for (int i = 0; i < int(sizeof scaled); ++i) scaled[i] = uint8_t(pal_current.rgb[i] << 2);
@@ -121,7 +239,6 @@ uint8_t pcx_load(FileName* name, Sprite* sprite) {
 void pcx_save(FileName* name, Sprite* sprite) {
     if (pc_far_is_null(sprite->pixels)) return;
     if (!spr_is_packed(sprite)) rle_pack_sprite_rows(sprite);
-    if (pc_far_is_null(sprite->pixels)) return;  // packing ran out of memory
     int f = file_create(name, PCX_EXT);
     if (f == FILE_NONE) return;
     write_pcx(f, sprite);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "storage/far_span.h"
+#include "storage/pixel_stream.h"
 #include "storage/rle.h"
 #include "storage/rle_bytes.h"
 
@@ -12,10 +13,30 @@ constexpr uint8_t COUNT_MARK = 0xC0;
 constexpr uint8_t COUNT_MASK = 0x3F;
 constexpr uint32_t MAX_RUN = 63;
 
-// Scratch for spans that cannot be reached directly (the VGA window, a span
-// wrapping its segment): the stream is worked on here and copied across.
-uint8_t scratch_in[0x10000];
-uint8_t scratch_out[0x10000];
+// Spans that cannot be reached directly (the VGA window, a span wrapping its
+// segment) are worked on byte by byte through the machine.
+uint16_t unpack_through_machine(FarPtr src, uint16_t len, FarPtr dst, uint16_t n) {
+    uint32_t r = 0, w = 0;
+    while (w < n && r < len) {
+        uint8_t v = pc_peek8(pc_far_add(src, int32_t(r++)));
+        uint32_t run = 1;
+        if (v >= COUNT_MARK) {
+            if (r == len) break;  // a count byte without its value byte
+            run = std::min<uint32_t>(v & COUNT_MASK, n - w);
+            v = pc_peek8(pc_far_add(src, int32_t(r++)));
+        }
+        for (; run > 0; --run) pc_poke8(pc_far_add(dst, int32_t(w++)), v);
+    }
+    return uint16_t(w);
+}
+
+uint16_t pack_through_machine(FarPtr src, uint16_t n, uint16_t row_width, FarPtr dst) {
+    const Sprite raw = {uint16_t(n + 4), int16_t(n), 1, src};
+    uint32_t len = rle_stream_length(&raw, row_width);
+    if (len >= n) return 0;
+    rle_write_stream(-1, dst, &raw, row_width);
+    return uint16_t(len);
+}
 
 }  // namespace
 
@@ -92,11 +113,7 @@ uint16_t rle_unpack(FarPtr src, uint16_t src_len, FarPtr dst, uint16_t n) {
     const uint8_t* s = far_span(src, src_len);
     uint8_t* d = far_span_mut(dst, n);
     if (s && d) return uint16_t(rle_unpack_bytes(s, src_len, d, n));
-    far_copy_out(scratch_in, src, src_len);
-    far_copy_out(scratch_out, dst, n);
-    uint16_t w = uint16_t(rle_unpack_bytes(scratch_in, src_len, scratch_out, n));
-    far_copy_in(dst, scratch_out, w);
-    return w;
+    return unpack_through_machine(src, src_len, dst, n);
 }
 
 uint16_t rle_pack(FarPtr src, uint16_t n, uint16_t row_width, FarPtr dst) {
@@ -104,8 +121,5 @@ uint16_t rle_pack(FarPtr src, uint16_t n, uint16_t row_width, FarPtr dst) {
     const uint8_t* s = far_span(src, n);
     uint8_t* d = far_span_mut(dst, n - 1);
     if (s && d) return uint16_t(rle_pack_bytes(s, n, row_width, d));
-    far_copy_out(scratch_in, src, n);
-    uint16_t len = uint16_t(rle_pack_bytes(scratch_in, n, row_width, scratch_out));
-    far_copy_in(dst, scratch_out, len);
-    return len;
+    return pack_through_machine(src, n, row_width, dst);
 }

@@ -31,13 +31,9 @@ uint8_t sed_load(FileName* name, Sprite* sprite) {
 void sed_save(FileName* name, Sprite* sprite) {
     if (pc_far_is_null(sprite->pixels)) return;
     if (!spr_is_packed(sprite)) rle_pack_sprite(sprite);
-    if (pc_far_is_null(sprite->pixels)) return;  // packing ran out of memory
     int f = file_create(name, SED_EXT);
     if (f == FILE_NONE) return;
-    uint16_t len = spr_data_length(sprite);
-    const uint16_t words[3] = {uint16_t(len + 4), uint16_t(sprite->width), uint16_t(sprite->height)};
-    file_write_words(f, words, 3);
-    file_write_far(f, sprite->pixels, len);
+    file_write_sprite(f, sprite);
     file_write_bytes(f, pal_current.rgb, sizeof pal_current.rgb);
     file_close(f);
 }

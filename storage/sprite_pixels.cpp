@@ -16,9 +16,12 @@ void spr_expand_into(const Sprite* sprite, FarPtr dst, uint16_t n) {
     far_fill(pc_far_add(dst, done), 0, uint16_t(n - done));
 }
 
-void spr_replace_block(Sprite* sprite, FarPtr src, uint16_t len) {
-    sprite->size = uint16_t(len + 4);
+bool spr_replace_block(Sprite* sprite, FarPtr src, uint16_t len) {
+    FarPtr block = pc_far_alloc(len);
+    if (pc_far_is_null(block)) return false;
+    far_copy(block, src, len);
     pc_far_free(sprite->pixels);
-    sprite->pixels = pc_far_alloc(len);
-    if (!pc_far_is_null(sprite->pixels)) far_copy(sprite->pixels, src, len);
+    sprite->pixels = block;
+    sprite->size = uint16_t(len + 4);
+    return true;
 }

@@ -17,7 +17,7 @@ uint16_t spr_data_length(const Sprite* sprite);
 // damaged stream leaves uncovered are 0, so they draw as transparent.
 void spr_expand_into(const Sprite* sprite, FarPtr dst, uint16_t n);
 
-// Frees the sprite's block, sets size to len + 4 and stores a new block of
-// len bytes copied from src. When that block cannot be had the sprite is left
-// empty (null pixels); its old pixels are gone.
-void spr_replace_block(Sprite* sprite, FarPtr src, uint16_t len);
+// Gives the sprite a new block of len bytes copied from src, sets size to
+// len + 4 and frees the old block. The new block is had first: when it cannot
+// be, the sprite stays exactly as it was and the result is false.
+bool spr_replace_block(Sprite* sprite, FarPtr src, uint16_t len);

@@ -149,18 +149,32 @@ TEST_F(PictureFileTest, PcxPaletteIsScaledBetweenSixAndEightBits) {
     EXPECT_EQ(pal_loaded.rgb[1], 0x01);
 }
 
-TEST_F(PictureFileTest, PcxRawImageDataAreMarkedNotEncodedAndLoadRaw) {
+// The format knows only encoded image data: pixels that do not pack shorter
+// are written encoded all the same, by rows, while the sprite stays raw, and
+// load back raw.
+TEST_F(PictureFileTest, PcxPixelsThatDoNotPackAreWrittenEncodedAndLoadRaw) {
     Bytes pixels = noise_picture(16, 4, 11, true);
     Sprite s = make_sprite(16, 4, pixels);
     FileName n = name("raw.pcx");
     pcx_save(&n, &s);
     EXPECT_EQ(spr_is_packed(&s), 0);
     Bytes file = read_file("raw.pcx");
-    EXPECT_EQ(file.size(), 897u + 64);
-    EXPECT_EQ(file[2], 0);  // not encoded
+    EXPECT_EQ(file[2], 1);
+    Bytes stream(file.begin() + 128, file.end() - 769);
+    Bytes expected;
+    for (uint8_t p : pixels) expected.insert(expected.end(), {0xC1, p});  // every pixel C0h or above
+    EXPECT_EQ(stream, expected);
     Sprite back{};
     ASSERT_EQ(pcx_load(&n, &back), 1);
     EXPECT_EQ(spr_is_packed(&back), 0);
+    EXPECT_EQ(data_of(back), pixels);
+    // Raw pixels in a file that says so still load as they stand.
+    file[2] = 0;
+    file.erase(file.begin() + 128, file.end() - 769);
+    file.insert(file.begin() + 128, pixels.begin(), pixels.end());
+    write_file("raw.pcx", file);
+    spr_free(&back);
+    ASSERT_EQ(pcx_load(&n, &back), 1);
     EXPECT_EQ(data_of(back), pixels);
 }
 
@@ -213,14 +227,21 @@ TEST_F(PictureFileTest, PcxImageDataLengthComesFromTheFileLength) {
         spr_free(&s);
     }
 
-    // More image data than any sprite's size can describe: as no memory.
-    write_file("huge.pcx", pcx_file(320, 200, 320, repeat(65532, 0x11)));
-    FileName h = name("huge.pcx");
-    EXPECT_EQ(pcx_load(&h, &s), 255);
-    EXPECT_EQ(pc_far_blocks_in_use(), 0u);
-    write_file("huge.pcx", pcx_file(320, 200, 320, repeat(65531, 0x11)));
-    EXPECT_EQ(pcx_load(&h, &s), 1);
-    EXPECT_EQ(s.size, 65535);
+    // A stream longer than the pixels, even longer than any sprite's size
+    // can describe, is decoded while it is read.
+    for (size_t len : {size_t(64001), size_t(65531), size_t(65532), size_t(80000)}) {
+        SCOPED_TRACE(len);
+        Bytes data = repeat(len, 0x11);
+        for (size_t i = 0; i < len; i += 2) data[i] = 0xC1;  // C1h 11h: one pixel each
+        write_file("huge.pcx", pcx_file(320, 200, 320, data));
+        FileName h = name("huge.pcx");
+        ASSERT_EQ(pcx_load(&h, &s), 1);
+        EXPECT_EQ(s.size, 64004);
+        Bytes expected = repeat(64000, 0);  // what the stream leaves uncovered is 0
+        std::fill(expected.begin(), expected.begin() + long(std::min<size_t>(len / 2, 64000)), 0x11);
+        EXPECT_EQ(data_of(s), expected);
+        spr_free(&s);
+    }
 }
 
 // Other programs pad each line to bytes-per-line; those bytes are not pixels.

@@ -115,7 +115,9 @@ TEST_F(SpritePackingTest, SpritesNoBufferCanHoldStayAsTheyAre) {
     EXPECT_EQ(work_buffer.units, 0);
 }
 
-TEST_F(SpritePackingTest, OutOfMemoryForTheNewBlockLeavesTheSpriteEmpty) {
+// The new block is had before the old one goes: without room for it the
+// sprite is exactly as it was, and still usable.
+TEST_F(SpritePackingTest, OutOfMemoryForTheNewBlockLeavesTheSpriteAsItWas) {
     // Room for the buffer (21,008 bytes in paragraphs), the packed block
     // (640) and a little more, never for 20,000 unpacked pixels.
     pc_far_heap_reset(21008 + 640 + 160);
@@ -124,12 +126,46 @@ TEST_F(SpritePackingTest, OutOfMemoryForTheNewBlockLeavesTheSpriteEmpty) {
     for (int i = 0; i < 317; ++i) stream.insert(stream.end(), {0xFF, 1});  // 19,971 pixels
     stream.insert(stream.end(), {0xDD, 1});                                // and 29 more
     Sprite s = make_packed(200, 100, stream);
+    FarPtr before = s.pixels;
     ASSERT_FALSE(pc_far_is_null(s.pixels));
     rle_unpack_sprite(&s);
-    EXPECT_TRUE(pc_far_is_null(s.pixels));
-    EXPECT_EQ(s.size, 20004);
+    EXPECT_TRUE(pc_far_equal(s.pixels, before));
+    EXPECT_EQ(s.size, stream.size() + 4);
+    EXPECT_EQ(data_of(s), stream);
     EXPECT_EQ(work_buffer.units, 21);
+    EXPECT_EQ(pc_far_blocks_in_use(), 2u);
+
+    // Packing: room for the buffer and the raw block, not for the packed one.
+    work_buffer_release();
+    spr_free(&s);
+    pc_far_heap_reset(2 * 1008 + 16);
+    ASSERT_EQ(work_buffer_reserve(1), 1);
+    Sprite raw = make_sprite(40, 25, flat_picture(40, 25));
+    before = raw.pixels;
+    rle_pack_sprite(&raw);
+    EXPECT_TRUE(pc_far_equal(raw.pixels, before));
+    EXPECT_EQ(raw.size, 1004);
+    EXPECT_EQ(data_of(raw), flat_picture(40, 25));
+}
+
+// Without a work buffer the sprite goes straight from one block to the next.
+TEST_F(SpritePackingTest, WithoutRoomForTheBufferPacksAndUnpacksDirectly) {
+    Bytes pixels = flat_picture(320, 200);
+    Sprite s = make_sprite(320, 200, pixels);
+    rle_pack_sprite(&s);
+    Bytes stream = data_of(s);
+    spr_free(&s);
+    // The packed block and 64,000 bytes: no room for a buffer beside them.
+    pc_far_heap_reset(uint32_t((stream.size() + 15) / 16 * 16 + 64000));
+    Sprite q = make_packed(320, 200, stream);
+    rle_unpack_sprite(&q);
+    ASSERT_EQ(spr_is_packed(&q), 0);
+    EXPECT_EQ(data_of(q), pixels);
     EXPECT_EQ(pc_far_blocks_in_use(), 1u);
+    rle_pack_sprite(&q);
+    ASSERT_EQ(spr_is_packed(&q), 1);
+    EXPECT_EQ(data_of(q), stream);
+    EXPECT_EQ(work_buffer.units, 0);
 }
 
 TEST_F(SpritePackingTest, RowPackingWithoutRoomForItsBlockChangesNothing) {
@@ -185,20 +221,34 @@ TEST_F(BankPackingTest, ASpriteLargerThanTheBlockIsLeftAsItIs) {
     EXPECT_EQ(data_of(b[1]), repeat(4, 2));
 }
 
-TEST_F(BankPackingTest, StopsAtTheFirstRecordWithoutMemory) {
+// A record without room for its new block stays as it was; the records
+// after it still get theirs where there is room.
+TEST_F(BankPackingTest, ARecordWithoutMemoryStaysAsItWas) {
     // Paragraphs: 63 for the 1,000-byte block, 1 for each packed record, 7
     // for an unpacked 10 x 10. The heap ends after 77: the first record finds
-    // room, the second does not.
+    // room, the second does not, the third (one paragraph) does.
     pc_far_heap_reset(77 * 16);
     Sprite b[3] = {make_packed(10, 10, {0xE4, 7, 0xC1, 0xC9, 0xFF, 8}), make_packed(10, 10, {0xE4, 7, 0xE4, 8}),
                    make_packed(4, 1, {0xC4, 1})};
+    FarPtr second = b[1].pixels;
     bank_unpack(0, 2, b, 1);
     EXPECT_EQ(spr_is_packed(&b[0]), 0);
     EXPECT_EQ(block_bytes(b[0]), 100u);
-    EXPECT_TRUE(pc_far_is_null(b[1].pixels));
-    EXPECT_EQ(b[1].size, 104);
-    EXPECT_EQ(data_of(b[2]), (Bytes{0xC4, 1}));  // the loop stopped before it
-    EXPECT_EQ(pc_far_blocks_in_use(), 2u);
+    EXPECT_TRUE(pc_far_equal(b[1].pixels, second));
+    EXPECT_EQ(b[1].size, 8);
+    EXPECT_EQ(data_of(b[1]), (Bytes{0xE4, 7, 0xE4, 8}));
+    EXPECT_EQ(data_of(b[2]), repeat(4, 1));
+    EXPECT_EQ(pc_far_blocks_in_use(), 3u);
+
+    // Packing: room for the block of 1,000 and the raw records, none for a
+    // packed one beside them.
+    bank_free(0, 2, b);
+    pc_far_heap_reset(63 * 16 + 7 * 16);
+    Sprite r[1] = {make_sprite(10, 10, flat_picture(10, 10))};
+    FarPtr raw = r[0].pixels;
+    bank_pack(0, 0, r, 1);
+    EXPECT_TRUE(pc_far_equal(r[0].pixels, raw));
+    EXPECT_EQ(data_of(r[0]), flat_picture(10, 10));
 }
 
 TEST_F(BankPackingTest, WithoutItsTemporaryBlockChangesNothing) {
