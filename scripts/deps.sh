@@ -4,7 +4,7 @@
 set -euo pipefail
 want=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
       libsdl2-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libsdl2-image-dev libsdl2-gfx-dev imagemagick python3-pil xvfb xauth xfonts-base xdotool
+      libsdl2-image-dev libsdl2-gfx-dev imagemagick netpbm python3-pil xvfb xauth xfonts-base xdotool
       emscripten chromium python3-websocket)
 case "${1:-}" in
   --play) want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgif-dev) ;;

@@ -1,26 +1,65 @@
-// PCX pictures against another program's reader and writer (ImageMagick's
-// convert): its pictures load into the pixels and colours it decodes, and
-// ours decode in it into the pixels and colours we saved.
+// PCX pictures against other programs' readers and writers (ImageMagick's
+// convert, Pillow, netpbm's pcxtoppm): their pictures load into the pixels
+// and colours they decode, ours decode in every one of them into the pixels
+// and colours we saved, and what we cannot hold or show is refused.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "tests/storage/storage_fixture.h"
 
 namespace {
 
-bool have_convert() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
+bool have(const std::string& check) { return std::system((check + " >/dev/null 2>&1").c_str()) == 0; }
 
-// convert's standard output for the given arguments.
-Bytes convert_output(const std::string& args) {
+// Debian's Pillow belongs to the system's own Python.
+const char* const PYTHON = "/usr/bin/python3";
+
+bool have_convert() { return have("command -v convert"); }
+bool have_pillow() { return have(std::string(PYTHON) + " -c 'import PIL'"); }
+bool have_pcxtoppm() { return have("command -v pcxtoppm"); }
+
+// A command's standard output.
+Bytes output_of(const std::string& command) {
     Bytes out;
-    std::FILE* p = popen(("convert " + args + " 2>/dev/null").c_str(), "r");
+    std::FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
     if (!p) return out;
     uint8_t buf[4096];
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.insert(out.end(), buf, buf + got);
-    pclose(p);
+    if (pclose(p) != 0) out.clear();  // a reader that refused the file
     return out;
 }
+
+// convert's standard output for the given arguments.
+Bytes convert_output(const std::string& args) { return output_of("convert " + args); }
+
+const char* const PILLOW_READ =
+    "import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
+    "sys.stdout.buffer.write(im.convert('RGB').tobytes())";
+
+// The pixels of a PPM (P6, maxval 255) without its header.
+Bytes ppm_pixels(const Bytes& ppm) {
+    size_t at = 0;
+    for (int fields = 0; fields < 4 && at < ppm.size(); ++fields) {
+        while (at < ppm.size() && std::isspace(ppm[at])) ++at;
+        while (at < ppm.size() && !std::isspace(ppm[at])) ++at;
+    }
+    return at < ppm.size() ? Bytes(ppm.begin() + long(at) + 1, ppm.end()) : Bytes{};
+}
+
+// A file as 8-bit RGB, as each reader decodes it; empty when it refuses it.
+struct Reader {
+    const char* name;
+    bool (*available)();
+    std::function<Bytes(const std::string&)> decode;
+};
+const Reader readers[] = {
+    {"ImageMagick", have_convert, [](const std::string& f) { return convert_output(f + " -depth 8 rgb:-"); }},
+    {"Pillow", have_pillow,
+     [](const std::string& f) { return output_of(std::string(PYTHON) + " -c \"" + PILLOW_READ + "\" " + f); }},
+    {"pcxtoppm", have_pcxtoppm, [](const std::string& f) { return ppm_pixels(output_of("pcxtoppm " + f)); }},
+};
 
 struct Size {
     int w, h;
@@ -41,6 +80,18 @@ Bytes picture_indexes(int w, int h) {
     return out;
 }
 
+// Full-range noise: every index, no two neighbours alike often enough that
+// the encoded stream is longer than the pixels.
+Bytes full_noise(int w, int h) {
+    Bytes out(size_t(w) * h);
+    uint32_t seed = 99;
+    for (uint8_t& v : out) {
+        seed = seed * 1103515245u + 12345u;
+        v = uint8_t(seed >> 16);
+    }
+    return out;
+}
+
 class PcxInteropTest : public StorageTest {
 protected:
     void SetUp() override {
@@ -53,6 +104,7 @@ protected:
             colours.rgb[3 * i + 2] = uint8_t(63 - (i & 63));
         }
     }
+public:
     // The picture as 8-bit RGB through a 6-bit palette.
     static Bytes rgb_of(const Bytes& indexes, const Palette& p) {
         Bytes out;
@@ -60,53 +112,154 @@ protected:
             for (int c = 0; c < 3; ++c) out.push_back(uint8_t(p.rgb[3 * i + c] << 2));
         return out;
     }
+    void write_ppm(const std::string& file, int w, int h, const Bytes& rgb) const {
+        std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+        write_file(file, concat({Bytes(head.begin(), head.end()), rgb}));
+    }
+    // ImageMagick makes its own palette from the colours of the picture.
+    void write_with_convert(const std::string& file, int w, int h, const Bytes& indexes,
+                            const std::string& type = "Palette") const {
+        write_ppm("pic.ppm", w, h, rgb_of(indexes, colours));
+        std::system(("convert " + path("pic.ppm") + " -type " + type + " " + path(file)).c_str());
+    }
+    // Pillow is handed the indexes and the palette as they are.
+    void write_with_pillow(const std::string& file, int w, int h, const Bytes& indexes,
+                           const std::string& mode = "P") const {
+        write_file("pic.idx", indexes);
+        Bytes pal8;
+        for (uint8_t c : colours.rgb) pal8.push_back(uint8_t(c << 2));
+        write_file("pic.pal8", pal8);
+        std::string script =
+            "import sys; from PIL import Image; w, h = int(sys.argv[1]), int(sys.argv[2]); "
+            "im = Image.frombytes('P', (w, h), open(sys.argv[3], 'rb').read()); "
+            "im.putpalette(open(sys.argv[4], 'rb').read()); im.convert(sys.argv[6]).save(sys.argv[5])";
+        std::system((std::string(PYTHON) + " -c \"" + script + "\" " + std::to_string(w) + " " + std::to_string(h) +
+                     " " + path("pic.idx") + " " + path("pic.pal8") + " " + path(file) + " " + mode)
+                        .c_str());
+    }
     Palette colours;
 };
 
-TEST_F(PcxInteropTest, PicturesWrittenElsewhereLoadIntoTheirPixels) {
-    for (Size s : sizes) {
-        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
-        Bytes rgb = rgb_of(picture_indexes(s.w, s.h), colours);
-        std::string ppm = "pic.ppm";
-        write_file(ppm, concat({Bytes(0), [&] {
-                                    std::string head = "P6\n" + std::to_string(s.w) + " " + std::to_string(s.h) + "\n255\n";
-                                    return Bytes(head.begin(), head.end());
-                                }(),
-                                rgb}));
-        std::system(("convert " + path(ppm) + " -type Palette " + path("their.pcx")).c_str());
-        ASSERT_TRUE(file_exists("their.pcx"));
-        Bytes decoded = convert_output(path("their.pcx") + " -depth 8 rgb:-");
-        ASSERT_EQ(decoded.size(), rgb.size());
+struct Writer {
+    const char* name;
+    bool (*available)();
+    void (PcxInteropTest::*write)(const std::string&, int, int, const Bytes&, const std::string&) const;
+    const char* palette_type;
+};
+const Writer writers[] = {
+    {"ImageMagick", have_convert, &PcxInteropTest::write_with_convert, "Palette"},
+    {"Pillow", have_pillow, &PcxInteropTest::write_with_pillow, "P"},
+};
 
-        FileName n = name("their.pcx");
-        Sprite sprite{};
-        ASSERT_EQ(pcx_load(&n, &sprite), 1);
-        rle_unpack_sprite(&sprite);
-        ASSERT_EQ(sprite.width, s.w);
-        ASSERT_EQ(sprite.height, s.h);
-        ASSERT_EQ(spr_is_packed(&sprite), 0);
-        Bytes ours = rgb_of(data_of(sprite), pal_loaded);
-        Bytes theirs = decoded;
-        for (uint8_t& c : theirs) c = uint8_t(c & 0xFC);  // 6 bits of each component
-        EXPECT_EQ(ours, theirs);
-        EXPECT_EQ(ours, rgb);
-        spr_free(&sprite);
+TEST_F(PcxInteropTest, PicturesWrittenElsewhereLoadIntoTheirPixels) {
+    struct Picture {
+        int w, h;
+        Bytes indexes;
+        const char* what;
+    };
+    std::vector<Picture> pictures;
+    for (Size s : sizes) pictures.push_back({s.w, s.h, picture_indexes(s.w, s.h), "areas and noise"});
+    // Its stream is longer than a sprite can hold (some 80,000 bytes).
+    pictures.push_back({320, 200, full_noise(320, 200), "full-range noise"});
+    for (const Writer& wr : writers) {
+        if (!wr.available()) continue;
+        for (const Picture& pic : pictures) {
+            SCOPED_TRACE(testing::Message() << wr.name << ", " << pic.w << " x " << pic.h << ", " << pic.what);
+            Bytes rgb = rgb_of(pic.indexes, colours);
+            std::remove(path("their.pcx").c_str());
+            (this->*wr.write)("their.pcx", pic.w, pic.h, pic.indexes, wr.palette_type);
+            ASSERT_TRUE(file_exists("their.pcx"));
+            Bytes decoded = convert_output(path("their.pcx") + " -depth 8 rgb:-");
+            ASSERT_EQ(decoded.size(), rgb.size());
+
+            FileName n = name("their.pcx");
+            Sprite sprite{};
+            ASSERT_EQ(pcx_load(&n, &sprite), 1);
+            rle_unpack_sprite(&sprite);
+            ASSERT_EQ(sprite.width, pic.w);
+            ASSERT_EQ(sprite.height, pic.h);
+            ASSERT_EQ(spr_is_packed(&sprite), 0);
+            Bytes ours = rgb_of(data_of(sprite), pal_loaded);
+            Bytes theirs = decoded;
+            for (uint8_t& c : theirs) c = uint8_t(c & 0xFC);  // 6 bits of each component
+            EXPECT_EQ(ours, theirs);
+            EXPECT_EQ(ours, rgb);
+            spr_free(&sprite);
+        }
     }
+    EXPECT_GT(read_file("their.pcx").size(), 65536u + 897);  // the last one: a stream no sprite holds
 }
 
+// Whatever the sprite (pixels that pack, pixels that do not, a sprite packed
+// already with runs that cross rows), every reader decodes the file into
+// the sprite's pixels, and so does our own loader.
 TEST_F(PcxInteropTest, PicturesWrittenHereDecodeElsewhereIntoTheirPixels) {
+    enum Kind { areas, noise, packed_across_rows };
     for (Size s : sizes) {
-        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
-        for (bool noise : {false, true}) {
-            Bytes indexes = noise ? noise_picture(s.w, s.h, 5, true) : picture_indexes(s.w, s.h);
+        for (Kind kind : {areas, noise, packed_across_rows}) {
+            SCOPED_TRACE(testing::Message() << s.w << " x " << s.h << ", kind " << kind);
+            Bytes indexes = kind == noise ? noise_picture(s.w, s.h, 5, true) : picture_indexes(s.w, s.h);
+            if (kind == packed_across_rows) {
+                for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = uint8_t(i / size_t(s.w + 3) % 5);
+            }
             Sprite sprite = make_sprite(int16_t(s.w), int16_t(s.h), indexes);
+            if (kind == packed_across_rows) rle_pack_sprite(&sprite);
+            Bytes before = data_of(sprite);
             pal_current = colours;
             FileName n = name("ours.pcx");
             pcx_save(&n, &sprite);
-            EXPECT_EQ(convert_output(path("ours.pcx") + " -depth 8 rgb:-"), rgb_of(indexes, colours))
-                << (noise ? "raw image data" : "packed image data");
+            if (kind == packed_across_rows) {
+                EXPECT_EQ(data_of(sprite), before);  // written by rows, left as it was
+            }
+            Bytes file = read_file("ours.pcx");
+            ASSERT_EQ(file[2], 1);  // always encoded
+            size_t pixel = 0;
+            for (size_t r = 128; r < file.size() - 769; ++r) {
+                size_t run = file[r] >= 0xC0 ? (file[r++] & 0x3F) : 1;
+                ASSERT_EQ(pixel / size_t(s.w), (pixel + run - 1) / size_t(s.w)) << "a run crosses a row";
+                pixel += run;
+            }
+            EXPECT_EQ(pixel, indexes.size());
+            for (const Reader& rd : readers) {
+                if (!rd.available()) continue;
+                EXPECT_EQ(rd.decode(path("ours.pcx")), rgb_of(indexes, colours)) << rd.name;
+            }
+            Sprite back{};
+            ASSERT_EQ(pcx_load(&n, &back), 1);
+            EXPECT_EQ(pixels_of(back), indexes);
+            spr_free(&back);
             spr_free(&sprite);
         }
+    }
+}
+
+// Pictures the sprites cannot hold (more pixels than a screen) or show (more
+// than 8 bits a pixel, in planes) are the wrong file.
+TEST_F(PcxInteropTest, PicturesASpriteCannotHoldOrShowAreRefused) {
+    struct Case {
+        const Writer& writer;
+        int w, h;
+        const char* type;
+    };
+    const Case cases[] = {
+        {writers[0], 640, 120, "Palette"},
+        {writers[0], 100, 80, "TrueColor"},
+        {writers[1], 641, 100, "P"},
+        {writers[1], 100, 80, "RGB"},
+    };
+    for (const Case& c : cases) {
+        if (!c.writer.available()) continue;
+        SCOPED_TRACE(testing::Message() << c.writer.name << " " << c.w << " x " << c.h << " " << c.type);
+        std::remove(path("big.pcx").c_str());
+        (this->*c.writer.write)("big.pcx", c.w, c.h, picture_indexes(c.w, c.h), c.type);
+        ASSERT_TRUE(file_exists("big.pcx"));
+        FileName n = name("big.pcx");
+        Sprite sprite{};
+        pal_loaded = Palette{};
+        EXPECT_EQ(pcx_load(&n, &sprite), 255);
+        EXPECT_TRUE(pc_far_is_null(sprite.pixels));
+        EXPECT_EQ(pal_loaded.rgb[5], 0);
+        EXPECT_EQ(pc_far_blocks_in_use(), 0u);
     }
 }
 

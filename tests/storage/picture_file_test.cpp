@@ -244,6 +244,59 @@ TEST_F(PictureFileTest, PcxImageDataLengthComesFromTheFileLength) {
     }
 }
 
+// Only 8 bits in 1 plane with a 256-colour palette at the end, and no more
+// pixels than a sprite holds: anything else is the wrong file, and changes
+// nothing. The size is the header's window, x_max - x_min + 1 wide.
+TEST_F(PictureFileTest, PcxLoadsOnlyWhatASpriteCanHoldAndShow) {
+    Bytes good = pcx_file(4, 2, 4, {0xC4, 7, 0xC4, 8});
+    struct Case {
+        const char* what;
+        size_t at;
+        std::vector<uint8_t> bytes;
+    } refused[] = {
+        {"1 bit a pixel", 3, {1}},
+        {"4 bits a pixel", 3, {4}},
+        {"3 planes", 65, {3}},
+        {"no palette marker", good.size() - 769, {0x00}},
+        {"x_max below x_min", 4, {5, 0}},
+        {"y_max below y_min", 6, {2, 0}},
+        {"640 x 120", 8, {0x7F, 0x02, 119, 0}},
+        {"65,535 wide", 8, {0xFE, 0xFF}},
+        {"321 x 200", 8, {0x40, 0x01, 199, 0}},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        Bytes file = good;
+        std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + long(c.at));
+        write_file("bad.pcx", file);
+        FileName n = name("bad.pcx");
+        Sprite s{};
+        pal_loaded = Palette{};
+        EXPECT_EQ(pcx_load(&n, &s), 255);
+        EXPECT_TRUE(pc_far_is_null(s.pixels));
+        EXPECT_EQ(s.width, 0);
+        EXPECT_EQ(pal_loaded.rgb[2], 0);
+        EXPECT_EQ(pc_far_blocks_in_use(), 0u);
+    }
+    // A window that starts elsewhere than at 0: x 10-13, y 5-6.
+    Bytes moved = good;
+    moved[4] = 10, moved[6] = 5, moved[8] = 13, moved[10] = 6;
+    write_file("moved.pcx", moved);
+    FileName n = name("moved.pcx");
+    Sprite s{};
+    ASSERT_EQ(pcx_load(&n, &s), 1);
+    EXPECT_EQ(s.width, 4);
+    EXPECT_EQ(s.height, 2);
+    EXPECT_EQ(pixels_of(s), concat({repeat(4, 7), repeat(4, 8)}));
+    spr_free(&s);
+    // 320 x 200 is the largest picture.
+    write_file("full.pcx", pcx_file(320, 200, 320, concat({repeat(3174, 0xFF), {0xC2, 0}})));
+    FileName f = name("full.pcx");
+    ASSERT_EQ(pcx_load(&f, &s), 1);
+    rle_unpack_sprite(&s);
+    EXPECT_EQ(s.size, 64004);
+}
+
 // Other programs pad each line to bytes-per-line; those bytes are not pixels.
 TEST_F(PictureFileTest, PcxLinesWithPaddingLoadWithoutIt) {
     // 3 x 2 pixels, 4 bytes per line: 1 2 3 [0] 4 5 6 [0].
