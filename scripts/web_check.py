@@ -320,6 +320,15 @@ def start_play(page):
     page.press("Space", 0.15)
 
 
+def focus_loss_releases_keys(page):
+    """Esc held down and the focus lost at once: Esc goes up with it, at the
+    same machine time, so the game never sees it held and plays on."""
+    page.eval("window.dispatchEvent(new KeyboardEvent('keydown', {code: 'Escape', key: 'Escape'}));"
+              "window.dispatchEvent(new FocusEvent('blur'))")
+    time.sleep(1.0)
+    check(page.eval("bumtor.state") == "playing", "Esc stayed held after the focus was lost")
+
+
 def percentile(values, p):
     values = sorted(values)
     return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
@@ -374,6 +383,7 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     page.wait_for("bumtor.games == 2", 30, "play again to start a new game")
     start_play(page)
     wait_for_panel(page, want, 20, "after play again")
+    focus_loss_releases_keys(page)
     page.goto(base_url + "/index.html")
     start_play(page)
     wait_for_panel(page, want, 20, "after a reload")
