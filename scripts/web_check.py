@@ -329,6 +329,18 @@ def focus_loss_releases_keys(page):
     check(page.eval("bumtor.state") == "playing", "Esc stayed held after the focus was lost")
 
 
+def stalls_are_not_raced(page):
+    """A tab held up for 1.5 s (a busy page, a hidden tab) goes on at the
+    machine's own speed afterwards instead of racing through the refreshes it
+    missed: the game's time stood still meanwhile."""
+    before = page.eval("(() => { const t = performance.now(); while (performance.now() - t < 1500) {}"
+                       " return bumtor.refreshes.length; })()")
+    time.sleep(0.5)
+    after = page.eval("bumtor.refreshes.length")
+    # 0.5 s at 70 refreshes a second is 35; racing would run over 100 more.
+    check(after - before < 60, "%d refreshes in the 0.5 s after a stall" % (after - before))
+
+
 def percentile(values, p):
     values = sorted(values)
     return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
@@ -384,6 +396,7 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     start_play(page)
     wait_for_panel(page, want, 20, "after play again")
     focus_loss_releases_keys(page)
+    stalls_are_not_raced(page)
     page.goto(base_url + "/index.html")
     start_play(page)
     wait_for_panel(page, want, 20, "after a reload")
