@@ -6,6 +6,7 @@
 
 #include "display/screen.h"
 #include "draw/blit.h"
+#include "storage/rle.h"
 
 namespace {
 
@@ -13,14 +14,19 @@ namespace {
 // wrap past a tall sprite's height and never end.
 template <typename Fill>
 void mosaic_squares(int16_t x, int16_t y, const Sprite* sprite, uint8_t block, Fill fill) {
-    if (pc_far_is_null(sprite->pixels)) return;
+    SpritePixels p = spr_pixels_begin(sprite);
+    if (pc_far_is_null(p.pixels)) {
+        spr_pixels_end(p);
+        return;
+    }
     for (int32_t row = 0; row < sprite->height; row += block) {
         for (int32_t col = 0; col < sprite->width; col += block) {
             const uint16_t at = uint16_t(row * sprite->width + col);
-            const uint8_t colour = pc_peek8(pc_far_add(sprite->pixels, at));
+            const uint8_t colour = pc_peek8(pc_far_add(p.pixels, at));
             fill(int32_t(x) + col, int32_t(y) + row, colour);
         }
     }
+    spr_pixels_end(p);
 }
 
 int16_t clamp16(int32_t v) { return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }

@@ -8,6 +8,7 @@
 #include "display/screen.h"
 #include "draw/blit.h"
 #include "draw/plane_walk.h"
+#include "storage/rle.h"
 
 namespace {
 
@@ -148,14 +149,19 @@ void blit_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t width, int16_t he
                   uint16_t(left), screen.row_bytes, orientation, screen.blit_opaque);
 }
 
+// A packed sprite is drawn from its pixels in the work buffer (see
+// spr_pixels_begin); the blitters never read past a sprite's block.
 void spr_draw(int16_t x, int16_t y, const Sprite* sprite, uint16_t orientation) {
-    if (pc_far_is_null(sprite->pixels)) return;
-    blit_clipped(x, y, sprite->pixels, sprite->width, sprite->height, uint8_t(orientation));
+    SpritePixels p = spr_pixels_begin(sprite);
+    if (!pc_far_is_null(p.pixels))
+        blit_clipped(x, y, p.pixels, sprite->width, sprite->height, uint8_t(orientation));
+    spr_pixels_end(p);
 }
 
 void spr_draw_noclip(int16_t x, int16_t y, const Sprite* sprite, uint16_t orientation) {
-    if (pc_far_is_null(sprite->pixels)) return;
-    blit_oriented(sprite->pixels, sprite->width, sprite->width, sprite->height,
-                  screen.draw_rows[y], uint16_t(x), screen.row_bytes, uint8_t(orientation),
-                  screen.blit_opaque);
+    SpritePixels p = spr_pixels_begin(sprite);
+    if (!pc_far_is_null(p.pixels))
+        blit_oriented(p.pixels, sprite->width, sprite->width, sprite->height, screen.draw_rows[y],
+                      uint16_t(x), screen.row_bytes, uint8_t(orientation), screen.blit_opaque);
+    spr_pixels_end(p);
 }

@@ -6,6 +6,7 @@
 
 #include "display/screen.h"
 #include "draw/blit.h"
+#include "storage/rle.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int
 }
 
 void spr_draw_rotated(int16_t x, int16_t y, const Sprite* sprite, int16_t angle) {
-    if (pc_far_is_null(sprite->pixels)) return;
-    blit_rotated(x, y, sprite->pixels, sprite->width, sprite->height, angle);
+    SpritePixels p = spr_pixels_begin(sprite);
+    if (!pc_far_is_null(p.pixels)) blit_rotated(x, y, p.pixels, sprite->width, sprite->height, angle);
+    spr_pixels_end(p);
 }

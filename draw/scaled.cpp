@@ -9,6 +9,7 @@
 #include "display/screen.h"
 #include "draw/blit.h"
 #include "draw/plane_walk.h"
+#include "storage/rle.h"
 
 namespace {
 
@@ -171,16 +172,19 @@ void blit_scaled_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t
 
 void spr_draw_sized_noclip(int16_t x, int16_t y, const Sprite* sprite,
                            int16_t dw, int16_t dh, uint16_t flags) {
-    if (pc_far_is_null(sprite->pixels)) return;
-    blit_scaled(sprite->pixels, sprite->width, sprite->width, sprite->height,
-                screen.draw_rows[y], uint16_t(x), screen.row_bytes, dw, dh, flags,
-                screen.blit_opaque);
+    SpritePixels p = spr_pixels_begin(sprite);
+    if (!pc_far_is_null(p.pixels))
+        blit_scaled(p.pixels, sprite->width, sprite->width, sprite->height, screen.draw_rows[y],
+                    uint16_t(x), screen.row_bytes, dw, dh, flags, screen.blit_opaque);
+    spr_pixels_end(p);
 }
 
 void spr_draw_scaled(int16_t x, int16_t y, const Sprite* sprite,
                      int16_t sx, int16_t sy, uint16_t flags) {
-    if (pc_far_is_null(sprite->pixels)) return;
-    blit_scaled_clipped(x, y, sprite->pixels, sprite->width, sprite->height, sx, sy, flags);
+    SpritePixels p = spr_pixels_begin(sprite);
+    if (!pc_far_is_null(p.pixels))
+        blit_scaled_clipped(x, y, p.pixels, sprite->width, sprite->height, sx, sy, flags);
+    spr_pixels_end(p);
 }
 
 void spr_draw_scaled_centred(int16_t x, int16_t y, const Sprite* sprite,

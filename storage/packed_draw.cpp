@@ -3,6 +3,25 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+SpritePixels spr_pixels_begin(const Sprite* sprite) {
+    SpritePixels p = {FAR_NULL, {work_buffer.units, false}};
+    if (pc_far_is_null(sprite->pixels) || sprite->width <= 0 || sprite->height <= 0) return p;
+    int32_t n = int32_t(sprite->width) * sprite->height;
+    if (!spr_is_packed(sprite)) {
+        // A raw block holds width x height in 16 bits: no more, when that wrapped.
+        if (n == spr_pixel_count(sprite)) p.pixels = sprite->pixels;
+        return p;
+    }
+    if (n > RLE_MAX_PIXELS) return p;
+    p.growth = work_buffer_enlarge(uint16_t(n));
+    if (!work_buffer_holds(uint32_t(n))) return p;
+    spr_expand_into(sprite, work_buffer.data, uint16_t(n));
+    p.pixels = work_buffer.data;
+    return p;
+}
+
+void spr_pixels_end(SpritePixels p) { work_buffer_restore(p.growth); }
+
 void spr_draw_packed(int16_t x, int16_t y, const Sprite* sprite, uint8_t orientation) {
     if (pc_far_is_null(sprite->pixels)) return;
     // The blitter reads width x height bytes: a sprite whose true pixel count

@@ -77,6 +77,18 @@ void rle_pack_sprite_rows(Sprite* sprite);
 void bank_unpack(int16_t first, int16_t last, Sprite* bank, int8_t units);
 void bank_pack(int16_t first, int16_t last, Sprite* bank, int8_t units);
 
+// What the raw draws read for a sprite: its own block when it is raw, or,
+// when it is packed, the work buffer holding its pixels (enlarged for the
+// call). Null when there is nothing to draw: an empty sprite, one whose
+// width x height passes what its block or any buffer holds, or a packed one
+// without the buffer it needs. Every begin is followed by its end.
+struct SpritePixels {
+    FarPtr pixels;
+    WorkBufferGrowth growth;
+};
+SpritePixels spr_pixels_begin(const Sprite* sprite);
+void spr_pixels_end(SpritePixels p);
+
 // Draws a raw or packed sprite as spr_draw does, through the work buffer; the
 // sprite is not changed.
 void spr_draw_packed(int16_t x, int16_t y, const Sprite* sprite, uint8_t orientation);
