@@ -88,6 +88,14 @@ bool set_max_seconds(HostOptions* o, const char* v) {
     return true;
 }
 
+bool set_heap_kb(HostOptions* o, const char* v) {
+    uint64_t kb = 0;
+    if (!parse_whole(v, 0, HOST_HEAP_KB_MAX, &kb)) return false;
+    o->heap_kb = uint32_t(kb);
+    o->heap_given = true;
+    return true;
+}
+
 bool set_scale(HostOptions* o, const char* v) {
     uint64_t n = 0;
     if (!parse_whole(v, 1, HOST_SCALE_MAX, &n)) return false;
@@ -138,6 +146,8 @@ constexpr OptionSpec kOptions[] = {
      {"calendar time at power-on (default: 946684800", "headless, the wall clock in the window)"}},
     {"--max-seconds", "S", "seconds greater than 0", set_max_seconds,
      {"watchdog: exit status 3 after S seconds of machine", "time"}},
+    {"--heap-kb", "N", "a whole number 0-576", set_heap_kb,
+     {"far heap of N KiB (default 448, what a 640 KiB", "machine leaves the program)"}},
     {"--scale", "N", "a whole number 1-16", set_scale,
      {"window size N x 320 by N x 240 (default 3)"}},
     {"--record", "FILE", "a file name", set_record,

@@ -1,5 +1,6 @@
 // The stand-in PC's own command line: which front end, the key script, frame
-// capture, the calendar at power-on, the watchdog and the window's size.
+// capture, the calendar at power-on, the watchdog, the far heap and the
+// window's size.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 constexpr int HOST_SCALE_DEFAULT = 3;
 constexpr int HOST_SCALE_MAX = 16;
+// The far heap lies between the program and video memory: at most 576 KiB.
+constexpr uint32_t HOST_HEAP_KB_MAX = 576;
 
 struct HostOptions {
     bool headless = false;
@@ -26,6 +29,8 @@ struct HostOptions {
     bool epoch_given = false;
     int64_t epoch = 0;
     uint64_t max_us = 0;              // 0: no watchdog
+    bool heap_given = false;
+    uint32_t heap_kb = 0;             // the far heap's size, when given
     int scale = HOST_SCALE_DEFAULT;
     bool fullscreen = false;
     bool keypad_letters = false;      // start with the letter keypad on

@@ -134,6 +134,7 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
     config.clock = options.headless ? PcClockMode::virtual_time : PcClockMode::real_time;
     config.epoch = power_on_epoch(options);
     config.watchdog_us = options.max_us;
+    if (options.heap_given) config.far_heap_bytes = options.heap_kb * 1024;
     if (!options.record_path.empty() &&
         !host_key_record_open(options.record_path, program, config.epoch, &error)) {
         complain(error);

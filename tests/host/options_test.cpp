@@ -62,6 +62,9 @@ TEST(Options, RangeEndsAreAccepted) {
     const Case cases[] = {
         {{"--scale", "1"}, [](const HostOptions& o) { return o.scale == 1; }},
         {{"--scale", "16"}, [](const HostOptions& o) { return o.scale == 16; }},
+        {{"--heap-kb", "0"}, [](const HostOptions& o) { return o.heap_given && o.heap_kb == 0; }},
+        {{"--heap-kb", "576"}, [](const HostOptions& o) { return o.heap_kb == 576; }},
+        {{}, [](const HostOptions& o) { return !o.heap_given; }},
         {{"--epoch", "0"}, [](const HostOptions& o) { return o.epoch_given && o.epoch == 0; }},
         {{"--epoch", "2147483647"}, [](const HostOptions& o) { return o.epoch == 2147483647; }},
         {{"--max-seconds", "0.001"}, [](const HostOptions& o) { return o.max_us == 1000; }},
@@ -112,6 +115,9 @@ TEST(Options, BadCommandLinesNameTheOffender) {
         {{"--scale", "3x"}, "'3x' for --scale"},
         {{"--scale", "-2"}, "'-2' for --scale"},
         {{"--scale", ""}, "'' for --scale"},
+        {{"--heap-kb", "577"}, "'577' for --heap-kb"},
+        {{"--heap-kb", "-1"}, "'-1' for --heap-kb"},
+        {{"--heap-kb", "64k"}, "'64k' for --heap-kb"},
         {{"--max-seconds", "0"}, "'0' for --max-seconds"},
         {{"--max-seconds", "-1"}, "'-1' for --max-seconds"},
         {{"--max-seconds", "nan"}, "'nan' for --max-seconds"},
@@ -146,7 +152,7 @@ TEST(Options, BadCommandLinesNameTheOffender) {
 TEST(Options, HelpDocumentsEveryOptionAndTheKeys) {
     std::string help = host_options_help("prog");
     for (const char* name : {"--headless", "--keys", "--frames", "--frame-every", "--frame-at",
-                             "--epoch", "--max-seconds", "--scale", "--fullscreen",
+                             "--epoch", "--max-seconds", "--heap-kb", "--scale", "--fullscreen",
                              "--keypad-letters", "--gif", "--record", "--help"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
