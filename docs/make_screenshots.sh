@@ -39,5 +39,19 @@ movie opening 500-6000 '2500 tap Space\n6500 down Esc\n'
 # Three seconds of play with keypad 5 held.
 movie play 20000-23000 '1000 tap Space\n3000 down KP5\n23500 down Esc\n'
 
+# Two of the library's examples side by side: the eight orientations, and
+# the critter zoomed (Up held) and turned (Left held).
+example() {  # example NAME MS KEYS: its frame at MS, in $work/NAME.png
+  local name=$1 ms=$2 keys=$3
+  rm -rf "$work/frames"
+  printf '%b' "$keys" >"$work/keys.txt"
+  (cd "$work" && "$OLDPWD/$build/examples/$name" --headless --keys keys.txt \
+      --frames frames --frame-at "$ms" >/dev/null)
+  cp "$work"/frames/frame-*.png "$work/$name.png"
+}
+example orientations 300 '400 down Esc\n'
+example zoom_rotate 1500 '100 down Up\n900 up Up\n900 down Left\n1500 up Left\n1600 down Esc\n'
+convert "$work/orientations.png" "$work/zoom_rotate.png" +append -scale 200% docs/examples.png
+
 # The web page in headless Chromium (docs/web.png) is taken in play by the
 # web check: bash scripts/web_check.sh docs/web.png

@@ -60,8 +60,10 @@ void blit_scaled(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
 // visible part is re-sampled on its own.
 void blit_scaled_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h,
                          int16_t sx, int16_t sy, uint16_t flags);
+// The sprite drawn at dw x dh pixels, unclipped.
 void spr_draw_sized_noclip(int16_t x, int16_t y, const Sprite* sprite,
                            int16_t dw, int16_t dh, uint16_t flags);
+// The sprite at (width * sx / 32) x (height * sy / 32) from (x, y), clipped.
 void spr_draw_scaled(int16_t x, int16_t y, const Sprite* sprite,
                      int16_t sx, int16_t sy, uint16_t flags);
 // The scaled image centred on where the unscaled sprite would be drawn: x

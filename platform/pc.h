@@ -103,6 +103,7 @@ struct PcRegs {
 inline uint8_t pc_hi(uint16_t w) { return uint8_t(w >> 8); }
 inline uint8_t pc_lo(uint16_t w) { return uint8_t(w); }
 
+// A BIOS or DOS service by interrupt number, registers in and out.
 void pc_int86(uint8_t n, PcRegs* regs);
 
 // BIOS data area (segment 40h) words that the system reads.

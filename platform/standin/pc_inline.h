@@ -38,9 +38,9 @@ extern uint32_t pc_vga_planes[0x10000];
 uint8_t pc_vga_read_slow(uint16_t offset);
 void pc_vga_write_slow(uint16_t offset, uint8_t value);
 
-// One byte of video memory by plane offset: what a CPU access to A000:offset does.
 static_assert(std::endian::native == std::endian::little, "plane p is byte p of a plane word");
 
+// One byte of video memory by plane offset: what a CPU access to A000:offset does.
 inline uint8_t pc_vram_read8(uint16_t offset) {
     uint8_t shift = pc_vga_fast.read_shift;
     if (shift != PC_VGA_READ_SLOW) {
@@ -112,8 +112,10 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
     }
 }
 
+// True for a linear address inside the VGA window.
 inline bool pc_linear_is_vga(uint32_t lin) { return lin - 0xA0000u < 0x10000u; }
 
+// One byte of far memory read or written, through the VGA model in its window.
 inline uint8_t pc_peek8(FarPtr p) {
     uint32_t lin = pc_far_linear(p);
     if (pc_linear_is_vga(lin)) return pc_vram_read8(uint16_t(lin));
@@ -146,6 +148,7 @@ inline void pc_vram_write16(uint16_t offset, uint16_t value) {
     pc_vram_write16_slow(offset, value);
 }
 
+// One word of far memory read or written, low byte first.
 inline uint16_t pc_peek16(FarPtr p) {
     uint32_t lin = pc_far_linear(p);
     uint32_t lin_hi = pc_far_linear(pc_far_add(p, 1));

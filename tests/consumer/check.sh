@@ -2,12 +2,16 @@
 # Installs the build tree into a fresh prefix, builds the consumer program
 # against it twice (find_package, and pkg-config on a bare compiler line),
 # runs each build headless with Esc held at 300 ms, and checks the frame
-# shown at 200 ms: orange border, black middle.
+# shown at 200 ms: orange border, black middle. Then the guide: its first
+# program, cut from docs/guide.md as it stands, is built and run the same
+# way, and every function the installed headers declare is in its
+# reference.
 #   check.sh BUILD_DIR CXX
 set -euo pipefail
 build=$1
 cxx=$2
 here=$(cd "$(dirname "$0")" && pwd)
+guide="$here/../../docs/guide.md"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -36,3 +40,28 @@ for kind in by-cmake by-pkg-config; do
   [ "$middle" = "000000" ] || { echo "$kind: middle pixel $middle, not 000000"; exit 1; }
   echo "$kind: ok"
 done
+
+# The block after the marker line, between its fences.
+mkdir -p "$work/guide"
+awk '/<!-- first program/ { armed = 1; next }
+     armed && /^```cpp/ { inside = 1; next }
+     inside && /^```/ { exit }
+     inside { print }' "$guide" >"$work/guide/hello.cpp"
+[ -s "$work/guide/hello.cpp" ] || { echo "guide: no first program found"; exit 1; }
+# shellcheck disable=SC2086
+"$cxx" -O2 -Wall -Wextra -Werror "$work/guide/hello.cpp" -o "$work/guide/hello" $flags
+"$work/guide/hello" --headless --keys "$work/keys" --max-seconds 5 --frames "$work/guide/frames" --frame-at 200
+frame=$(ls "$work/guide/frames"/frame-*.png)
+# Colour 1 of the mode's palette behind, the ball (colour 40) on row 99.
+[ "$(pixel "$frame" 0 0)" = "0000AA" ] || { echo "guide: backdrop $(pixel "$frame" 0 0)"; exit 1; }
+colours=$(convert "$frame" -crop 320x1+0+99 +repage -unique-colors -format %w info:)
+[ "$colours" -ge 2 ] || { echo "guide: no ball on row 99"; exit 1; }
+echo "guide program: ok"
+
+missing=0
+while read -r name; do
+  grep -q "[ \`]$name(" "$guide" || { echo "guide: $name is not in the reference"; missing=1; }
+done < <(grep -rhoE '^(\[\[noreturn\]\] )?(inline )?(const )?[A-Za-z_][A-Za-z0-9_:<>]*\*? \**[a-z_0-9]+\(' \
+           "$work/prefix/include/bumvga" | sed -E 's/.*[ *]([a-z_0-9]+)\($/\1/' | sort -u)
+[ "$missing" = 0 ] || exit 1
+echo "guide reference: ok"
