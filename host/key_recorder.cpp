@@ -37,7 +37,9 @@ bool host_key_record_open(const std::string& path, const char* program, int64_t 
 
 uint64_t host_key_record(HostKey key, bool down, uint64_t at_us) {
     if (!s_keys.file) return at_us;
-    uint64_t ms = (at_us + 999) / 1000;
+    // Strictly after at_us: the machine's own time may be up to a microsecond
+    // past at_us, and the byte must not fall due before the moment it names.
+    uint64_t ms = at_us / 1000 + 1;
     const char* name = host_key_name(key);
     int n = name ? std::fprintf(s_keys.file, "%" PRIu64 " %s %s\n", ms, down ? "down" : "up", name)
                  : std::fprintf(s_keys.file, "# %" PRIu64 ": key %02X has no name\n", ms, key.code);

@@ -3,9 +3,11 @@
 // Time is kept in nanoseconds. In virtual time it moves only when the
 // program waits (polling the display status, the BIOS wait and key wait)
 // or spends bus time on port accesses, so a run is exactly repeatable. In
-// real time the same clock is kept within a few milliseconds of the wall:
-// when it runs ahead the machine sleeps, when the program has been busy it
-// catches up at the next wait.
+// real time the same clock is paced by the wall: when it runs ahead the
+// machine sleeps; when the program has been busy and the machine has fallen
+// behind, the wall's origin moves up at the next wait instead of the machine
+// racing after it. Machine time never jumps, so a run in the window and its
+// recorded keys replayed headless see the same refreshes at the same times.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +21,9 @@ uint64_t pc_next_event_ns = 0;
 namespace {
 
 constexpr uint64_t REAL_TIME_SLACK_NS = 3'000'000;
+// How far the machine may fall behind the wall before the wall gives way:
+// a few refreshes, so a short stall is made up and a long one is forgotten.
+constexpr uint64_t REAL_TIME_BEHIND_NS = 50'000'000;
 
 uint64_t next_tick_ns = PC_TICK_NS;
 uint64_t frame_index = 0;  // retraces begun so far
@@ -168,7 +173,11 @@ void pc_clock_run_to(uint64_t t_ns) {
 }
 
 void pc_clock_catch_up() {
-    if (real_time()) pc_clock_run_to(wall_ns());
+    if (!real_time()) return;
+    uint64_t wall = wall_ns();
+    if (wall <= pc_now_ns + REAL_TIME_BEHIND_NS) return;
+    wall_origin += std::chrono::nanoseconds(wall - pc_now_ns - REAL_TIME_BEHIND_NS);
+    wall_seen_ns = pc_now_ns + REAL_TIME_BEHIND_NS;
 }
 
 void pc_wait_until(uint64_t time_us) {

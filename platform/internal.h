@@ -15,7 +15,7 @@ extern uint64_t pc_now_ns;
 extern uint64_t pc_next_event_ns;  // earliest time something must be handled
 void pc_clock_reset();
 void pc_clock_run_to(uint64_t t_ns);  // moves time on, handling events on the way
-void pc_clock_catch_up();               // real time: bring the clock up to the wall
+void pc_clock_catch_up();               // real time: a machine far behind moves the wall up
 void pc_clock_schedule();               // recompute pc_next_event_ns
 inline void pc_clock_spend(uint64_t ns) {
     pc_now_ns += ns;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/platform_fixture.h"
@@ -100,6 +101,24 @@ TEST_F(ClockTest, RealTimeFollowsTheWallClock) {
     EXPECT_GE(pc_clock_us(), 30'000u);
     EXPECT_GE(wall_ms, 25.0) << "the machine may run only a little ahead of the wall";
     EXPECT_LT(wall_ms, 2000.0);
+}
+
+// A program busy for longer than the machine may fall behind (a stall of
+// the host) does not make the machine's time jump: the wall gives way, and
+// from then on the machine is paced as before. A recorded run therefore sees
+// the same refreshes as its headless replay.
+TEST_F(ClockTest, RealTimeStallMovesTheWallNotTheMachine) {
+    PcConfig config;
+    config.clock = PcClockMode::real_time;
+    power_on(config);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    uint64_t before = pc_clock_us();
+    pc_wait_us(1'000);
+    EXPECT_EQ(pc_clock_us(), before + 1'000) << "machine time jumped after a stall";
+    auto from = std::chrono::steady_clock::now();
+    pc_wait_us(100'000);
+    double wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+    EXPECT_GE(wall_ms, 40.0) << "after a stall the machine is paced by the wall again";
 }
 
 void say_exit(int status) { std::fprintf(stderr, "exit hook %d\n", status); }
