@@ -285,8 +285,9 @@ TEST_F(ArtTool, OtherReadersOpenWhatItWrites) {
     write_bytes(at("p.pal"), std::vector<uint8_t>(palette.begin(), palette.end()));
     ASSERT_EQ(art({"import", "sheet.png", "bank.spr", "--grid", "16x12"}).status, 0);
     ASSERT_EQ(art({"export", "bank.spr", "out"}).status, 0);
-    // A picture that packs: while packing gives up, the PCX saver writes
-    // raw pixels under encoding 0, which other readers take differently.
+    // A picture that packs, and the sheet, whose noise and colours from C0h
+    // up make the run-length stream longer than the pixels.
+    ASSERT_EQ(art({"import", "sheet.png", "sheet.pcx"}).status, 0);
     std::vector<uint8_t> pic(48 * 24);
     for (size_t i = 0; i < pic.size(); ++i) pic[i] = uint8_t(i / 9 % 7 * 30);
     write_indexed_png(at("pic-in.png"), 48, 24, pic, palette);
@@ -303,6 +304,8 @@ TEST_F(ArtTool, OtherReadersOpenWhatItWrites) {
         // A PCX palette holds the DAC's components times 4.
         {"pic.pcx", 48, 24, 20, 3, pcx_rgb(palette, pic[3 * 48 + 20])},
         {"pic.png", 48, 24, 20, 3, dac_rgb(palette, pic[3 * 48 + 20])},
+        {"sheet.pcx", 3 * kCellW, 2 * kCellH, 20, 3, pcx_rgb(palette, sheet[3 * 3 * kCellW + 20])},
+        {"sheet.pcx", 3 * kCellW, 2 * kCellH, 47, 23, pcx_rgb(palette, sheet.back())},
         {"swatch.png", 256, 256, 40, 40, dac_rgb(palette, 2 * 16 + 2)},
     };
     for (const Expect& e : files) {
@@ -321,6 +324,42 @@ TEST_F(ArtTool, OtherReadersOpenWhatItWrites) {
     }
     ProgramRun im = other({"identify", "out/sheet.png"});
     EXPECT_EQ(im.status, 0) << im.err;
+}
+
+}  // namespace
+
+namespace {
+
+// PNGs of other layouts (16-bit grey, interlaced, 4-bit indexed) come in
+// like their plain 8-bit forms.
+TEST_F(ArtTool, OtherPngLayoutsReadLikeTheirPlainForms) {
+    std::vector<uint8_t> px(24 * 16);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(i % 13);
+    write_indexed_png(at("plain.png"), 24, 16, px, test_palette());
+    ProgramRun run = other({"convert", "plain.png", "-interlace", "PNG", "PNG8:laced.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = other({"/usr/bin/python3", "-c",
+                 "from PIL import Image; im = Image.open('plain.png'); im.save('four.png', bits=4)"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(art({"import", "plain.png", "plain.pcx"}).status, 0);
+    for (const char* name : {"laced", "four"}) {
+        std::string s = name;
+        run = art({"import", s + ".png", s + ".pcx"});
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        ASSERT_EQ(art({"export", s + ".pcx", s + "-back.png"}).status, 0);
+        Rgba back;
+        ASSERT_TRUE(read_png(at(s + "-back.png"), &back));
+        ASSERT_EQ(back.width, 24);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                ASSERT_EQ(back.rgb(x, y), dac_rgb(test_palette(), px[size_t(y) * 24 + x])) << name << " " << x << "," << y;
+    }
+    run = other({"convert", "-size", "8x64", "gradient:", "-depth", "16", "grey16.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = art({"import", "grey16.png", "grey.spr"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = art({"info", "grey.spr"});
+    EXPECT_NE(run.out.find("sprite 0: 8 x 64"), std::string::npos) << run.out;
 }
 
 }  // namespace
