@@ -4,6 +4,7 @@
 // the logical width holds it whole, the arrow keys move the display's start
 // address and the pixel panning.
 // Keys: arrows scroll, Space shows the next file, Esc ends.
+#include <cstdio>
 #include <cstring>
 
 #include <bumvga/bumvga.h>
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
     int first_option = 1;
     while (first_option < argc && argv[first_option][0] != '-' && file_count < kMaxFiles)
         files[file_count++] = argv[first_option++];
+    if (file_count == 0 && (argc < 2 || std::strcmp(argv[1], "--help") != 0)) {
+        std::fputs("usage: viewer FILE.pcx|.cel|.sed|.ovl ... [options; --help lists them]\n", stderr);
+        return 2;
+    }
     argv[first_option - 1] = argv[0];
     return host_main(argc - first_option + 1, argv + first_option - 1, "viewer", run);
 }

@@ -237,3 +237,13 @@ TEST_F(Example, KeyboardTableLightsTheHeldKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExampleViewer, WithoutFilesSaysHowToUseIt) {
+    ProgramRun r = run_program({std::string(EXAMPLES_DIR) + "/viewer", "--headless"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("usage: viewer FILE"), std::string::npos) << r.err;
+}
+
+}  // namespace
