@@ -307,6 +307,10 @@ TEST_F(ArtTool, OtherReadersOpenWhatItWrites) {
         {"sheet.pcx", 3 * kCellW, 2 * kCellH, 20, 3, pcx_rgb(palette, sheet[3 * 3 * kCellW + 20])},
         {"sheet.pcx", 3 * kCellW, 2 * kCellH, 47, 23, pcx_rgb(palette, sheet.back())},
         {"swatch.png", 256, 256, 40, 40, dac_rgb(palette, 2 * 16 + 2)},
+        // Six cells of 16 + 2 by 12 + 2 under a 7-pixel label strip, with
+        // room for five digits across; the grid line at the top left.
+        {"out/sheet.png", 6 * 21 + 1, 21 + 1, 0, 0, 0x808080},
+        {"out/sheet.png", 6 * 21 + 1, 21 + 1, 2 * 21 + 2 + 1, 2 + 7 + 0, dac_rgb(palette, cell_of(sheet, 2)[1])},
     };
     for (const Expect& e : files) {
         char want[64];
@@ -322,8 +326,6 @@ TEST_F(ArtTool, OtherReadersOpenWhatItWrites) {
                                 e.file, std::to_string(e.x), std::to_string(e.y)});
         EXPECT_EQ(pil.out, want) << "Pillow, " << e.file << ": " << pil.err;
     }
-    ProgramRun im = other({"identify", "out/sheet.png"});
-    EXPECT_EQ(im.status, 0) << im.err;
 }
 
 }  // namespace
