@@ -536,6 +536,9 @@ void pc_vga_out8(uint16_t port, uint8_t value) {
     case 0x3C2: vga.misc_output = value; return;
     case 0x3C4: vga.seq_index = value; return;
     case 0x3C5:
+        // The Map Mask has four bits, one per plane: the others are not kept
+        // and read back as 0.
+        if ((vga.seq_index & 7) == SEQ_MAP_MASK) value &= 0x0F;
         vga.seq[vga.seq_index & 7] = value;
         update_fast_path();
         return;

@@ -78,3 +78,16 @@ TEST_F(VgaRegistersTest, PaletteRegistersTakeWritesOnlyWhileTheCpuOwnsThem) {
 }
 
 }  // namespace
+
+// A VGA keeps the four plane bits of the Map Mask only: the doubled nibble
+// the plane walk writes (11h ... 88h) reads back as its low nibble.
+TEST_F(VgaRegistersTest, MapMaskKeepsItsFourPlaneBits) {
+    set_mode(0x13);
+    const uint8_t written[] = {0x11, 0x22, 0x44, 0x88, 0xFF, 0xF0, 0x05};
+    for (uint8_t w : written) {
+        reg(SEQ, 0x02, w);
+        EXPECT_EQ(read_reg(SEQ, 0x02), w & 0x0F) << "written " << int(w);
+    }
+    reg(SEQ, 0x03, 0x25);  // its neighbours keep what they are given
+    EXPECT_EQ(read_reg(SEQ, 0x03), 0x25);
+}
