@@ -43,7 +43,8 @@ constexpr uint16_t step_offset(Step step, int16_t stride) {
 struct OrientedWalk {
     PixelSource src;
     uint16_t start;      // source offset of the first column's top pixel
-    int16_t stride;
+    uint16_t inner;      // source step to the next screen row
+    uint16_t outer;      // source step to the next screen column
     int16_t columns;     // screen columns
     int16_t rows;        // screen rows in each column
     uint16_t dst_seg;
@@ -52,11 +53,13 @@ struct OrientedWalk {
     uint8_t mask;        // plane of the first column, doubled nibble
 };
 
-template <uint8_t Orientation, bool View, bool Vram, bool Opaque>
+// The orientation is data (the two source steps), not a template argument:
+// the steps are run-time values in the loops either way, and 64 variants
+// would not fit the code segment of a real-mode program.
+template <bool View, bool Vram, bool Opaque>
 void oriented_walk(const OrientedWalk& w) {
-    constexpr OrientSteps steps = orient_steps[Orientation];
-    const uint16_t inner = step_offset(steps.inner, w.stride);
-    const uint16_t outer = step_offset(steps.outer, w.stride);
+    const uint16_t inner = w.inner;
+    const uint16_t outer = w.outer;
     const uint16_t down = uint16_t(w.row_bytes);
     // Locals, not the record's fields: the pixel stores cannot alias them, so
     // they stay in registers across the column.
@@ -88,11 +91,11 @@ using OrientedWalkFn = void (*)(const OrientedWalk&);
 
 template <std::size_t... I>
 constexpr std::array<OrientedWalkFn, sizeof...(I)> oriented_walk_table(std::index_sequence<I...>) {
-    return {&oriented_walk<uint8_t(I / 8), (I & 4) != 0, (I & 2) != 0, (I & 1) != 0>...};
+    return {&oriented_walk<(I & 4) != 0, (I & 2) != 0, (I & 1) != 0>...};
 }
 
-// Entry orientation * 8 + walk_variant(...).
-constexpr auto oriented_walks = oriented_walk_table(std::make_index_sequence<8 * BLIT_ORIENTATIONS>{});
+// Entry walk_variant(...).
+constexpr auto oriented_walks = oriented_walk_table(std::make_index_sequence<8>{});
 
 }  // namespace
 
@@ -112,12 +115,13 @@ void blit_oriented(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
     w.start = src.off;
     if (flips & 2) w.start = uint16_t(w.start + ncols - 1);
     if (flips & 1) w.start = uint16_t(w.start + (nrows - 1) * stride);
-    w.stride = stride;
+    w.inner = step_offset(orient_steps[orientation].inner, stride);
+    w.outer = step_offset(orient_steps[orientation].outer, stride);
     w.columns = transposed ? nrows : ncols;
     w.rows = transposed ? ncols : nrows;
     w.row_bytes = row_bytes;
     const unsigned variant = walk_variant(w.src.view != nullptr, w.dst_seg == PC_VGA_SEGMENT, mode == 1);
-    oriented_walks[orientation * 8u + variant](w);
+    oriented_walks[variant](w);
 }
 
 void blit_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t width, int16_t height,

@@ -2,7 +2,8 @@
 // turned sprite is traced back to a source pixel with fixed-point steps of
 // 1/8192 source pixel. The walk uses only additions, subtractions and
 // comparisons; all products and quotients are formed once per call.
-#include <cmath>
+#include <array>
+#include <cstddef>
 
 #include "display/screen.h"
 #include "draw/blit.h"

@@ -41,6 +41,7 @@ struct ScaledWalk {
     uint16_t dst;
     int16_t row_bytes;
     uint8_t mask;
+    uint8_t flip;       // BLIT_FLIP_X, BLIT_FLIP_Y
 };
 
 // The accumulators are wider than 16 bits so that a tall or wide source
@@ -48,10 +49,12 @@ struct ScaledWalk {
 // i * ncols / dw, and screen row j source row j * nrows / dh. Each step
 // moves the source by the whole quotient at once, and the accumulator
 // carries the remainder, so a shrinking walk takes one test per pixel.
-template <uint8_t Flags, bool View, bool Vram, bool Opaque>
+// The flips are data (the signs of the two steps), not template arguments,
+// so that the variants fit the code segment of a real-mode program.
+template <bool View, bool Vram, bool Opaque>
 void scaled_walk(const ScaledWalk& w) {
-    const uint16_t col_step = (Flags & BLIT_FLIP_X) ? uint16_t(-1) : uint16_t(1);
-    const uint16_t row_step = (Flags & BLIT_FLIP_Y) ? uint16_t(-w.stride) : uint16_t(w.stride);
+    const uint16_t col_step = (w.flip & BLIT_FLIP_X) ? uint16_t(-1) : uint16_t(1);
+    const uint16_t row_step = (w.flip & BLIT_FLIP_Y) ? uint16_t(-w.stride) : uint16_t(w.stride);
     const uint16_t down = uint16_t(w.row_bytes);
     const PixelSource src = w.src;
     const uint16_t dst_seg = w.dst_seg;
@@ -92,11 +95,11 @@ using ScaledWalkFn = void (*)(const ScaledWalk&);
 
 template <std::size_t... I>
 constexpr std::array<ScaledWalkFn, sizeof...(I)> scaled_walk_table(std::index_sequence<I...>) {
-    return {&scaled_walk<uint8_t(I / 8), (I & 4) != 0, (I & 2) != 0, (I & 1) != 0>...};
+    return {&scaled_walk<(I & 4) != 0, (I & 2) != 0, (I & 1) != 0>...};
 }
 
-// Entry flags * 8 + walk_variant(...).
-constexpr auto scaled_walks = scaled_walk_table(std::make_index_sequence<8 * FLIP_CASES>{});
+// Entry walk_variant(...).
+constexpr auto scaled_walks = scaled_walk_table(std::make_index_sequence<8>{});
 
 // Scaled size along one axis: the 16-bit product, shifted arithmetically.
 int16_t scaled_extent(int16_t size, int16_t factor) { return int16_t(int16_t(size * factor) >> 5); }
@@ -138,7 +141,8 @@ void blit_scaled(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
     w.dh = dh;
     w.row_bytes = row_bytes;
     const unsigned variant = walk_variant(w.src.view != nullptr, w.dst_seg == PC_VGA_SEGMENT, mode == 1);
-    scaled_walks[flip * 8u + variant](w);
+    w.flip = flip;
+    scaled_walks[variant](w);
 }
 
 void blit_scaled_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h,
