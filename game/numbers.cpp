@@ -53,11 +53,12 @@ void draw_best_score() {
 
 void draw_score() { draw_number(score, score_digits(score), score_line); }
 
+// Whole seconds, in integers (no FPU needed); 64 bits so that no clock
+// reading, however far from start_time, can overflow.
 int16_t clock_seconds_left() {
-    float elapsed = float(double(pc_time()) - double(start_time));
-    float left = GAME_SECONDS - elapsed;
-    if (left < 1.0f) return 0;
-    if (left > 32767.0f) return 32767;
+    const int64_t left = GAME_SECONDS - (int64_t(pc_time()) - int64_t(start_time));
+    if (left < 1) return 0;
+    if (left > 32767) return 32767;
     return int16_t(left);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-constexpr float GAME_SECONDS = 60.0f;
+constexpr int32_t GAME_SECONDS = 60;
 
 // Raises best_score to score when score is greater, then draws it.
 void draw_best_score();

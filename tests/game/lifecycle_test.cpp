@@ -153,11 +153,17 @@ TEST_F(GameTest, ClockNeverGoesBelowZero) {
     const struct {
         int32_t elapsed;
         int16_t left;
-    } cases[] = {{0, 60}, {1, 59}, {51, 9}, {59, 1}, {60, 0}, {61, 0}, {3600, 0}};
+    } cases[] = {{0, 60}, {1, 59}, {51, 9}, {59, 1}, {60, 0}, {61, 0}, {3600, 0},
+                 {-1, 61}, {-32707, 32767}, {-40000, 32767}};
     for (const auto& c : cases) {
         start_time = pc_time() - c.elapsed;
         EXPECT_EQ(clock_seconds_left(), c.left) << c.elapsed << " s elapsed";
     }
+    // A start time at either end of the range, far from the clock.
+    start_time = INT32_MIN;
+    EXPECT_EQ(clock_seconds_left(), 0);
+    start_time = INT32_MAX;
+    EXPECT_EQ(clock_seconds_left(), 32767);
 }
 
 namespace {
