@@ -75,6 +75,13 @@ set(BUM_GAME_SOURCES
   game/lifecycle.cpp
 )
 
+# The conformance run: the library's operations on fixed inputs and the
+# machine state they leave, the same on every machine (main() is the
+# machine's own).
+set(BUM_CONFORMANCE_SOURCES
+  tests/conformance/conformance.cpp
+)
+
 # The front ends of the stand-in PC: options, key scripts, frames, headless;
 # the window's sources when SDL2 is there.
 set(BUM_HOST_SOURCES

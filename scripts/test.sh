@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: an optimised g++ build, then a clang
 # build under AddressSanitizer and UndefinedBehaviorSanitizer (which also runs
-# each fuzz target for a short, bounded time), and last the web build,
-# played in headless Chromium.
+# each fuzz target for a short, bounded time), then the web build, played in
+# headless Chromium, and last the DOS programs, checked in DOSBox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,3 +15,5 @@ for preset in release sanitize; do
 done
 echo "== web"
 bash scripts/web_check.sh
+echo "== dos"
+bash scripts/dos_check.sh

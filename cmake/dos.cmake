@@ -1,0 +1,53 @@
+# The DOS programs: the game (BUMTOR.COM) and the conformance program
+# (CONFORM.COM), from the same source lists as the stand-in's build, with
+# the DOS platform behind platform/pc.h. Each links into one 64 KiB segment.
+enable_language(ASM)
+include(cmake/sources.cmake)
+
+set(BUM_DOS_PC_SOURCES
+  platform/dos/start.S
+  platform/dos/machine.cpp
+  platform/dos/memory.cpp
+  platform/dos/heap.cpp
+  platform/dos/files.cpp
+  platform/dos/services.cpp
+  platform/dos/libc.cpp
+)
+set(bum_dos_dir ${CMAKE_SOURCE_DIR}/platform/dos)
+
+add_library(platform STATIC ${BUM_DOS_PC_SOURCES})
+target_include_directories(platform PUBLIC ${CMAKE_SOURCE_DIR} ${bum_dos_dir})
+target_include_directories(platform SYSTEM PUBLIC ${bum_dos_dir}/include)
+target_compile_features(platform PUBLIC cxx_std_20)
+# The string functions must not be turned back into calls of themselves.
+set_source_files_properties(platform/dos/libc.cpp PROPERTIES COMPILE_OPTIONS -fno-builtin)
+
+add_library(bumlib STATIC ${BUM_LIBRARY_SOURCES})
+target_link_libraries(bumlib PUBLIC platform)
+add_library(bumgame STATIC ${BUM_GAME_SOURCES})
+target_link_libraries(bumgame PUBLIC bumlib)
+
+# A flat binary loaded at 100h; the map tells the size of each part.
+set(CMAKE_CXX_LINK_EXECUTABLE
+    "ld.lld -m elf_i386 -T ${bum_dos_dir}/com.ld --gc-sections --oformat=binary -Map=<TARGET>.map <LINK_FLAGS> --start-group <OBJECTS> <LINK_LIBRARIES> --end-group -o <TARGET>")
+
+function(bum_dos_program target name)
+  add_executable(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .COM
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                        LINK_DEPENDS ${bum_dos_dir}/com.ld)
+endfunction()
+
+bum_dos_program(bumtor_dos BUMTOR host/dos/bumtor_main.cpp)
+target_link_libraries(bumtor_dos PRIVATE bumgame bumlib platform)
+
+bum_dos_program(conform_dos CONFORM ${BUM_CONFORMANCE_SOURCES} tests/conformance/dos_main.cpp)
+target_link_libraries(conform_dos PRIVATE bumlib platform)
+
+# The state a program must leave behind, for the check before and after it.
+bum_dos_program(dos_state DOSSTATE host/dos/dos_state.cpp)
+target_link_libraries(dos_state PRIVATE platform)
+
+# The frame rate the game holds, for finding the slowest machine it needs.
+bum_dos_program(frame_rate FRAMES host/dos/frame_rate.cpp)
+target_link_libraries(frame_rate PRIVATE bumgame bumlib platform)

@@ -1,0 +1,50 @@
+// FRAMES.COM: how many frames a second the game holds on this machine. The
+// game starts as usual (without its opening) and plays 420 frames while the
+// keys of the holes are held in turn, so that strikes run too; the BIOS tick
+// count times them. Prints the rate and the far heap left after loading.
+#include <cstdio>
+
+#include "display/screen.h"
+#include "game/game.h"
+#include "game/holes.h"
+#include "game/state.h"
+#include "platform/pc.h"
+#include "system/keyboard.h"
+
+namespace {
+
+constexpr int FRAMES = 420;  // 6 s at 70 a second
+
+uint32_t ticks() {
+    return pc_peek16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS}) |
+           uint32_t(pc_peek16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS + 2})) << 16;
+}
+
+}  // namespace
+
+int main() {
+    game_start();
+    uint32_t heap_left = pc_far_free_bytes();
+    start_time = pc_time();
+    int16_t page = 1;
+    // Start on a tick, so that the count is whole ticks.
+    uint32_t t0 = ticks();
+    while (ticks() == t0) {}
+    t0 = ticks();
+    for (int f = 0; f < FRAMES; ++f) {
+        key_held[hole_key(f / 7 % HOLE_COUNT)] = (f % 7) < 3;
+        game_frame(page);
+        scr_show_page(screen.page_rows[page][0]);
+        page = int16_t(1 - page);
+    }
+    uint32_t t = ticks() - t0;
+    kbd_remove();
+    scr_text_mode();
+    // 18.2065 ticks a second; tenths of a frame a second.
+    uint32_t tenths = t ? uint32_t(FRAMES) * 182065u / (t * 1000u) : 0;
+    char line[96];
+    std::snprintf(line, sizeof line, "frames %d ticks %u rate %u.%u\nfar heap left after loading %u bytes\n", FRAMES,
+                  unsigned(t), unsigned(tenths / 10), unsigned(tenths % 10), unsigned(heap_left));
+    pc_console_write(line);
+    return 0;
+}

@@ -1,0 +1,37 @@
+// What the parts of the DOS machine share among themselves.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc.h"
+
+// start.S
+extern "C" {
+extern const uint32_t pc_dos_thunk_entry[];   // offsets of the thunks
+extern const uint32_t pc_dos_chain_entry[];   // offsets of the chain stubs
+extern uint32_t pc_dos_thunk_handler[];       // the handler each thunk calls
+extern uint32_t pc_dos_chain_vector[];        // the far vector each chain stub calls
+void pc_dos_break_handler();
+void pc_dos_critical_handler();
+}
+constexpr int PC_DOS_THUNKS = 8;
+
+// machine.cpp
+extern uint16_t pc_dos_psp;        // our segment: code, data and stack
+extern uint32_t pc_dos_base;       // its linear address
+void pc_dos_vectors_restore();
+
+// heap.cpp
+void pc_dos_heap_init();
+void pc_dos_heap_release();
+
+// The registers of a DOS call (int 21h) with DS = our segment.
+struct PcDosRegs {
+    uint16_t ax, bx, cx, dx;
+    bool carry;
+};
+void pc_dos_call(PcDosRegs* r);
+
+// A host pointer as the 16-bit offset DOS takes in DX (our data lies in
+// the first 64 KiB of our segment).
+inline uint16_t pc_dos_near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }

@@ -1,0 +1,86 @@
+// Real-mode memory through far pointers, and block moves.
+//
+// A host view of far memory is a near pointer: the linear address less our
+// segment's base, a 32-bit offset from DS (the start-up code raised its
+// limit). Memory below our segment is reached by offsets that wrap round
+// 4 GiB.
+#include <cstring>
+
+#include "platform/dos/internal.h"
+
+namespace {
+
+bool linear_run_is_plain(uint32_t lin, uint32_t n) {
+    uint32_t end = lin + n;  // exclusive
+    if (end > 0x100000u) return false;
+    return end <= 0xA0000u || lin >= 0xB0000u;
+}
+
+uint8_t* near_of(uint32_t lin) { return reinterpret_cast<uint8_t*>(uintptr_t(lin - pc_dos_base)); }
+
+uint8_t* plain_run(FarPtr p, uint32_t n) {
+    if (n == 0 || uint32_t(p.off) + n > 0x10000u) return nullptr;
+    uint32_t lin = pc_far_linear(p);
+    return linear_run_is_plain(lin, n) ? near_of(lin) : nullptr;
+}
+
+}  // namespace
+
+const uint8_t* pc_segment_view(uint16_t seg) { return pc_segment_view_mut(seg); }
+
+uint8_t* pc_segment_view_mut(uint16_t seg) {
+    uint32_t base = uint32_t(seg) << 4;
+    return linear_run_is_plain(base, 0x10000u) ? near_of(base) : nullptr;
+}
+
+const uint8_t* pc_span_view(FarPtr p, uint32_t n) { return plain_run(p, n); }
+uint8_t* pc_span_view_mut(FarPtr p, uint32_t n) { return plain_run(p, n); }
+
+// The string instructions themselves, with 16-bit addressing so that SI and
+// DI wrap inside their segments.
+void pc_rep_movsb(FarPtr dst, FarPtr src, uint16_t count) {
+    asm volatile(
+        "pushw %%ds\n\t"
+        "pushw %%es\n\t"
+        "movw %w3, %%es\n\t"
+        "movw %w4, %%ds\n\t"
+        "rep movsb\n\t"
+        "popw %%es\n\t"
+        "popw %%ds"
+        : "+D"(dst.off), "+S"(src.off), "+c"(count)
+        : "r"(dst.seg), "r"(src.seg)
+        : "memory");
+}
+
+void pc_rep_stosb(FarPtr dst, uint8_t value, uint16_t count) {
+    asm volatile("pushw %%es\n\tmovw %w2, %%es\n\trep stosb\n\tpopw %%es"
+                 : "+D"(dst.off), "+c"(count)
+                 : "r"(dst.seg), "a"(value)
+                 : "memory");
+}
+
+void pc_copy_in(FarPtr dst, const void* src, uint32_t n) {
+    if (uint8_t* run = plain_run(dst, n)) {
+        std::memcpy(run, src, n);
+        return;
+    }
+    const uint8_t* s = static_cast<const uint8_t*>(src);
+    for (uint32_t i = 0; i < n; ++i) pc_poke8(pc_far_add(dst, int32_t(i)), s[i]);
+}
+
+void pc_copy_out(void* dst, FarPtr src, uint32_t n) {
+    if (const uint8_t* run = plain_run(src, n)) {
+        std::memcpy(dst, run, n);
+        return;
+    }
+    uint8_t* d = static_cast<uint8_t*>(dst);
+    for (uint32_t i = 0; i < n; ++i) d[i] = pc_peek8(pc_far_add(src, int32_t(i)));
+}
+
+void pc_fill(FarPtr dst, uint8_t value, uint32_t n) {
+    if (uint8_t* run = plain_run(dst, n)) {
+        std::memset(run, value, n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) pc_poke8(pc_far_add(dst, int32_t(i)), value);
+}

@@ -1,0 +1,74 @@
+// The DOS machine's inline accessors: far memory and video memory by
+// segment:offset, as the CPU does them.
+//
+// FS is loaded for each far access; GS holds A000h for the whole run (the
+// start-up code sets it, the interrupt thunks and the BIOS calls keep it),
+// so that a video memory access is one instruction. Reached through
+// platform/pc.h only.
+#pragma once
+
+#include <cstdint>
+
+inline uint8_t pc_peek8(FarPtr p) {
+    uint8_t v;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(v) : "r"(p.seg), "r"(uint32_t(p.off)) : "memory");
+    return v;
+}
+
+inline void pc_poke8(FarPtr p, uint8_t v) {
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(p.seg), "r"(uint32_t(p.off)), "q"(v) : "memory");
+}
+
+// A word at offset FFFFh is two byte accesses, low byte at FFFFh and high
+// byte at 0000h, as the offset arithmetic of the segment has it.
+inline uint16_t pc_peek16(FarPtr p) {
+    if (p.off == 0xFFFF) return uint16_t(pc_peek8(p) | (pc_peek8(pc_far_add(p, 1)) << 8));
+    uint16_t v;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0" : "=r"(v) : "r"(p.seg), "r"(uint32_t(p.off)) : "memory");
+    return v;
+}
+
+inline void pc_poke16(FarPtr p, uint16_t v) {
+    if (p.off == 0xFFFF) {
+        pc_poke8(p, uint8_t(v));
+        pc_poke8(pc_far_add(p, 1), uint8_t(v >> 8));
+        return;
+    }
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)" : : "r"(p.seg), "r"(uint32_t(p.off)), "r"(v) : "memory");
+}
+
+inline uint8_t pc_vram_read8(uint16_t offset) {
+    uint8_t v;
+    asm volatile("movb %%gs:(%1), %0" : "=q"(v) : "r"(uint32_t(offset)) : "memory");
+    return v;
+}
+
+inline void pc_vram_write8(uint16_t offset, uint8_t value) {
+    asm volatile("movb %1, %%gs:(%0)" : : "r"(uint32_t(offset)), "q"(value) : "memory");
+}
+
+template <bool SkipZero>
+inline void pc_vram_store_column(uint16_t dst, uint16_t stride, const uint8_t* src_view,
+                                 uint16_t src, uint16_t src_step, int count) {
+    for (; count > 0; --count) {
+        uint8_t v = src_view[src];
+        if (!SkipZero || v != 0) pc_vram_write8(dst, v);
+        dst = uint16_t(dst + stride);
+        src = uint16_t(src + src_step);
+    }
+}
+
+inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, int count) {
+    for (; count > 0; --count) {
+        pc_vram_write8(dst, value);
+        dst = uint16_t(dst + stride);
+    }
+}
+
+// rep stosw with 16-bit addressing: DI wraps inside the segment.
+inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
+    asm volatile("pushw %%es\n\tmovw %w0, %%es\n\trep stosw\n\tpopw %%es"
+                 : "+r"(dst.seg), "+D"(dst.off), "+c"(count)
+                 : "a"(value)
+                 : "memory");
+}

@@ -1,0 +1,107 @@
+// The DOS services of the seam: calendar time, the console, deleting a
+// file, the pseudo-random generator.
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos/internal.h"
+
+namespace {
+
+uint32_t rand_state = 1;
+
+struct DosDate {
+    uint16_t year;
+    uint8_t month, day;
+};
+
+DosDate dos_date() {
+    PcDosRegs r{0x2A00, 0, 0, 0, false};
+    pc_dos_call(&r);
+    return DosDate{r.cx, pc_hi(r.dx), pc_lo(r.dx)};
+}
+
+// Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
+int32_t days_from_civil(int32_t y, int32_t m, int32_t d) {
+    y -= m <= 2;
+    const int32_t era = (y >= 0 ? y : y - 399) / 400;
+    const int32_t yoe = y - era * 400;
+    const int32_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool stdout_is_console() {
+    PcDosRegs r{0x4400, 1, 0, 0, false};
+    pc_dos_call(&r);
+    return !r.carry && (r.dx & 0x0080) != 0 && (r.dx & 0x0002) != 0;
+}
+
+void write_stdout(const char* bytes, uint16_t n) {
+    if (n == 0) return;
+    PcDosRegs r{0x4000, 1, n, pc_dos_near(bytes), false};
+    pc_dos_call(&r);
+}
+
+}  // namespace
+
+// Local time, as DOS keeps it, in whole seconds. The date is read again
+// after the time, so that a midnight in between is not a day off.
+int32_t pc_time() {
+    DosDate date = dos_date();
+    PcDosRegs t;
+    for (;;) {
+        t = PcDosRegs{0x2C00, 0, 0, 0, false};
+        pc_dos_call(&t);
+        DosDate again = dos_date();
+        if (again.day == date.day && again.month == date.month && again.year == date.year) break;
+        date = again;
+    }
+    int32_t days = days_from_civil(date.year, date.month, date.day);
+    return days * 86400 + int32_t(pc_hi(t.cx)) * 3600 + int32_t(pc_lo(t.cx)) * 60 + pc_hi(t.dx);
+}
+
+void pc_srand(uint32_t seed) { rand_state = seed; }
+
+int pc_rand() {
+    rand_state = rand_state * 1103515245u + 12345u;
+    return int((rand_state / 65536u) % 32768u);
+}
+
+bool pc_dos_delete_file(const char* name) {
+    PcDosRegs r{0x4100, 0, 0, pc_dos_near(name), false};
+    pc_dos_call(&r);
+    return r.carry;
+}
+
+// Clears the text screen only when standard output is the console; output
+// sent to a file gets nothing.
+void pc_console_clear() {
+    if (!stdout_is_console()) return;
+    PcRegs r{0x0F00, 0, 0, 0, false, false};
+    pc_int86(0x10, &r);
+    uint8_t cols = pc_hi(r.ax), page = pc_hi(r.bx);
+    uint8_t rows = pc_peek8(FarPtr{PC_BDA_SEGMENT, 0x84});  // rows - 1, kept by the EGA/VGA BIOS
+    if (rows == 0) rows = 24;
+    PcRegs scroll{0x0600, 0x0700, 0, uint16_t(rows << 8 | uint8_t(cols - 1)), false, false};
+    pc_int86(0x10, &scroll);
+    PcRegs cursor{0x0200, uint16_t(page << 8), 0, 0, false, false};
+    pc_int86(0x10, &cursor);
+}
+
+// Text lines end in CR LF on DOS.
+void pc_console_write(const char* text) {
+    static const char crlf[2] = {'\r', '\n'};
+    while (*text) {
+        const char* nl = std::strchr(text, '\n');
+        uint16_t n = uint16_t(nl ? nl - text : std::strlen(text));
+        write_stdout(text, n);
+        if (!nl) break;
+        write_stdout(crlf, 2);
+        text = nl + 1;
+    }
+}
+
+extern "C" void abort() {
+    pc_console_write("Abnormal program termination\n");
+    pc_exit(3);
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the DOS programs (BUMTOR.COM and CONFORM.COM) and the game's data
+# files, puts them in build/dos/game/, and starts the game there in DOSBox.
+# The folder is what a real DOS PC needs: copy it over and run BUMTOR.COM.
+# DOSBOX_CYCLES sets DOSBox's speed (default: max).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh --dos
+cmake --preset play > /dev/null
+cmake --build --preset play -j "$(nproc)" --target game_data
+cmake --preset dos > /dev/null
+cmake --build --preset dos -j "$(nproc)"
+game=build/dos/game
+mkdir -p "$game"
+cp build/dos/BUMTOR.COM build/dos/CONFORM.COM build/play/game-data/bumtor.spr build/play/game-data/buback.pcx "$game/"
+echo "The DOS programs and data are in $game"
+[ "${1:-}" = --build-only ] && exit 0
+DOSBOX_WINDOW=1 exec bash scripts/dosbox_run.sh "$game" 86400 "${DOSBOX_CYCLES:-max}" 'BUMTOR.COM'

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The DOS programs checked in DOSBox: the conformance program's dump must
+# equal the stand-in's byte for byte, and one short game of BUMTOR.COM is
+# played through the DOSBox window under Xvfb. Needs the release build (for
+# the game's data files and the stand-in's conformance program).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+cmake --preset dos > /dev/null
+cmake --build --preset dos -j "${BUM_JOBS:-$(nproc)}"
+python3 scripts/dos_sizes.py build/dos/BUMTOR.COM.map build/dos/CONFORM.COM.map
+data=build/release/game-data
+work=build/dos/check
+rm -rf "$work"
+mkdir -p "$work/standin" "$work/c"
+
+echo "== conformance: stand-in"
+bash tests/conformance/run_standin.sh "$root/build/release/conform" "$root/$data" "$root/$work/standin"
+echo "== conformance: DOSBox"
+cp build/dos/CONFORM.COM "$data/bumtor.spr" "$data/buback.pcx" "$work/c/"
+bash scripts/dosbox_run.sh "$work/c" 120 max 'CONFORM.COM > CONFORM.OUT'
+tr -d '\r' < "$work/c/CONFORM.OUT"
+python3 scripts/conformance_diff.py "$work/standin/CONFORM.DMP" "$work/c/CONFORM.DMP"
+
+echo "== game: DOSBox under Xvfb"
+play="$work/play"
+mkdir -p "$play"
+cp build/dos/BUMTOR.COM build/dos/DOSSTATE.COM "$data/bumtor.spr" "$data/buback.pcx" "$play/"
+xvfb_pid=""
+dosbox_pid=""
+cleanup() {
+  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+exec 9> "$work/xvfb.display"
+Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/xvfb.display")"
+[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+
+DOSBOX_WINDOW=1 bash scripts/dosbox_run.sh "$play" 100 max \
+  'DOSSTATE.COM > BEFORE.TXT' \
+  'BUMTOR.COM > GAME.OUT' \
+  'if errorlevel 1 echo failed > STATUS.TXT' \
+  'DOSSTATE.COM > AFTER.TXT' &
+dosbox_pid=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name 'Program: *BUMTOR' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no DOSBox window running the game"; exit 1; }
+xdotool mousemove --window "$window" 320 200
+xdotool windowfocus "$window" 2>/dev/null || true
+shot() { import -window "$window" "$@"; }
+press() { xdotool keydown "$1"; sleep "${2:-0.12}"; xdotool keyup "$1"; }
+
+# The opening: the critter on the lawn, many colours, before Space.
+sleep 2
+shot "$play/opening.png"
+colours=$(convert "$play/opening.png" -format '%k' info:)
+[ "$colours" -gt 50 ] || { echo "the opening shows $colours colours"; exit 1; }
+press space 0.3
+sleep 1.5
+# The score panel's digits before any strike, then strikes over every hole
+# until they change: a strike has scored.
+score_box() { shot -crop 120x36+270+104 +repage "$1"; }
+score_box "$play/score0.png"
+scored=0
+for _ in $(seq 20); do
+  for k in KP_7 KP_8 KP_9 KP_4 KP_5 KP_6 KP_1 KP_2 KP_3; do press "$k"; sleep 0.04; done
+  score_box "$play/score1.png"
+  if [ "$(compare -metric AE "$play/score0.png" "$play/score1.png" null: 2>&1 || true)" != 0 ]; then
+    scored=1
+    break
+  fi
+done
+[ "$scored" = 1 ] || { echo "no strike scored"; exit 1; }
+shot "$play/playing.png"
+press Escape 0.3
+for _ in $(seq 200); do kill -0 "$dosbox_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$dosbox_pid" || { echo "DOSBox did not end"; exit 1; }
+dosbox_pid=""
+
+out=$(tr -d '\r' < "$play/GAME.OUT")
+printf '%s\n' "$out"
+# DOSBox's shell makes the redirection's file whether or not the test holds.
+! grep -q failed "$play/STATUS.TXT" 2>/dev/null || { echo "the game ended with an error status"; exit 1; }
+score=$(printf '%s\n' "$out" | sed -n 's/^| *\([0-9][0-9]*\) *|$/\1/p')
+[ -n "$score" ] && [ "$score" -gt 0 ] || { echo "no score in the score box"; exit 1; }
+hiscore=$(find "$play" -maxdepth 1 -iname hiscore.dat | head -1)
+[ -n "$hiscore" ] && [ "$(stat -c %s "$hiscore")" -eq 1 ] || { echo "no one-byte hiscore.dat"; exit 1; }
+[ "$(od -An -tu1 "$hiscore" | tr -d ' ')" -eq "$score" ] || { echo "hiscore.dat does not hold $score"; exit 1; }
+cmp "$play/BEFORE.TXT" "$play/AFTER.TXT" || { echo "the game left vectors, video mode or memory changed"; diff "$play/BEFORE.TXT" "$play/AFTER.TXT" | head; exit 1; }
+echo "DOS game: scored $score; hiscore.dat written; vectors, video mode and memory as before"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs DOS commands in DOSBox with the given folder as C:, headless unless
+# DOSBOX_WINDOW=1, and returns when DOSBox has exited (or after the time
+# limit, with status 124). The commands' output goes where they redirect it.
+# Usage: dosbox_run.sh FOLDER SECONDS CYCLES COMMAND...
+#   CYCLES: "max" or a fixed count of instructions per millisecond.
+set -euo pipefail
+folder=$(cd "$1" && pwd) seconds=$2 cycles=$3
+shift 3
+[ "$cycles" = max ] || cycles="fixed $cycles"
+conf=$(mktemp --suffix=.conf)
+trap 'rm -f "$conf"' EXIT
+{
+  printf '[sdl]\nautolock=false\n'
+  printf '[dosbox]\nmachine=vgaonly\nmemsize=16\n'
+  printf '[cpu]\ncore=normal\ncputype=386\ncycles=%s\n' "$cycles"
+  printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
+  printf '[autoexec]\nmount c "%s"\nc:\n' "$folder"
+  for c in "$@"; do printf '%s\n' "$c"; done
+  printf 'exit\n'
+} > "$conf"
+if [ "${DOSBOX_WINDOW:-0}" != 1 ]; then
+  export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+fi
+export SDL_AUDIODRIVER=dummy
+# Now and then SDL fails to open the X display at start-up; that is tried
+# again, a little later.
+log="$folder/../dosbox.log"
+for attempt in 1 2 3; do
+  status=0
+  timeout -k 5 "$seconds" dosbox -conf "$conf" < /dev/null > "$log" 2>&1 || status=$?
+  grep -q "Can't init SDL" "$log" || break
+  echo "dosbox_run: SDL did not start (attempt $attempt)" >&2
+  sleep 1
+done
+exit "$status"
