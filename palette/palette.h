@@ -34,6 +34,7 @@ extern uint8_t pal_auto_apply;
 // Returns once Input Status 1 shows a vertical retrace in progress (at once
 // if one already is).
 void pal_wait_retrace();
+// The whole DAC from buf, or into it, once a vertical retrace is in progress.
 void pal_dac_write_all(const Palette* buf);
 void pal_dac_read_all(Palette* buf);
 // Entries first..last from their full-palette positions in buf (bytes
@@ -42,6 +43,7 @@ void pal_dac_write_range(uint8_t first, uint8_t last, const Palette* buf);
 // Entries first..last packed at the start of buf (3 x (last - first + 1)
 // bytes); the rest of buf is untouched. Nothing happens when first > last.
 void pal_dac_read_range(uint8_t first, uint8_t last, Palette* buf);
+// One entry, at once (no wait for the retrace).
 void pal_dac_set_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 void pal_dac_get_entry(uint8_t index, uint8_t* red_out, uint8_t* green_out, uint8_t* blue_out);
 // pal_current = pal_loaded, and show it.

@@ -15,7 +15,9 @@ extern const Palette pal_builtin;
 // Read into pal_current and show it; without the file, show and keep
 // pal_builtin. A short file replaces only its first bytes of pal_current.
 void pal_load(FileName* name);
+// Writes pal_current.
 void pal_save(FileName* name);
 // Read into buffer only; without the file, buffer is untouched.
 void pal_load_into(FileName* name, Palette* buffer);
+// Writes buffer.
 void pal_save_from(FileName* name, const Palette* buffer);

@@ -17,6 +17,7 @@ uint16_t sys_read_key();
 uint16_t sys_poll_key();
 // Stores high x 256 + low at out and returns it.
 uint16_t sys_pack_word(uint8_t high, uint8_t low, uint16_t* out);
+// Stores the high and low bytes of value.
 void sys_unpack_word(uint16_t value, uint8_t* high_out, uint8_t* low_out);
 // Cuts the path after its last backslash, keeping drive and folders.
 void sys_strip_file_name(char* path);
