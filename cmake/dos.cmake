@@ -51,3 +51,7 @@ target_link_libraries(dos_state PRIVATE platform)
 # The frame rate the game holds, for finding the slowest machine it needs.
 bum_dos_program(frame_rate FRAMES host/dos/frame_rate.cpp)
 target_link_libraries(frame_rate PRIVATE bumgame bumlib platform)
+
+# Every way out of a program, for the check that DOS gets its state back.
+bum_dos_program(exit_check EXITS host/dos/exit_check.cpp)
+target_link_libraries(exit_check PRIVATE bumlib platform)
