@@ -15,8 +15,8 @@ KeyRecording s_keys;
 
 }  // namespace
 
-bool host_key_record_open(const std::string& path, const char* program, int64_t epoch,
-                          std::string* error) {
+bool host_key_record_open(const std::string& path, const char* program, const std::string& replay_options,
+                          int64_t epoch, std::string* error) {
     s_keys = KeyRecording{};
     s_keys.file = std::fopen(path.c_str(), "w");
     if (!s_keys.file) {
@@ -26,11 +26,11 @@ bool host_key_record_open(const std::string& path, const char* program, int64_t 
     s_keys.path = path;
     int n = std::fprintf(s_keys.file,
                          "# Keys played on %s, in milliseconds of machine time.\n"
-                         "# Replay: %s --headless --epoch %" PRId64 " --keys FILE\n"
+                         "# Replay: %s --headless %s --keys FILE\n"
                          "# started where the recorded run was, beside the same files (the\n"
                          "# best score kept by the program, say).\n"
                          "# epoch %" PRId64 "\n",
-                         program, program, epoch, epoch);
+                         program, program, replay_options.c_str(), epoch);
     s_keys.failed = n < 0 || std::fflush(s_keys.file) != 0;
     return true;
 }

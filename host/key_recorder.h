@@ -13,10 +13,12 @@
 
 #include "host/key_names.h"
 
-// Creates the file and writes its head; program names the program, epoch is
-// the calendar at power-on. False with error set if it cannot.
-bool host_key_record_open(const std::string& path, const char* program, int64_t epoch,
-                          std::string* error);
+// Creates the file and writes its head; program names the program,
+// replay_options are the options a replay needs besides the keys (the
+// calendar at power-on, say), epoch is that calendar. False with error set
+// if it cannot.
+bool host_key_record_open(const std::string& path, const char* program, const std::string& replay_options,
+                          int64_t epoch, std::string* error);
 
 // Writes one key event and returns the machine time to send it at: at_us
 // itself when nothing is recorded.

@@ -93,6 +93,13 @@ int64_t power_on_epoch(const HostOptions& options) {
     return int64_t(std::time(nullptr));
 }
 
+// What a replay of this run needs besides its keys, as options.
+std::string replay_options(const HostOptions& options, const PcConfig& config) {
+    std::string text = "--epoch " + std::to_string(config.epoch);
+    if (options.heap_given) text += " --heap-kb " + std::to_string(options.heap_kb);
+    return text;
+}
+
 // Null when this build has no window.
 const HostFrontEnd* choose_front_end(const HostOptions& options) {
     if (options.headless) return &host_headless_front_end;
@@ -136,7 +143,8 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
     config.watchdog_us = options.max_us;
     if (options.heap_given) config.far_heap_bytes = options.heap_kb * 1024;
     if (!options.record_path.empty() &&
-        !host_key_record_open(options.record_path, program, config.epoch, &error)) {
+        !host_key_record_open(options.record_path, program, replay_options(options, config), config.epoch,
+                              &error)) {
         complain(error);
         front_end->close();
         return HOST_EXIT_USAGE;

@@ -3,6 +3,8 @@
 // lines and the watchdog end it with their statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -201,6 +203,38 @@ TEST_F(TestCardRun, RunsRepeatExactly) {
 
 // The watchdog stops the run once 0.5 s of machine time have passed: the
 // last refresh written is the last one before that moment.
+// A recording of a scripted run is that script as machine times (each key
+// falling due just after its moment), headed by what a replay needs;
+// replaying it gives the same frames.
+TEST_F(TestCardRun, RecordingReplaysTheSameRun) {
+    write_text_file(dir_ + "/k.keys", "700 tap Up\n900 down Space\n1000 up Space\n1500 tap Esc\n");
+    ASSERT_EQ(card({"--headless", "--keys", "k.keys", "--record", "rec.keys", "--epoch", "123456", "--heap-kb",
+                    "200", "--frames", "a", "--frame-every", "10"})
+                  .status,
+              0);
+    std::string rec = slurp_file(dir_ + "/rec.keys");
+    const std::string head =
+        "# Keys played on testcard, in milliseconds of machine time.\n"
+        "# Replay: testcard --headless --epoch 123456 --heap-kb 200 --keys FILE\n"
+        "# started where the recorded run was, beside the same files (the\n"
+        "# best score kept by the program, say).\n"
+        "# epoch 123456\n"
+        "701 down Up\n781 up Up\n901 down Space\n1001 up Space\n1501 down Esc\n1581 up Esc\n";
+    EXPECT_EQ(rec.substr(0, head.size()), head);
+    unsigned long long end_ms = 0;
+    EXPECT_EQ(std::sscanf(rec.c_str() + std::min(rec.size(), head.size()), "# ended at %llu ms\n", &end_ms), 1)
+        << rec;
+    EXPECT_GE(end_ms, 1501u);
+    EXPECT_LT(end_ms, 1550u);  // the first refresh that sees Esc
+    ASSERT_EQ(card({"--headless", "--keys", "rec.keys", "--epoch", "123456", "--heap-kb", "200", "--frames", "b",
+                    "--frame-every", "10"})
+                  .status,
+              0);
+    std::map<int, std::string> a = frames_in(dir_ + "/a"), b = frames_in(dir_ + "/b");
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [number, path] : a) EXPECT_EQ(slurp_file(path), slurp_file(b[number])) << number;
+}
+
 TEST_F(TestCardRun, WatchdogEndsWithStatus3) {
     ProgramRun run = card({"--headless", "--max-seconds", "0.5", "--frames", "out"});
     EXPECT_EQ(run.status, 3);
