@@ -123,17 +123,7 @@ void pc_exit(int status) {
 }
 
 // ---------------------------------------------------------------------------
-// Ports and the interrupt flag.
-
-uint8_t pc_in8(uint16_t port) {
-    uint8_t v;
-    asm volatile("inb %w1, %b0" : "=a"(v) : "Nd"(port));
-    return v;
-}
-
-void pc_out8(uint16_t port, uint8_t value) { asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port)); }
-
-void pc_out16(uint16_t port, uint16_t value) { asm volatile("outw %w0, %w1" : : "a"(value), "Nd"(port)); }
+// The interrupt flag (the ports are inline, in pc_inline.h).
 
 void pc_cli() { asm volatile("cli" ::: "memory"); }
 void pc_sti() { asm volatile("sti" ::: "memory"); }

@@ -9,6 +9,17 @@
 
 #include <cstdint>
 
+// Ports: the in and out instructions themselves.
+inline uint8_t pc_in8(uint16_t port) {
+    uint8_t v;
+    asm volatile("inb %w1, %b0" : "=a"(v) : "Nd"(port));
+    return v;
+}
+
+inline void pc_out8(uint16_t port, uint8_t value) { asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port)); }
+
+inline void pc_out16(uint16_t port, uint16_t value) { asm volatile("outw %w0, %w1" : : "a"(value), "Nd"(port)); }
+
 inline uint8_t pc_peek8(FarPtr p) {
     uint8_t v;
     asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(v) : "r"(p.seg), "r"(uint32_t(p.off)) : "memory");
