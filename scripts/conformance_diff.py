@@ -3,7 +3,7 @@
 says where they differ: palette step, plane and offset, or register."""
 import sys
 
-STEPS = 12
+STEPS = 13
 REGISTERS = (["misc"] + [f"seq {i:02X}h" for i in range(1, 5)] + [f"crtc {i:02X}h" for i in range(25)]
              + [f"gc {i:02X}h" for i in range(9)] + [f"attr {i:02X}h" for i in range(21)] + ["dac mask"])
 

@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --dos
 cmake --preset play > /dev/null
-cmake --build --preset play -j "$(nproc)" --target game_data
+cmake --build --preset play -j "${BUM_JOBS:-$(nproc)}" --target game_data
 cmake --preset dos > /dev/null
-cmake --build --preset dos -j "$(nproc)"
+cmake --build --preset dos -j "${BUM_JOBS:-$(nproc)}"
 game=build/dos/game
 mkdir -p "$game"
 cp build/dos/BUMTOR.COM build/dos/CONFORM.COM build/play/game-data/bumtor.spr build/play/game-data/buback.pcx "$game/"

@@ -21,6 +21,7 @@ echo "== conformance: DOSBox"
 cp build/dos/CONFORM.COM "$data/bumtor.spr" "$data/buback.pcx" "$work/c/"
 bash scripts/dosbox_run.sh "$work/c" 120 max 'CONFORM.COM > CONFORM.OUT' || { echo "DOSBox did not finish the conformance run"; exit 1; }
 tr -d '\r' < "$work/c/CONFORM.OUT"
+! grep -q 'did not' "$work/c/CONFORM.OUT" || exit 1
 python3 scripts/conformance_diff.py "$work/standin/CONFORM.DMP" "$work/c/CONFORM.DMP"
 
 echo "== every way out: DOSBox"

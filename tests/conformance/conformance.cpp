@@ -2,9 +2,9 @@
 // operation of the library on fixed inputs, then the machine's state in a
 // file. Built for the stand-in and for DOS; the two files must be equal.
 //
-// "CONFORM.DMP" holds, in order: the magic "BUMCONF1", the four planes
-// (65,536 bytes each, plane 0 first), the DAC after each palette step
-// (768 bytes each), the final DAC, and 61 register bytes (see
+// "CONFORM.DMP" holds, in order: the magic "BUMCONF1", the DAC after each
+// of 13 palette steps (768 bytes each), the four planes (65,536 bytes each,
+// plane 0 first), the final DAC, and 61 register bytes (see
 // dump_registers).
 // The game's "bumtor.spr" and "buback.pcx" must be in the current directory.
 #include "tests/conformance/conformance.h"
@@ -21,6 +21,7 @@ constexpr int BANK_SPRITES = 32;
 
 int dump = -1;
 bool dump_ok = true;
+bool round_trips_ok = true;
 uint8_t chunk[DUMP_CHUNK];
 Sprite bank[BANK_SPRITES];
 Sprite background[2];
@@ -185,6 +186,15 @@ void storage_round_trips() {
     for (int i = 0; i < 6; ++i) spr_draw(int16_t(i * 52), 170, &back[i], 0);
     bank_free(0, 5, back);
     spr_free(&part);
+    // The palette saved above comes back over one that differs from it.
+    Palette saved_palette = pal_current;
+    for (int i = 0; i < 48; ++i) pal_current.rgb[i] = uint8_t(63 - pal_current.rgb[i] % 64);
+    pal_dac_write_all(&pal_current);
+    pal_load(&pal);
+    if (std::memcmp(&pal_current, &saved_palette, sizeof saved_palette) != 0) {
+        pc_console_write("conform: the palette file did not come back\n");
+        round_trips_ok = false;
+    }
     const FileName* files[] = {&pcx, &cel, &sed, &spr, &pal};
     for (const FileName* f : files) pc_dos_delete_file(f->text);
 }
@@ -226,6 +236,12 @@ void palette_steps() {
     pal_dac_set_entry(7, 63, 1, 2);
     pal_dac_write_range(250, 255, &other);
     dump_dac();
+    // A flip that uploads colours with it, then the page and the panning
+    // the registers are dumped with.
+    scr_show_page_palette(screen.page_rows[0][0], 240, 8, other.rgb + 30);
+    dump_dac();
+    scr_show_page(screen.page_rows[1][0]);
+    scr_scroll_to(3, 10);
 }
 
 void dump_planes() {
@@ -297,8 +313,6 @@ int conformance_main() {
     draw_page(3);
     draw_bank();
     storage_round_trips();
-    scr_show_page(screen.page_rows[1][0]);
-    scr_scroll_to(3, 10);
 
     dump = pc_file_open("CONFORM.DMP", PC_FILE_CREATE);
     if (dump < 0) {
@@ -316,5 +330,5 @@ int conformance_main() {
     }
     scr_text_mode();
     pc_console_write("conform: CONFORM.DMP written\n");
-    return 0;
+    return round_trips_ok ? 0 : 4;
 }

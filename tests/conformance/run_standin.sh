@@ -12,12 +12,12 @@ cd "$run"
 timeout 60 "$program" --headless > out.txt
 grep -q 'CONFORM.DMP written' out.txt
 dump=CONFORM.DMP
-# magic 8 + 12 palette steps + planes + final DAC + 61 register bytes
-want=$((8 + 13 * 768 + 4 * 65536 + 61))
+# magic 8 + 13 palette steps + planes + final DAC + 61 register bytes
+want=$((8 + 14 * 768 + 4 * 65536 + 61))
 size=$(stat -c %s "$dump")
 [ "$size" -eq "$want" ] || { echo "dump is $size bytes, want $want"; exit 1; }
 [ "$(head -c 8 "$dump")" = BUMCONF1 ] || { echo "bad magic"; exit 1; }
-distinct=$(tail -c +$((8 + 12 * 768 + 1)) "$dump" | head -c 262144 | od -An -v -tu1 | tr -s ' ' '\n' | sort -u | wc -l)
+distinct=$(tail -c +$((8 + 13 * 768 + 1)) "$dump" | head -c 262144 | od -An -v -tu1 | tr -s ' ' '\n' | sort -u | wc -l)
 [ "$distinct" -gt 100 ] || { echo "planes hold only $distinct values"; exit 1; }
 # The files saved and read back are gone again.
 [ -z "$(ls CONF?.* 2>/dev/null)" ] || { echo "round-trip files left behind"; exit 1; }
