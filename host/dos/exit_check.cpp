@@ -5,6 +5,9 @@
 //   EXITS R   returns from main (status 0)
 //   EXITS X   calls pc_exit(5)
 //   EXITS D   divides by zero (status 255)
+//   EXITS S   calls a handler of ours from a stack of somebody else's and
+//             returns 0 when the thunk ran it on our own stack and gave
+//             every register back, 7 when not
 #include "display/screen.h"
 #include "palette/palette.h"
 #include "platform/pc.h"
@@ -19,6 +22,74 @@ char first_argument() {
     for (int i = 0; i < 126 && tail[i] != '\r'; ++i)
         if (tail[i] != ' ') return tail[i];
     return 0;
+}
+
+constexpr uint8_t USER_VECTOR = 0x60;
+uint16_t handler_calls = 0;
+uint16_t handler_stack = 0;
+
+void user_handler() {
+    ++handler_calls;
+    asm volatile("movw %%ss, %0" : "=r"(handler_stack));
+}
+
+}  // namespace
+
+// What the foreign-stack call leaves, outside any frame: SS and ESP change
+// under it.
+extern "C" {
+uint16_t exits_ss;
+uint32_t exits_esp, exits_ebp;
+uint32_t exits_regs[6];
+}
+
+namespace {
+
+// int 60h with SS:SP in a far block and known values in every register.
+void interrupt_on_foreign_stack(uint16_t stack_seg) {
+    asm volatile(
+        "movl %%ebp, exits_ebp\n\t"
+        "movw %%ss, exits_ss\n\t"
+        "movl %%esp, exits_esp\n\t"
+        "cli\n\t"
+        "movw %%ax, %%ss\n\t"
+        "movl $0xFFC, %%esp\n\t"
+        "sti\n\t"
+        "movl $0x11111111, %%ebx\n\t"
+        "movl $0x22222222, %%ecx\n\t"
+        "movl $0x33333333, %%edx\n\t"
+        "movl $0x44444444, %%esi\n\t"
+        "movl $0x55555555, %%edi\n\t"
+        "movl $0x66666666, %%ebp\n\t"
+        "int $0x60\n\t"
+        "movl %%ebx, exits_regs\n\t"
+        "movl %%ecx, exits_regs+4\n\t"
+        "movl %%edx, exits_regs+8\n\t"
+        "movl %%esi, exits_regs+12\n\t"
+        "movl %%edi, exits_regs+16\n\t"
+        "movl %%ebp, exits_regs+20\n\t"
+        "cli\n\t"
+        "movw exits_ss, %%ss\n\t"
+        "movl exits_esp, %%esp\n\t"
+        "sti\n\t"
+        "movl exits_ebp, %%ebp"
+        :
+        : "a"(stack_seg)
+        : "ebx", "ecx", "edx", "esi", "edi", "memory", "cc");
+}
+
+int foreign_stack_check() {
+    FarPtr stack = pc_far_alloc(0x1000);
+    if (pc_far_is_null(stack)) return 7;
+    pc_set_vector(USER_VECTOR, user_handler);
+    interrupt_on_foreign_stack(stack.seg);
+    uint16_t ours;
+    asm volatile("movw %%ds, %0" : "=r"(ours));
+    bool ok = handler_calls == 1 && handler_stack == ours;
+    for (int i = 0; i < 6; ++i) ok = ok && exits_regs[i] == 0x11111111u * uint32_t(i + 1);
+    pc_console_write(ok ? "foreign stack: handler on our stack, registers kept\n"
+                        : "foreign stack: FAILED\n");
+    return ok ? 0 : 7;
 }
 
 void divide_by_zero() {
@@ -37,6 +108,7 @@ int main() {
     switch (first_argument()) {
     case 'X': pc_exit(5);
     case 'D': divide_by_zero(); break;
+    case 'S': return foreign_stack_check();
     default: break;
     }
     return 0;
