@@ -89,10 +89,15 @@ xdotool windowfocus "$window" 2>/dev/null || true
 shot() { import -window "$window" "$@"; }
 press() { xdotool keydown "$1"; sleep "${2:-0.12}"; xdotool keyup "$1"; }
 
-# The opening: the critter on the lawn, many colours, before Space.
-sleep 2
-shot "$play/opening.png"
-colours=$(convert "$play/opening.png" -format '%k' info:)
+# The opening: the critter on the lawn, many colours once it has faded in,
+# before Space.
+colours=0
+for _ in $(seq 40); do
+  sleep 0.25
+  shot "$play/opening.png"
+  colours=$(convert "$play/opening.png" -format '%k' info:)
+  [ "$colours" -gt 50 ] && break
+done
 [ "$colours" -gt 50 ] || { echo "the opening shows $colours colours"; exit 1; }
 press space 0.3
 sleep 1.5

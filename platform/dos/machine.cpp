@@ -78,7 +78,6 @@ extern "C" [[noreturn]] void pc_dos_start(uint16_t psp) {
     pc_dos_base = uint32_t(psp) << 4;
     // Give DOS back all but our segment; the far heap comes from the rest.
     PcDosRegs shrink{0x4A00, PROGRAM_PARAGRAPHS, 0, 0, false};
-    asm volatile("" ::: "memory");
     pc_dos_call(&shrink);
     start_video_mode = video_mode();
     dos_set_vector(CTRL_C_VECTOR, our_far(handler_word(pc_dos_break_handler)));
