@@ -83,6 +83,41 @@ TEST_F(PictureFileTest, EveryFormatLoadsBackWhatItSaved) {
     }
 }
 
+// Without memory to pack the sprite in place, a saver leaves it exactly as
+// it was and still writes the file, packing while it writes: the file is
+// the one a successful packing would have given.
+TEST_F(PictureFileTest, SaversWithoutMemoryToPackWriteTheFileAllTheSame) {
+    const int16_t w = 120, h = 90;
+    Bytes pixels = flat_picture(w, h);
+    for (const Format& f : formats) {
+        if (!f.packs) continue;
+        SCOPED_TRACE(f.ext);
+        std::string file = std::string("tight.") + f.ext, roomy = std::string("roomy.") + f.ext;
+        Sprite reference = make_sprite(w, h, pixels);
+        FileName rn = name(roomy);
+        f.save(&rn, &reference);
+        ASSERT_EQ(spr_is_packed(&reference), 1);
+        spr_free(&reference);
+
+        // The raw block and nothing else fits.
+        pc_far_heap_reset(uint32_t(w * h + 15) / 16 * 16);
+        Sprite s = make_sprite(w, h, pixels);
+        FarPtr before = s.pixels;
+        FileName n = name(file);
+        f.save(&n, &s);
+        EXPECT_TRUE(pc_far_equal(s.pixels, before));
+        EXPECT_EQ(s.size, w * h + 4);
+        EXPECT_EQ(data_of(s), pixels);
+        EXPECT_EQ(read_file(file), read_file(roomy));
+        spr_free(&s);
+        pc_far_heap_reset(PC_FAR_HEAP_DEFAULT);
+        Sprite back{};
+        ASSERT_EQ(f.load(&n, &back), 1);
+        EXPECT_EQ(pixels_of(back), pixels);
+        spr_free(&back);
+    }
+}
+
 TEST_F(PictureFileTest, ASaverPacksARawSpriteInPlaceOnce) {
     Sprite pcx = make_sprite(64, 40, flat_picture(64, 40));
     FileName n = name("flat.pcx");
