@@ -5,7 +5,8 @@
 // opened for update (missing, read-only, not a regular file), or an empty
 // one, leaves it as it is.
 void best_score_load();
-// Puts a file holding the byte in the old one's place; nothing changes when
+// Puts a file holding the byte in the old one's place (where no file can be
+// made beside it, changes a writable old file in place); nothing changes when
 // that cannot be done (the old file is not a writable regular file, the disk
 // is full).
 void best_score_save();

@@ -168,10 +168,17 @@ int32_t pc_file_read_far(int h, FarPtr dst, uint16_t n) {
     return done;
 }
 
+// As DOS has it, a write of 0 bytes cuts the file off at the position.
 int32_t pc_file_write(int h, const void* buf, uint16_t n) {
     pc_irq_dispatch();
     OpenFile* f = file_of(h);
     if (!f) return -1;
+    if (n == 0) {
+        off_t at = lseek(f->fd, 0, SEEK_CUR);
+        if (at >= 0 && ftruncate(f->fd, at) == 0) return 0;
+        f->failed = true;
+        return -1;
+    }
     return write_all(f, static_cast<const uint8_t*>(buf), n);
 }
 

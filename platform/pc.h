@@ -134,7 +134,8 @@ constexpr int PC_FILES_OPEN_MAX = 15;  // handles a program may hold at once
 int pc_file_open(const char* name, int mode);               // a handle >= 0, or -1
 int32_t pc_file_read(int h, void* buf, uint16_t n);        // bytes read, 0 at the end, -1 on error
 int32_t pc_file_read_far(int h, FarPtr dst, uint16_t n);   // the same, straight into far memory
-int32_t pc_file_write(int h, const void* buf, uint16_t n); // bytes written (fewer: disk full), -1 on error
+// Bytes written (fewer: disk full), -1 on error; 0 bytes cut the file off at the position.
+int32_t pc_file_write(int h, const void* buf, uint16_t n);
 int32_t pc_file_write_far(int h, FarPtr src, uint16_t n);
 int32_t pc_file_seek(int h, int32_t offset, int whence);   // the new position, or -1
 // False when the handle was not open or written data may not have reached the disk.

@@ -147,6 +147,20 @@ TEST_F(BestScoreFileTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(read_all("other"), "x");
 }
 
+// Where no file can be made beside it, a writable best-score file is
+// changed in place, and is never empty on the way.
+TEST_F(BestScoreFileTest, WithoutRoomBesideItTheFileIsChangedInPlace) {
+    std::filesystem::create_directory("hiscore.new");  // nothing of that name can be made
+    write_all("hiscore.dat", "older and longer");
+    best_score = 65;
+    best_score_save();
+    EXPECT_EQ(read_all("hiscore.dat"), "A");
+    EXPECT_TRUE(std::filesystem::is_directory("hiscore.new"));
+    std::filesystem::remove("hiscore.dat");
+    best_score_save();  // and no file is made where there was none
+    EXPECT_FALSE(std::filesystem::exists("hiscore.dat"));
+}
+
 // The clock reads whole calendar seconds; one that steps past 0 between two
 // frames shows 0 and ends the game like one that reaches it.
 TEST_F(GameTest, ClockNeverGoesBelowZero) {

@@ -71,6 +71,13 @@ TEST_F(FilesTest, ReadsWritesAndSeeksARegularFile) {
     EXPECT_TRUE(pc_file_close(h));
     EXPECT_EQ(get("a.bin"), Bytes({1, 1, 3, 4, 5}));
 
+    h = open("a.bin", PC_FILE_UPDATE);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(pc_file_seek(h, 2, PC_SEEK_SET), 2);
+    EXPECT_EQ(pc_file_write(h, data, 0), 0);  // cut off here
+    EXPECT_TRUE(pc_file_close(h));
+    EXPECT_EQ(get("a.bin"), Bytes({1, 1}));
+
     h = open("a.bin", PC_FILE_CREATE);  // emptied
     ASSERT_GE(h, 0);
     EXPECT_TRUE(pc_file_close(h));
