@@ -6,7 +6,9 @@
 //
 // Coordinates and counts are 16-bit signed. Operations ending in _noclip
 // trust the caller to keep the image on the page; the others clip against
-// the Screen's clip rectangle. An empty sprite (null pixels) draws nothing.
+// the Screen's clip rectangle. An empty sprite (null pixels) draws nothing. A
+// packed sprite is drawn from its pixels in the work buffer, and not at all
+// when no buffer can be had: no draw reads past a sprite's block.
 // Colour 0 is transparent unless screen.blit_opaque is 1 (oriented and scaled
 // blits); the rotated draw always skips it; mosaic squares are always filled.
 //
