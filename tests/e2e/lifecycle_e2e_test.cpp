@@ -171,3 +171,40 @@ TEST_F(GameE2eTest, SameSeedAndKeysGiveTheSameFrames) {
     // Another seed gives other targets: the frames do depend on it.
     EXPECT_GT(differing, 0u);
 }
+
+// A pipe, a link to another file or a dangling link in the best-score
+// file's place: the game neither waits on it nor writes through it, plays
+// and ends as ever, and leaves it as it was.
+TEST_F(GameE2eTest, ABestScoreFileThatIsNoRegularFileIsLeftAlone) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        int (*make)(const std::string& dir);
+        fs::file_type type;
+    } cases[] = {
+        {"pipe", [](const std::string& d) { return mkfifo((d + "/hiscore.dat").c_str(), 0666); }, fs::file_type::fifo},
+        {"link to another file", [](const std::string& d) { return symlink("other", (d + "/hiscore.dat").c_str()); },
+         fs::file_type::symlink},
+        {"dangling link", [](const std::string& d) { return symlink("made", (d + "/hiscore.dat").c_str()); },
+         fs::file_type::symlink},
+    };
+    alarm(120);  // a game waiting on the pipe would hang the test: end it instead
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = new_dir();
+        ASSERT_TRUE(file_write(dir + "/other", "x"));
+        ASSERT_EQ(c.make(dir), 0);
+        GameRunSetup s;
+        s.keys = kPlayThenEsc;
+        GameRun r = run_in(dir, s);
+        EXPECT_EQ(r.exit_status, 0) << r.err;
+        EXPECT_EQ(r.out, score_box(0));
+        EXPECT_EQ(fs::symlink_status(dir + "/hiscore.dat").type(), c.type);
+        std::string other;
+        EXPECT_TRUE(file_read(dir + "/other", &other));
+        EXPECT_EQ(other, "x");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/made")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/hiscore.new")));
+    }
+    alarm(0);
+}
