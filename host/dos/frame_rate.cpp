@@ -24,6 +24,7 @@ uint32_t ticks() {
 
 int main() {
     game_start();
+    pc_srand(1);  // the same targets every run, whatever the date
     uint32_t heap_left = pc_far_free_bytes();
     start_time = pc_time();
     int16_t page = 1;
