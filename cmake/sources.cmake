@@ -8,6 +8,7 @@ set(BUM_PC_SOURCES
   platform/memory.cpp
   platform/heap.cpp
   platform/vga.cpp
+  platform/vram_blit.cpp
   platform/ports.cpp
   platform/interrupts.cpp
   platform/bios.cpp

@@ -70,17 +70,13 @@ void oriented_walk(const OrientedWalk& w) {
     uint16_t column_src = w.start;
     uint16_t column_dst = w.dst;
     for (int16_t c = w.columns; c > 0; --c) {
-        if constexpr (View && Vram) {
-            pc_vram_store_column<!Opaque>(column_dst, down, src.view, column_src, inner, rows);
-        } else {
-            uint16_t s = column_src;
-            uint16_t d = column_dst;
-            for (int16_t r = rows; r > 0; --r) {
-                const uint8_t v = pixel_read<View>(src, s);
-                if (Opaque || v != 0) pixel_write<Vram>(dst_seg, d, v);
-                d = uint16_t(d + down);
-                s = uint16_t(s + inner);
-            }
+        uint16_t s = column_src;
+        uint16_t d = column_dst;
+        for (int16_t r = rows; r > 0; --r) {
+            const uint8_t v = pixel_read<View>(src, s);
+            if (Opaque || v != 0) pixel_write<Vram>(dst_seg, d, v);
+            d = uint16_t(d + down);
+            s = uint16_t(s + inner);
         }
         plane_walk_next(mask, column_dst);
         column_src = uint16_t(column_src + outer);
@@ -106,8 +102,10 @@ void blit_oriented(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
     OrientedWalk w;
     w.dst_seg = screen.vram_segment;
     w.dst = uint16_t(row_offset + (x >> 2));
-    w.mask = plane_walk_begin(x);
-    if (orientation >= BLIT_ORIENTATIONS) return;
+    if (orientation >= BLIT_ORIENTATIONS) {
+        plane_walk_begin(x);
+        return;
+    }
 
     const uint8_t flips = orient_flips[orientation];
     const bool transposed = (orientation & 4) != 0;
@@ -120,6 +118,15 @@ void blit_oriented(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
     w.columns = transposed ? nrows : ncols;
     w.rows = transposed ? ncols : nrows;
     w.row_bytes = row_bytes;
+    if (w.src.view != nullptr && w.dst_seg == PC_VGA_SEGMENT) {
+        // Plain source memory into video memory: the machine takes the block.
+        const OrientSteps steps = orient_steps[orientation];
+        pc_vram_blit(plane_block(w.src.view, w.start, blit_fixed_step(step_offset(steps.outer, stride)),
+                                 blit_fixed_step(step_offset(steps.inner, stride)), w.dst, row_bytes, x,
+                                 w.columns, w.rows, mode != 1));
+        return;
+    }
+    w.mask = plane_walk_begin(x);
     const unsigned variant = walk_variant(w.src.view != nullptr, w.dst_seg == PC_VGA_SEGMENT, mode == 1);
     oriented_walks[variant](w);
 }

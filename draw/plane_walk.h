@@ -76,6 +76,27 @@ inline void pixel_write(uint16_t seg, uint16_t off, uint8_t value) {
     }
 }
 
+// A whole block for pc_vram_blit, which does the column walk's port writes
+// and stores itself.
+inline PcBlitStep blit_fixed_step(uint16_t step) { return {step, 0, 0, 1}; }
+
+inline PcBlitBlock plane_block(const uint8_t* view, uint16_t src, PcBlitStep across, PcBlitStep down,
+                               uint16_t dst, int16_t row_bytes, uint16_t x, int16_t cols, int16_t rows,
+                               bool skip_zero) {
+    PcBlitBlock b;
+    b.src_view = view;
+    b.src = src;
+    b.across = across;
+    b.down = down;
+    b.dst = dst;
+    b.row_bytes = uint16_t(row_bytes);
+    b.plane = uint8_t(x & 3);
+    b.cols = cols;
+    b.rows = rows;
+    b.skip_zero = skip_zero;
+    return b;
+}
+
 // Index of a walk variant in a table of 8 instantiations: host view of the
 // source, video memory destination, opaque.
 inline unsigned walk_variant(bool view, bool vram, bool opaque) {

@@ -126,9 +126,11 @@ void blit_scaled(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
     ScaledWalk w;
     w.dst_seg = screen.vram_segment;
     w.dst = uint16_t(row_offset + (x >> 2));
-    w.mask = plane_walk_begin(x);
     const uint8_t flip = uint8_t(flags);
-    if (flip >= FLIP_CASES) return;
+    if (flip >= FLIP_CASES) {
+        plane_walk_begin(x);
+        return;
+    }
 
     w.src = pixel_source(src);
     w.start = src.off;
@@ -140,6 +142,19 @@ void blit_scaled(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
     w.dw = dw;
     w.dh = dh;
     w.row_bytes = row_bytes;
+    if (w.src.view != nullptr && w.dst_seg == PC_VGA_SEGMENT) {
+        // Plain source memory into video memory: the machine takes the block,
+        // with the accumulators as the walk's steps.
+        const uint16_t col_step = (flip & BLIT_FLIP_X) ? uint16_t(-1) : uint16_t(1);
+        const uint16_t row_step = (flip & BLIT_FLIP_Y) ? uint16_t(-stride) : uint16_t(stride);
+        const AccumulatorStep cols = accumulator_step(ncols, dw, col_step);
+        const AccumulatorStep rows = accumulator_step(nrows, dh, row_step);
+        pc_vram_blit(plane_block(w.src.view, w.start, {cols.whole, col_step, cols.remainder, dw},
+                                 {rows.whole, row_step, rows.remainder, dh}, w.dst, row_bytes, x, dw, dh,
+                                 mode != 1));
+        return;
+    }
+    w.mask = plane_walk_begin(x);
     const unsigned variant = walk_variant(w.src.view != nullptr, w.dst_seg == PC_VGA_SEGMENT, mode == 1);
     w.flip = flip;
     scaled_walks[variant](w);

@@ -15,6 +15,7 @@ void pc_power_on(const PcConfig& config) {
     pc_interrupts_reset();
     pc_bios_reset();
     pc_vga_reset();
+    pc_vram_blit_rows_allow(true);
     pc_port_log_stop();
     pc_clock_reset();
     pc_files_reset();

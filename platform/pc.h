@@ -59,6 +59,52 @@ void pc_copy_out(void* dst, FarPtr src, uint32_t n);
 void pc_fill(FarPtr dst, uint8_t value, uint32_t n);
 
 // ---------------------------------------------------------------------------
+// Blits. A blitter's whole block goes to video memory in one call, so that a
+// machine can put it in by the quickest order it has while the result stays
+// that of the column walk below.
+//
+// The block is cols x rows screen pixels of the unchained layout: the top-left
+// one in plane `plane` at plane offset `dst`, each next screen row row_bytes
+// further, each next screen column in the next plane (the next byte after
+// plane 3). All offsets wrap at 64 KiB. The source byte of every screen pixel
+// comes from src_view, a host view of a whole segment of plain memory (see
+// pc_segment_view), at a 16-bit offset that two walks give: one from column to
+// column, starting at src, and one from row to row, starting again at the
+// column's offset in each column.
+
+// A walk's step: after each pixel add `whole`, add `remainder` to the walk's
+// accumulator (which starts at 0), and when the accumulator then reaches
+// `limit`, subtract `limit` once and add `carry`. A fixed step has remainder 0.
+struct PcBlitStep {
+    uint16_t whole;
+    uint16_t carry;
+    int32_t remainder;
+    int32_t limit;  // > 0
+};
+
+struct PcBlitBlock {
+    const uint8_t* src_view;
+    uint16_t src;          // offset of the top-left screen pixel's source byte
+    PcBlitStep across;     // to the next screen column
+    PcBlitStep down;       // to the next screen row of a column
+    uint16_t dst;
+    uint16_t row_bytes;
+    uint8_t plane;         // 0-3
+    int16_t cols, rows;    // 1 or more each
+    bool skip_zero;        // source bytes of 0 are not stored
+};
+
+// Exactly what pc_vram_blit_by_columns (at the end) does: the Sequencer index
+// set to the Map Mask, then column by column the column's plane enabled
+// (the mask 11h rotated left by the plane: 11h, 22h, 44h, 88h) and its pixels
+// stored top to bottom as CPU writes to video memory; after the last column
+// the mask of the plane after it is written too. The port accesses, the time
+// they take and the interrupts they let in are those of the walk, and so is
+// every register at the end (Sequencer index 02h, that last mask). A machine
+// with real planes implements it as that walk.
+void pc_vram_blit(const PcBlitBlock& block);
+
+// ---------------------------------------------------------------------------
 // Far heap: paragraph-aligned blocks of 1 to 65,535 bytes from conventional
 // memory below A000h; every block starts at offset 0 of its own segment.
 
@@ -159,3 +205,38 @@ void pc_console_write(const char* text);
 // and pc_rep_stosw, as each machine has them. The build puts the directory of
 // its machine's part on the include path.
 #include <pc_inline.h>
+
+// The column walk that defines pc_vram_blit.
+inline void pc_blit_step(uint16_t& offset, int32_t& acc, const PcBlitStep& step) {
+    offset = uint16_t(offset + step.whole);
+    acc += step.remainder;
+    if (acc >= step.limit) {
+        acc -= step.limit;
+        offset = uint16_t(offset + step.carry);
+    }
+}
+
+inline void pc_vram_blit_by_columns(const PcBlitBlock& b) {
+    uint8_t mask = uint8_t(0x11u << (b.plane & 3));
+    uint16_t column_dst = b.dst;
+    uint16_t column_src = b.src;
+    int32_t column_acc = 0;
+    pc_out8(0x3C4, 0x02);
+    pc_out8(0x3C5, mask);
+    for (int16_t c = b.cols; c > 0; --c) {
+        uint16_t s = column_src;
+        uint16_t d = column_dst;
+        int32_t acc = 0;
+        for (int16_t r = b.rows; r > 0; --r) {
+            const uint8_t v = b.src_view[s];
+            if (!b.skip_zero || v != 0) pc_poke8({PC_VGA_SEGMENT, d}, v);
+            d = uint16_t(d + b.row_bytes);
+            pc_blit_step(s, acc, b.down);
+        }
+        const bool next_byte = (mask & 0x80) != 0;
+        mask = uint8_t((mask << 1) | (mask >> 7));
+        if (next_byte) ++column_dst;
+        pc_out8(0x3C5, mask);
+        pc_blit_step(column_src, column_acc, b.across);
+    }
+}

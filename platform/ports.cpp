@@ -60,6 +60,17 @@ void pc_out16(uint16_t port, uint16_t value) {
     write_device(uint16_t(port + 1), uint8_t(value >> 8));
 }
 
+bool pc_ports_writes_uneventful(uint32_t writes) {
+    return !port_logging && (pc_pic_irr & ~pc_pic_imr) == 0 &&
+           pc_now_ns + uint64_t(writes) * PC_PORT_IO_NS < pc_next_event_ns;
+}
+
+void pc_ports_account_writes(uint32_t writes) {
+    pc_vga_status_poll_break();
+    pc_now_ns += uint64_t(writes) * PC_PORT_IO_NS;
+    pc_counter.port_writes += writes;
+}
+
 void pc_port_log_start(uint32_t capacity) {
     port_log.clear();
     port_log.reserve(capacity);

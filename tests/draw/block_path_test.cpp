@@ -1,0 +1,211 @@
+// The machine's block path against its column walk: the same draws from the
+// same machine state, once with blits allowed to go in row by row and once
+// with every blit taking the column walk, must leave every plane byte, every
+// VGA register, the port count and the clock the same. The cases are drawn at
+// random: all orientations and flips, sizes down to 1 x N and N x 1, clip
+// rectangles, odd columns, every page, row pitches whose rows overlap or wrap
+// round video memory, sources that wrap in their segment, and register states
+// in which the block path must stand aside.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/draw/draw_fixture.h"
+
+namespace {
+
+// A small generator of its own, so that a case is the same on every library.
+struct Rng {
+    uint64_t s;
+    uint32_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return uint32_t(s >> 16);
+    }
+    int in(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
+    bool chance(int percent) { return in(1, 100) <= percent; }
+};
+
+struct Outcome {
+    std::vector<uint32_t> planes;
+    PcVgaState vga;
+    uint64_t port_writes;
+    uint64_t clock_us;
+    uint64_t by_rows;
+    std::string what;  // the case, for the failure message
+};
+
+enum class Aside { none, write_mode_1, rotate, bit_mask, set_reset, chained, vram_log, port_log, key_pending };
+constexpr int ASIDE_KINDS = 9;
+
+void set_register_state(Aside aside) {
+    switch (aside) {
+    case Aside::none: break;
+    case Aside::write_mode_1: pc_out16(0x3CE, 0x4105); break;
+    case Aside::rotate: pc_out16(0x3CE, 0x1303); break;  // OR, rotated by 3
+    case Aside::bit_mask: pc_out16(0x3CE, 0x3C08); break;
+    case Aside::set_reset:
+        pc_out16(0x3CE, 0x0500);
+        pc_out16(0x3CE, 0x0A01);
+        break;
+    case Aside::chained: pc_out16(0x3C4, 0x0E04); break;
+    case Aside::vram_log: pc_vram_log_start(64); break;
+    case Aside::port_log: pc_port_log_start(64); break;
+    case Aside::key_pending: pc_kbd_send(0, 0x1E); break;
+    }
+}
+
+// A hash of the index, cheap enough for whole planes and segments.
+uint32_t scrambled(uint32_t i, uint32_t key) { return (i ^ key) * 2654435761u; }
+
+// The sprites' source: bytes in no order, a quarter of them 0, in one block.
+FarPtr random_source(Rng& rng, uint32_t bytes) {
+    FarPtr p = pc_far_alloc(bytes);
+    static std::vector<uint8_t> data;
+    data.resize(bytes);
+    const uint32_t key = rng.next();
+    for (uint32_t i = 0; i < bytes; ++i) {
+        const uint32_t h = scrambled(i, key);
+        data[i] = (h >> 30) == 0 ? 0 : uint8_t(h >> 22);
+    }
+    pc_copy_in(p, data.data(), bytes);
+    return p;
+}
+
+void run_case(uint64_t seed, bool rows_allowed, Outcome& out) {
+    Rng rng{seed * 0x9E3779B97F4A7C15ull + 1};
+    pc_set_host(nullptr);
+    pc_power_on(PcConfig{});
+    pc_vram_blit_rows_allow(rows_allowed);
+    screen.read_before_write = 0;
+    screen.blit_opaque = rng.chance(50) ? 1 : uint8_t(rng.in(0, 3) * 2);
+    scr_init();
+    const uint32_t key = rng.next();
+    for (uint32_t i = 0; i < 0x10000; ++i) pc_vga_planes[i] = scrambled(i, key) ^ (scrambled(i, ~key) >> 13);
+    if (rng.chance(10)) {
+        const int16_t widths[] = {8, 16, 40, 640, 1280};
+        scr_set_logical_size(widths[rng.in(0, 4)], int16_t(rng.in(50, 200)));
+    }
+    screen.draw_rows = screen.page_rows[rng.in(0, 3)];
+    if (rng.chance(60)) {
+        const int16_t l = int16_t(rng.in(-5, 200)), t = int16_t(rng.in(-5, 120));
+        screen.clip_left = l;
+        screen.clip_top = t;
+        screen.clip_right = int16_t(l + rng.in(-2, 200));
+        screen.clip_bottom = int16_t(t + rng.in(-2, 120));
+    }
+    // Now and then a retrace or a tick falls due during the draw.
+    pc_wait_us(uint64_t(rng.in(0, 60000)));
+    const Aside aside = rng.chance(75) ? Aside::none : Aside(rng.in(1, ASIDE_KINDS - 1));
+    set_register_state(aside);
+
+    int16_t w = int16_t(rng.in(1, 72)), h = int16_t(rng.in(1, 72));
+    if (rng.chance(15)) w = 1;
+    if (rng.chance(15)) h = 1;
+    Sprite s{};
+    s.width = w;
+    s.height = h;
+    s.size = uint16_t(w * h + 4);
+    s.pixels = random_source(rng, uint32_t(w * h));
+    const int16_t x = int16_t(rng.in(-80, 340)), y = int16_t(rng.in(-80, 220));
+    const uint8_t orientation = uint8_t(rng.chance(3) ? rng.in(8, 255) : rng.in(0, 7));
+    const int op = rng.in(0, 5);
+    char what[160];
+    std::snprintf(what, sizeof what, "seed %llu op %d %dx%d at (%d, %d) orientation %d opaque %d aside %d",
+                  static_cast<unsigned long long>(seed), op, w, h, x, y, orientation, screen.blit_opaque,
+                  int(aside));
+    switch (op) {
+    case 0: spr_draw(x, y, &s, orientation); break;
+    case 1: spr_draw_noclip(int16_t(x & 0xFF), int16_t(y & 0x7F), &s, orientation); break;
+    case 2: {
+        // Straight to the worker: any source offset, stride, row pitch and
+        // destination, so that rows overlap, wrap and cross the segment.
+        const FarPtr big = random_source(rng, 0xFFF0);
+        const FarPtr src = {big.seg, uint16_t(rng.next())};
+        const int16_t pitches[] = {80, 80, 1, 3, 8, 16, 20, 160, 4096, -80, int16_t(rng.next())};
+        blit_oriented(src, int16_t(rng.in(-100, 300)), w, h, uint16_t(rng.next()), uint16_t(rng.next()),
+                      pitches[rng.in(0, 10)], orientation, screen.blit_opaque);
+        break;
+    }
+    case 3:
+        spr_draw_scaled(x, y, &s, int16_t(rng.in(1, 100)), int16_t(rng.in(1, 100)), uint16_t(rng.in(0, 4)));
+        break;
+    case 4:
+        spr_draw_sized_noclip(int16_t(x & 0xFF), int16_t(y & 0x7F), &s, int16_t(rng.in(0, 90)),
+                              int16_t(rng.in(0, 90)), uint16_t(rng.in(0, 4)));
+        break;
+    default: {
+        const FarPtr big = random_source(rng, 0xFFF0);
+        const FarPtr src = {big.seg, uint16_t(rng.next())};
+        const int16_t pitches[] = {80, 2, 5, 160, -80, int16_t(rng.next())};
+        blit_scaled(src, int16_t(rng.in(-100, 300)), int16_t(rng.in(-3, 80)), int16_t(rng.in(-3, 80)),
+                    uint16_t(rng.next()), uint16_t(rng.next()), pitches[rng.in(0, 5)], int16_t(rng.in(1, 90)),
+                    int16_t(rng.in(1, 90)), uint16_t(rng.in(0, 3)), screen.blit_opaque);
+        break;
+    }
+    }
+    pc_vram_log_stop();
+    pc_port_log_stop();
+    out.planes.assign(pc_vga_planes, pc_vga_planes + 0x10000);
+    pc_vga_state(&out.vga);
+    out.port_writes = pc_counters()->port_writes;
+    out.clock_us = pc_clock_us();
+    out.by_rows = pc_counters()->blits_by_rows;
+    out.what = what;
+}
+
+// Field by field: the record has padding.
+bool same_vga(const PcVgaState& a, const PcVgaState& b) {
+    return std::memcmp(a.seq, b.seq, sizeof a.seq) == 0 && std::memcmp(a.gc, b.gc, sizeof a.gc) == 0 &&
+           std::memcmp(a.crtc, b.crtc, sizeof a.crtc) == 0 && std::memcmp(a.attr, b.attr, sizeof a.attr) == 0 &&
+           a.seq_index == b.seq_index && a.gc_index == b.gc_index && a.crtc_index == b.crtc_index &&
+           a.attr_index == b.attr_index && a.attr_flipflop_data == b.attr_flipflop_data &&
+           a.shown_start == b.shown_start && a.shown_panning == b.shown_panning &&
+           std::memcmp(a.dac, b.dac, sizeof a.dac) == 0 && a.dac_write_index == b.dac_write_index &&
+           a.dac_read_index == b.dac_read_index && a.refresh_off == b.refresh_off && a.text_mode == b.text_mode;
+}
+
+int first_difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return int(i);
+    return -1;
+}
+
+class BlockPathTest : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override {
+        pc_vram_blit_rows_allow(true);
+        pc_port_log_stop();
+        pc_vram_log_stop();
+    }
+};
+
+constexpr int CASES_PER_SLICE = 500;
+
+TEST_P(BlockPathTest, LeavesWhatTheColumnWalkLeaves) {
+    Outcome rows, columns;
+    int by_rows = 0;
+    for (int i = 0; i < CASES_PER_SLICE; ++i) {
+        const uint64_t seed = uint64_t(GetParam()) * CASES_PER_SLICE + uint64_t(i);
+        run_case(seed, true, rows);
+        run_case(seed, false, columns);
+        const int at = first_difference(rows.planes, columns.planes);
+        ASSERT_EQ(at, -1) << rows.what << ": plane word " << at << " is " << std::hex << rows.planes[size_t(at)]
+                          << ", the column walk leaves " << columns.planes[size_t(at)];
+        ASSERT_TRUE(same_vga(rows.vga, columns.vga)) << rows.what << ": VGA state";
+        ASSERT_EQ(rows.vga.seq[2], columns.vga.seq[2]) << rows.what;
+        ASSERT_EQ(rows.port_writes, columns.port_writes) << rows.what;
+        ASSERT_EQ(rows.clock_us, columns.clock_us) << rows.what;
+        ASSERT_EQ(columns.by_rows, 0u);
+        by_rows += rows.by_rows != 0;
+    }
+    // Both sides of the choice are met often.
+    EXPECT_GT(by_rows, CASES_PER_SLICE / 4);
+    EXPECT_LT(by_rows, CASES_PER_SLICE * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, BlockPathTest, ::testing::Range(0, 12));
+
+}  // namespace
