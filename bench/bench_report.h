@@ -1,6 +1,8 @@
 // What every benchmark program here shares: the console output of Google
 // Benchmark, then a summary of the measured times (real time per iteration,
 // by benchmark name), usually ratios against the comparison run beside them.
+// With repetitions (best interleaved: --benchmark_repetitions=15
+// --benchmark_enable_random_interleaving=true) the summary takes the median.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -35,12 +37,19 @@ namespace bench_detail {
 
 struct SummaryReporter : benchmark::ConsoleReporter {
     BenchTimes ns;
+    std::map<std::string, bool> medians;  // names whose time is a median
     void (*summarise)(const BenchTimes&) = nullptr;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str()))
+                ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                ns[run.run_name.str()] = run.GetAdjustedRealTime();
+                medians[run.run_name.str()] = true;
+            }
+        }
     }
 
     void Finalize() override {

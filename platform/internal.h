@@ -37,10 +37,10 @@ uint8_t pc_vga_status(uint64_t t_ns);            // Input Status 1 at a time
 uint64_t pc_vga_next_status_change(uint64_t t_ns);
 
 // ports.cpp
-// True when that many port writes made now would only take their bus time:
-// no port log running, no interrupt waiting to be let in, nothing falling
-// due before they end. Then pc_ports_account_writes may stand for them.
-bool pc_ports_writes_uneventful(uint32_t writes);
+// How many port writes made from now on would only take their bus time (no
+// port log running, no interrupt waiting to be let in, nothing falling due
+// before they end); pc_ports_account_writes may stand for that many.
+uint32_t pc_ports_uneventful_writes();
 void pc_ports_account_writes(uint32_t writes);
 
 // interrupts.cpp

@@ -60,9 +60,10 @@ void pc_out16(uint16_t port, uint16_t value) {
     write_device(uint16_t(port + 1), uint8_t(value >> 8));
 }
 
-bool pc_ports_writes_uneventful(uint32_t writes) {
-    return !port_logging && (pc_pic_irr & ~pc_pic_imr) == 0 &&
-           pc_now_ns + uint64_t(writes) * PC_PORT_IO_NS < pc_next_event_ns;
+uint32_t pc_ports_uneventful_writes() {
+    if (port_logging || (pc_pic_irr & ~pc_pic_imr) != 0 || pc_next_event_ns <= pc_now_ns) return 0;
+    const uint64_t n = (pc_next_event_ns - pc_now_ns - 1) / PC_PORT_IO_NS;
+    return n < 0x10000u ? uint32_t(n) : 0x10000u;
 }
 
 void pc_ports_account_writes(uint32_t writes) {

@@ -61,10 +61,9 @@ void store_gather(uint8_t* __restrict d, const uint8_t* __restrict view, uint16_
 }
 
 // The walk's offsets along one axis, relative to its start.
-void walk_offsets(const PcBlitStep& step, int16_t count, std::vector<uint16_t>& out) {
+void walk_offsets(const PcBlitStep& step, int32_t acc, int16_t count, std::vector<uint16_t>& out) {
     out.resize(size_t(count));
     uint16_t offset = 0;
-    int32_t acc = 0;
     for (int16_t i = 0; i < count; ++i) {
         out[size_t(i)] = offset;
         pc_blit_step(offset, acc, step);
@@ -73,6 +72,8 @@ void walk_offsets(const PcBlitStep& step, int16_t count, std::vector<uint16_t>& 
 
 enum class Columns { forward, backward, gathered };
 
+// Whether the source of a screen row runs forwards or backwards byte by byte,
+// or goes by the column offsets.
 Columns columns_kind(const PcBlitStep& across) {
     if (across.remainder == 0 || across.carry == 0) {
         if (across.whole == 1) return Columns::forward;
@@ -96,66 +97,104 @@ bool rows_disjoint(const PcBlitBlock& b) {
            spacing * uint64_t(b.rows - 1) + uint64_t(b.plane) + uint64_t(b.cols) <= RING_BYTES;
 }
 
-template <bool SkipZero>
-void blit_rows(const PcBlitBlock& b) {
-    static std::vector<uint16_t> column_offsets, row_offsets;
-    walk_offsets(b.down, b.rows, row_offsets);
-    const Columns kind = columns_kind(b.across);
-    if (kind == Columns::gathered) walk_offsets(b.across, b.cols, column_offsets);
+// The block's columns from the one at b.src, b.dst, b.plane on, whose walk
+// across has its accumulator at across_acc.
+template <bool SkipZero, Columns Kind>
+void blit_rows(const PcBlitBlock& b, int32_t across_acc, const uint16_t* column_offsets) {
     uint8_t* const ring = reinterpret_cast<uint8_t*>(pc_vga_planes);
+    const uint8_t* const view = b.src_view;
     const uint32_t n = uint32_t(b.cols);
-    for (int16_t r = 0; r < b.rows; ++r) {
-        const uint16_t s = uint16_t(b.src + row_offsets[size_t(r)]);
-        const uint32_t start = (4u * uint16_t(b.dst + uint32_t(r) * b.row_bytes) + b.plane) % RING_BYTES;
-        const bool ring_ok = start + n <= RING_BYTES;
-        uint8_t* d = ring + start;
-        if (ring_ok && kind == Columns::forward && uint32_t(s) + n <= 0x10000u) {
-            store_forward<SkipZero>(d, b.src_view + s, n);
-        } else if (ring_ok && kind == Columns::backward && uint32_t(s) + 1 >= n) {
-            store_backward<SkipZero>(d, b.src_view + s, n);
-        } else if (ring_ok && kind == Columns::gathered) {
-            store_gather<SkipZero>(d, b.src_view, s, column_offsets.data(), n);
+    const uint32_t spacing = 4u * b.row_bytes;
+    uint32_t start = (4u * b.dst + b.plane) % RING_BYTES;
+    uint16_t s = b.src;
+    int32_t acc = 0;
+    for (int16_t r = b.rows; r > 0; --r) {
+        bool fits = start + n <= RING_BYTES;
+        if constexpr (Kind == Columns::forward) fits = fits && uint32_t(s) + n <= 0x10000u;
+        if constexpr (Kind == Columns::backward) fits = fits && uint32_t(s) + 1 >= n;
+        if (fits) {
+            if constexpr (Kind == Columns::forward) store_forward<SkipZero>(ring + start, view + s, n);
+            if constexpr (Kind == Columns::backward) store_backward<SkipZero>(ring + start, view + s, n);
+            if constexpr (Kind == Columns::gathered) store_gather<SkipZero>(ring + start, view, s, column_offsets, n);
         } else {
             // A row that wraps in its source segment or round the plane
             // store: pixel by pixel, the offsets wrapping as the walk's do.
             uint16_t sc = s;
-            int32_t acc = 0;
+            int32_t column_acc = across_acc;
             for (uint32_t c = 0; c < n; ++c) {
-                const uint8_t v = b.src_view[sc];
-                uint8_t& out = ring[(start + c) % RING_BYTES];
-                if (!SkipZero || v != 0) out = v;
-                pc_blit_step(sc, acc, b.across);
+                const uint8_t v = view[sc];
+                if (!SkipZero || v != 0) ring[(start + c) % RING_BYTES] = v;
+                pc_blit_step(sc, column_acc, b.across);
             }
         }
+        start = (start + spacing) % RING_BYTES;
+        pc_blit_step(s, acc, b.down);
     }
 }
 
-// The column walk with the stand-in's own accessors: the same port writes and
-// stores as pc_vram_blit_by_columns, each store taking whatever path the
-// registers give it at that moment.
-void blit_columns(const PcBlitBlock& b) {
-    uint8_t mask = uint8_t(0x11u << (b.plane & 3));
-    uint16_t column_dst = b.dst;
-    uint16_t column_src = b.src;
-    int32_t column_acc = 0;
-    pc_out8(0x3C4, 0x02);
-    pc_out8(0x3C5, mask);
-    for (int16_t c = b.cols; c > 0; --c) {
-        uint16_t s = column_src;
-        uint16_t d = column_dst;
-        int32_t acc = 0;
-        for (int16_t r = b.rows; r > 0; --r) {
-            const uint8_t v = b.src_view[s];
-            if (!b.skip_zero || v != 0) pc_vram_write8(d, v);
-            d = uint16_t(d + b.row_bytes);
-            pc_blit_step(s, acc, b.down);
-        }
-        const bool next_byte = (mask & 0x80) != 0;
-        mask = uint8_t((mask << 1) | (mask >> 7));
-        if (next_byte) ++column_dst;
-        pc_out8(0x3C5, mask);
-        pc_blit_step(column_src, column_acc, b.across);
+template <bool SkipZero>
+void blit_rows_of_kind(const PcBlitBlock& b, int32_t across_acc) {
+    switch (columns_kind(b.across)) {
+    case Columns::forward: blit_rows<SkipZero, Columns::forward>(b, across_acc, nullptr); return;
+    case Columns::backward: blit_rows<SkipZero, Columns::backward>(b, across_acc, nullptr); return;
+    case Columns::gathered: {
+        static std::vector<uint16_t> column_offsets;
+        walk_offsets(b.across, across_acc, b.cols, column_offsets);
+        blit_rows<SkipZero, Columns::gathered>(b, across_acc, column_offsets.data());
+        return;
     }
+    }
+}
+
+uint8_t mask_of(uint32_t plane) { return uint8_t(0x11u << (plane & 3)); }
+
+// Where the walk stands: the column about to be stored, its plane already
+// enabled in the Map Mask.
+struct WalkAt {
+    int16_t column;
+    uint16_t dst;     // the column's byte
+    uint8_t plane;
+    uint16_t src;     // the column's first source byte
+    int32_t acc;      // the walk across
+};
+
+void step_columns(const PcBlitBlock& b, WalkAt& at, int16_t n) {
+    at.column = int16_t(at.column + n);
+    at.dst = uint16_t(at.dst + ((at.plane + uint32_t(n)) >> 2));
+    at.plane = uint8_t((at.plane + uint32_t(n)) & 3);
+    for (int16_t i = 0; i < n; ++i) pc_blit_step(at.src, at.acc, b.across);
+}
+
+// One column by the walk itself, with the stand-in's accessors (each store
+// takes whatever path the registers give it at that moment), and the port
+// write that enables the next plane.
+void walk_one_column(const PcBlitBlock& b, WalkAt& at) {
+    uint16_t s = at.src;
+    uint16_t d = at.dst;
+    int32_t acc = 0;
+    for (int16_t r = b.rows; r > 0; --r) {
+        const uint8_t v = b.src_view[s];
+        if (!b.skip_zero || v != 0) pc_vram_write8(d, v);
+        d = uint16_t(d + b.row_bytes);
+        pc_blit_step(s, acc, b.down);
+    }
+    step_columns(b, at, 1);
+    pc_out8(0x3C5, mask_of(at.plane));
+}
+
+// The next n columns row by row, then what their n port writes leave.
+void rows_of_columns(const PcBlitBlock& b, WalkAt& at, int16_t n) {
+    PcBlitBlock part = b;
+    part.src = at.src;
+    part.dst = at.dst;
+    part.plane = at.plane;
+    part.cols = n;
+    ++pc_counter.blits_by_rows;
+    if (b.skip_zero) blit_rows_of_kind<true>(part, at.acc);
+    else blit_rows_of_kind<false>(part, at.acc);
+    step_columns(b, at, n);
+    pc_ports_account_writes(uint32_t(n));
+    pc_vga_out8(0x3C5, mask_of(at.plane));
 }
 
 }  // namespace
@@ -163,18 +202,32 @@ void blit_columns(const PcBlitBlock& b) {
 void pc_vram_blit(const PcBlitBlock& block) {
     PcBlitBlock b = block;
     b.plane &= 3;
-    const uint32_t port_writes = uint32_t(b.cols) + 2;
-    if (!rows_allowed || b.cols < 1 || b.rows < 1 || !write_path_plain() || !rows_disjoint(b) || !pc_ports_writes_uneventful(port_writes)) {
-        blit_columns(b);
+    WalkAt at{0, b.dst, b.plane, b.src, 0};
+    if (pc_ports_uneventful_writes() >= 2) {
+        pc_ports_account_writes(2);
+        pc_vga_out8(0x3C4, 0x02);
+        pc_vga_out8(0x3C5, mask_of(b.plane));
+    } else {
+        pc_out8(0x3C4, 0x02);
+        pc_out8(0x3C5, mask_of(b.plane));
+    }
+    if (b.rows < 1) {  // the walk still enables each next plane
+        for (; at.column < b.cols; step_columns(b, at, 1)) pc_out8(0x3C5, mask_of(at.plane + 1));
         return;
     }
-    ++pc_counter.blits_by_rows;
-    if (b.skip_zero) blit_rows<true>(b);
-    else blit_rows<false>(b);
-    // What the walk's port writes leave behind.
-    pc_ports_account_writes(port_writes);
-    pc_vga_out8(0x3C4, 0x02);
-    pc_vga_out8(0x3C5, uint8_t(0x11u << ((b.plane + uint32_t(b.cols)) & 3)));
+    // Row by row as far as nothing can happen in between; at a port write
+    // that lets an interrupt in or meets an event, the walk takes one column
+    // itself, and the rest is looked at again.
+    while (at.column < b.cols) {
+        const int16_t left = int16_t(b.cols - at.column);
+        const uint32_t quiet = rows_allowed && write_path_plain() ? pc_ports_uneventful_writes() : 0;
+        const int16_t n = int16_t(quiet < uint32_t(left) ? quiet : uint32_t(left));
+        PcBlitBlock part = b;
+        part.plane = at.plane;
+        part.cols = n;
+        if (n > 0 && rows_disjoint(part)) rows_of_columns(b, at, n);
+        else walk_one_column(b, at);
+    }
 }
 
 void pc_vram_blit_rows_allow(bool allowed) { rows_allowed = allowed; }
