@@ -10,6 +10,7 @@
 // the order of the stores cannot show: a row goes in by memcpy, by a
 // vectorised select of the non-zero bytes, or by a gather through the column
 // offsets. Everything else takes the column walk itself.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,10 +23,40 @@ constexpr uint32_t RING_BYTES = 0x40000;  // the plane store, as bytes
 bool rows_allowed = true;
 
 // One row's stores in a run of the plane store that does not wrap.
+// A short row's copy in 16-byte pieces, the last one overlapping, costs
+// less than a call of memcpy; long rows go to memcpy. (The empty asm keeps
+// the compiler from turning the pieces back into a call.)
+inline void copy_row(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n) {
+    if (n > 128) {
+        std::memcpy(d, s, n);
+        return;
+    }
+    if (n >= 16) {
+        for (uint32_t i = 0; i + 16 < n; i += 16) {
+            std::memcpy(d + i, s + i, 16);
+            asm volatile("" ::: "memory");
+        }
+        std::memcpy(d + n - 16, s + n - 16, 16);
+        return;
+    }
+    if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        d[i] = s[i];
+        asm volatile("" ::: "memory");
+    }
+}
+
 template <bool SkipZero>
 void store_forward(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n) {
     if constexpr (!SkipZero) {
-        std::memcpy(d, s, n);
+        copy_row(d, s, n);
     } else {
         for (uint32_t i = 0; i < n; ++i) {
             const uint8_t v = s[i];
@@ -107,6 +138,30 @@ void blit_rows(const PcBlitBlock& b, int32_t across_acc, const uint16_t* column_
     const uint32_t spacing = 4u * b.row_bytes;
     uint32_t start = (4u * b.dst + b.plane) % RING_BYTES;
     uint16_t s = b.src;
+    if constexpr (Kind != Columns::gathered) {
+        // A fixed step down and a block that wraps nowhere, the common case:
+        // plain pointers.
+        if (b.down.remainder == 0 || b.down.carry == 0) {
+            const int64_t step = int16_t(b.down.whole);
+            const int64_t first = s;
+            const int64_t last = first + step * (b.rows - 1);
+            const int64_t lo = std::min(first, last);
+            const int64_t hi = std::max(first, last);
+            const bool source_whole = Kind == Columns::forward ? lo >= 0 && hi + n <= 0x10000
+                                                                : lo + 1 >= n && hi <= 0xFFFF;
+            if (source_whole && start + uint64_t(spacing) * uint64_t(b.rows - 1) + n <= RING_BYTES) {
+                uint8_t* d = ring + start;
+                const uint8_t* from = view + s;
+                for (int16_t r = b.rows; r > 0; --r) {
+                    if constexpr (Kind == Columns::forward) store_forward<SkipZero>(d, from, n);
+                    else store_backward<SkipZero>(d, from, n);
+                    d += spacing;
+                    from += step;
+                }
+                return;
+            }
+        }
+    }
     int32_t acc = 0;
     for (int16_t r = b.rows; r > 0; --r) {
         bool fits = start + n <= RING_BYTES;
@@ -162,6 +217,10 @@ void step_columns(const PcBlitBlock& b, WalkAt& at, int16_t n) {
     at.column = int16_t(at.column + n);
     at.dst = uint16_t(at.dst + ((at.plane + uint32_t(n)) >> 2));
     at.plane = uint8_t((at.plane + uint32_t(n)) & 3);
+    if (b.across.remainder == 0 || b.across.carry == 0) {  // the accumulator never counts
+        at.src = uint16_t(at.src + uint32_t(n) * b.across.whole);
+        return;
+    }
     for (int16_t i = 0; i < n; ++i) pc_blit_step(at.src, at.acc, b.across);
 }
 
