@@ -89,32 +89,78 @@ struct RotatedWalk {
     uint16_t p;
 };
 
+// Moves an accumulator of 1/8192 steps on: the whole steps it gathered
+// (the step is below 5 x 8192, so the 16-bit sum cannot wrap), without a
+// loop whose branch the data decides.
+inline int16_t whole_steps(uint16_t& acc, uint16_t step) {
+    acc = uint16_t(acc + step);
+    const int16_t whole = int16_t(acc >> 13);
+    acc &= ONE - 1;
+    return whole;
+}
+
+// Every pixel of a screen column lies in one plane: the column enables it
+// once, before its first pixel, and stores its pixels as the pixel primitive
+// does (reading each byte first when read_before_write asks for it). One
+// instantiation per quadrant, with the walk's values in locals: the stores
+// could otherwise alias them.
+template <bool View, int FX, int FY>
 void rotated_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint16_t p) {
     uint16_t acc_u = 0;
     uint16_t acc_v = 0;
     const int16_t clip_top = screen.clip_top;
-    for (int16_t j = 0; j < r.bh; ++j) {
-        const int16_t Y = int16_t(r.y0 + j);
-        if (u >= 0 && u < r.w && v >= 0 && v < r.h && Y >= clip_top) {
-            const uint8_t colour = r.view != nullptr ? r.view[p] : pc_peek8({r.pixels.seg, p});
-            if (colour != 0) scr_put_pixel_at(screen.draw_rows[Y], uint16_t(X), colour);
+    const uint16_t* const rows = screen.draw_rows;
+    const uint16_t seg = screen.vram_segment;
+    const bool latched = screen.read_before_write != 0;
+    const uint8_t* const view = r.view;
+    const uint16_t pixels_seg = r.pixels.seg;
+    const uint16_t byte = uint16_t(X) >> 2;
+    const int16_t w = r.w;  // both positive here
+    const int16_t h = r.h;
+    const uint16_t row_step = uint16_t(FX * w);
+    const uint16_t step_s = r.step_s;
+    const uint16_t step_c = r.step_c;
+    const int16_t y0 = r.y0;
+    const int16_t bh = r.bh;
+    bool plane_selected = false;
+    for (int16_t j = 0; j < bh; ++j) {
+        const int16_t Y = int16_t(y0 + j);
+        if (uint16_t(u) < uint16_t(w) && uint16_t(v) < uint16_t(h) && Y >= clip_top) {
+            const uint8_t colour = View ? view[p] : pc_peek8({pixels_seg, p});
+            if (colour != 0) {
+                if (!plane_selected) {
+                    scr_set_plane_mask(uint8_t(1u << (X & 3)));
+                    plane_selected = true;
+                }
+                const uint16_t at = uint16_t(rows[Y] + byte);
+                if (seg == PC_VGA_SEGMENT && !latched) {
+                    pc_vram_write8(at, colour);
+                } else {
+                    if (latched) pc_peek8({seg, at});
+                    pc_poke8({seg, at}, colour);
+                }
+            }
         }
-        acc_u = uint16_t(acc_u + r.step_s);
-        while (acc_u >= ONE) {
-            acc_u = uint16_t(acc_u - ONE);
-            u = int16_t(u - r.fy);
-            p = uint16_t(p - r.fy);
-        }
-        if (r.fy > 0 ? u < 0 : u >= r.w) return;
-        acc_v = uint16_t(acc_v + r.step_c);
-        while (acc_v >= ONE) {
-            acc_v = uint16_t(acc_v - ONE);
-            v = int16_t(v + r.fx);
-            p = uint16_t(p + r.fx * r.w);
-        }
-        if (r.fx > 0 ? v >= r.h : v < 0) return;
+        const int16_t du = whole_steps(acc_u, step_s);
+        u = int16_t(u - FY * du);
+        p = uint16_t(p - FY * du);
+        if (FY > 0 ? u < 0 : u >= w) return;
+        const int16_t dv = whole_steps(acc_v, step_c);
+        v = int16_t(v + FX * dv);
+        p = uint16_t(p + row_step * dv);
+        if (FX > 0 ? v >= h : v < 0) return;
     }
 }
+
+using RotatedColumnFn = void (*)(const RotatedWalk&, int16_t, int16_t, int16_t, uint16_t);
+
+// By view, then fx > 0, then fy > 0.
+constexpr RotatedColumnFn rotated_columns[8] = {
+    rotated_column<false, -1, -1>, rotated_column<false, -1, 1>,
+    rotated_column<false, 1, -1>,  rotated_column<false, 1, 1>,
+    rotated_column<true, -1, -1>,  rotated_column<true, -1, 1>,
+    rotated_column<true, 1, -1>,   rotated_column<true, 1, 1>,
+};
 
 void rotated_walk(const RotatedWalk& r) {
     int16_t u = r.u;
@@ -123,21 +169,17 @@ void rotated_walk(const RotatedWalk& r) {
     uint16_t acc_u = 0;
     uint16_t acc_v = 0;
     const int16_t clip_left = screen.clip_left;
+    const RotatedColumnFn column =
+        rotated_columns[(r.view != nullptr ? 4 : 0) + (r.fx > 0 ? 2 : 0) + (r.fy > 0 ? 1 : 0)];
     for (int16_t i = 0; i < r.bw; ++i) {
         const int16_t X = int16_t(r.x0 + i);
-        if (X >= clip_left) rotated_column(r, X, u, v, p);
-        acc_u = uint16_t(acc_u + r.step_c);
-        while (acc_u >= ONE) {
-            acc_u = uint16_t(acc_u - ONE);
-            u = int16_t(u + r.fx);
-            p = uint16_t(p + r.fx);
-        }
-        acc_v = uint16_t(acc_v + r.step_s);
-        while (acc_v >= ONE) {
-            acc_v = uint16_t(acc_v - ONE);
-            v = int16_t(v + r.fy);
-            p = uint16_t(p + r.fy * r.w);
-        }
+        if (X >= clip_left) column(r, X, u, v, p);
+        const int16_t du = whole_steps(acc_u, r.step_c);
+        u = int16_t(u + r.fx * du);
+        p = uint16_t(p + r.fx * du);
+        const int16_t dv = whole_steps(acc_v, r.step_s);
+        v = int16_t(v + r.fy * dv);
+        p = uint16_t(p + r.fy * r.w * dv);
     }
 }
 
@@ -182,6 +224,7 @@ void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int
     r.fy = t.fy;
     r.bw = bw;
     r.bh = bh;
+    if (w <= 0 || h <= 0) return;  // no source pixel to find
     rotated_walk(r);
 }
 
