@@ -2,6 +2,7 @@
 // turned sprite is traced back to a source pixel with fixed-point steps of
 // 1/8192 source pixel. The walk uses only additions, subtractions and
 // comparisons; all products and quotients are formed once per call.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -106,39 +107,69 @@ inline int16_t whole_steps(uint16_t& acc, uint16_t step) {
 // could otherwise alias them.
 template <bool View, int FX, int FY>
 void rotated_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint16_t p) {
-    uint16_t acc_u = 0;
-    uint16_t acc_v = 0;
-    const int16_t clip_top = screen.clip_top;
-    const uint16_t* const rows = screen.draw_rows;
-    const uint16_t seg = screen.vram_segment;
-    const bool latched = screen.read_before_write != 0;
-    const uint8_t* const view = r.view;
-    const uint16_t pixels_seg = r.pixels.seg;
-    const uint16_t byte = uint16_t(X) >> 2;
     const int16_t w = r.w;  // both positive here
     const int16_t h = r.h;
-    const uint16_t row_step = uint16_t(FX * w);
     const uint16_t step_s = r.step_s;
     const uint16_t step_c = r.step_c;
     const int16_t y0 = r.y0;
     const int16_t bh = r.bh;
+    // Along a column U and V move one way only, so the rows before the first
+    // one that can be drawn (above clip_top, or while the source point has
+    // not yet reached the sprite) can be stepped over at once: k steps of an
+    // accumulator starting at 0 gather (k x step) / 8192 whole pixels.
+    const int16_t u_short = FY > 0 ? int16_t(u >= w ? u - w + 1 : 0) : int16_t(u < 0 ? -u : 0);
+    const int16_t v_short = FX > 0 ? int16_t(v < 0 ? -v : 0) : int16_t(v >= h ? v - h + 1 : 0);
+    constexpr int32_t NEVER = 0x7FFFFFFF;
+    auto rows_to_gather = [](int32_t pixels, uint16_t step) -> int32_t {
+        if (pixels <= 0) return 0;
+        if (step == 0) return NEVER;
+        return (pixels * ONE + step - 1) / step;
+    };
+    int32_t first = std::max<int32_t>(0, int32_t(screen.clip_top) - y0);
+    first = std::max(first, rows_to_gather(u_short, step_s));
+    first = std::max(first, rows_to_gather(v_short, step_c));
+    if (first >= bh) return;
+    uint16_t acc_u = 0;
+    uint16_t acc_v = 0;
+    const uint16_t row_step = uint16_t(FX * w);
+    if (first > 0) {
+        const uint32_t gathered_u = uint32_t(first) * step_s;
+        const uint32_t gathered_v = uint32_t(first) * step_c;
+        const int16_t du = int16_t(gathered_u >> 13);
+        const int16_t dv = int16_t(gathered_v >> 13);
+        acc_u = uint16_t(gathered_u & (ONE - 1));
+        acc_v = uint16_t(gathered_v & (ONE - 1));
+        u = int16_t(u - FY * du);
+        v = int16_t(v + FX * dv);
+        p = uint16_t(p - FY * du + row_step * dv);
+    }
+    // Past the sprite's far edge already (even in the first row, where the
+    // walk finds it out after one step): nothing of the column is drawn.
+    if (FY > 0 ? u < 0 : u >= w) return;
+    if (FX > 0 ? v >= h : v < 0) return;
+    // From here on every row's source point lies in the sprite until the
+    // column ends.
+    const uint16_t* const rows = screen.draw_rows;
+    const uint16_t seg = screen.vram_segment;
+    const bool latched = screen.read_before_write != 0;
+    const bool direct = seg == PC_VGA_SEGMENT && !latched;
+    const uint8_t* const view = r.view;
+    const uint16_t pixels_seg = r.pixels.seg;
+    const uint16_t byte = uint16_t(X) >> 2;
     bool plane_selected = false;
-    for (int16_t j = 0; j < bh; ++j) {
-        const int16_t Y = int16_t(y0 + j);
-        if (uint16_t(u) < uint16_t(w) && uint16_t(v) < uint16_t(h) && Y >= clip_top) {
-            const uint8_t colour = View ? view[p] : pc_peek8({pixels_seg, p});
-            if (colour != 0) {
-                if (!plane_selected) {
-                    scr_set_plane_mask(uint8_t(1u << (X & 3)));
-                    plane_selected = true;
-                }
-                const uint16_t at = uint16_t(rows[Y] + byte);
-                if (seg == PC_VGA_SEGMENT && !latched) {
-                    pc_vram_write8(at, colour);
-                } else {
-                    if (latched) pc_peek8({seg, at});
-                    pc_poke8({seg, at}, colour);
-                }
+    for (int16_t j = int16_t(first); j < bh; ++j) {
+        const uint8_t colour = View ? view[p] : pc_peek8({pixels_seg, p});
+        if (colour != 0) {
+            if (!plane_selected) {
+                scr_set_plane_mask(uint8_t(1u << (X & 3)));
+                plane_selected = true;
+            }
+            const uint16_t at = uint16_t(rows[y0 + j] + byte);
+            if (direct) {
+                pc_vram_write8(at, colour);
+            } else {
+                if (latched) pc_peek8({seg, at});
+                pc_poke8({seg, at}, colour);
             }
         }
         const int16_t du = whole_steps(acc_u, step_s);
