@@ -22,6 +22,13 @@ constexpr uint32_t RING_BYTES = 0x40000;  // the plane store, as bytes
 
 bool rows_allowed = true;
 
+// The source offsets of a block's screen columns relative to the first, as
+// plain sums (the walk takes them modulo 64 Ki), with their least and most.
+struct ColumnTable {
+    std::vector<int32_t> offsets;
+    int32_t least, most;
+};
+
 // One row's stores in a run of the plane store that does not wrap.
 // A short row's copy in 16-byte pieces, the last one overlapping, costs
 // less than a call of memcpy; long rows go to memcpy. (The empty asm keeps
@@ -65,6 +72,19 @@ void store_forward(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t 
     }
 }
 
+// Every other source byte, which the compiler can vectorise.
+template <bool SkipZero>
+void store_halved(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t v = s[2 * i];
+        if constexpr (SkipZero) {
+            d[i] = v != 0 ? v : d[i];
+        } else {
+            d[i] = v;
+        }
+    }
+}
+
 // s points at the source of the row's first pixel; the row runs backwards.
 template <bool SkipZero>
 void store_backward(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n) {
@@ -78,39 +98,70 @@ void store_backward(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t
     }
 }
 
-template <bool SkipZero>
-void store_gather(uint8_t* __restrict d, const uint8_t* __restrict view, uint16_t s,
-                  const uint16_t* __restrict columns, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint8_t v = view[uint16_t(s + columns[i])];
-        if constexpr (SkipZero) {
-            d[i] = v != 0 ? v : d[i];
-        } else {
-            d[i] = v;
+// v, or with Select where v is 0 the byte that was there, without a branch
+// that the picture would decide.
+template <bool Select>
+inline uint8_t selected(uint8_t v, uint8_t old) {
+    if constexpr (!Select) return v;
+    const uint8_t keep = uint8_t(-uint8_t(v == 0));
+    return uint8_t(v | (old & keep));
+}
+
+// A screen row's source bytes through the column offsets, stored (Select:
+// the non-zero ones only).
+template <bool Select>
+void gather_row(uint8_t* __restrict out, const uint8_t* __restrict view, uint16_t s,
+                const ColumnTable& columns, uint32_t n) {
+    const int32_t lo = int32_t(s) + columns.least;
+    const int32_t hi = int32_t(s) + columns.most;
+    const int32_t* const off = columns.offsets.data();
+    if (lo >= 0 && hi <= 0xFFFF) {  // the row does not wrap in its segment
+        const uint8_t* const base = view + s;
+        for (uint32_t i = 0; i < n; ++i) out[i] = selected<Select>(base[off[i]], out[i]);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) out[i] = selected<Select>(view[uint16_t(int32_t(s) + off[i])], out[i]);
+}
+
+// The walk's offsets along one axis, relative to its start.
+void walk_offsets(const PcBlitStep& step, int32_t acc, int16_t count, ColumnTable& out) {
+    out.offsets.resize(size_t(count));
+    const int32_t whole = int16_t(step.whole);
+    const int32_t carry = int16_t(step.carry);
+    int32_t offset = 0;
+    out.least = out.most = 0;
+    for (int16_t i = 0; i < count; ++i) {
+        out.offsets[size_t(i)] = offset;
+        out.least = std::min(out.least, offset);
+        out.most = std::max(out.most, offset);
+        offset += whole;
+        acc += step.remainder;
+        if (acc >= step.limit) {
+            acc -= step.limit;
+            offset += carry;
         }
     }
 }
 
-// The walk's offsets along one axis, relative to its start.
-void walk_offsets(const PcBlitStep& step, int32_t acc, int16_t count, std::vector<uint16_t>& out) {
-    out.resize(size_t(count));
-    uint16_t offset = 0;
-    for (int16_t i = 0; i < count; ++i) {
-        out[size_t(i)] = offset;
-        pc_blit_step(offset, acc, step);
-    }
-}
-
-enum class Columns { forward, backward, gathered };
+enum class Columns { forward, backward, halved, gathered };
 
 // Whether the source of a screen row runs forwards or backwards byte by byte,
-// or goes by the column offsets.
+// forwards every other byte (a block drawn at half its size), or goes by the
+// column offsets.
 Columns columns_kind(const PcBlitStep& across) {
     if (across.remainder == 0 || across.carry == 0) {
         if (across.whole == 1) return Columns::forward;
         if (across.whole == 0xFFFF) return Columns::backward;
+        if (across.whole == 2) return Columns::halved;
     }
     return Columns::gathered;
+}
+
+// The bytes a row of n screen pixels reads, from its first: forwards or
+// backwards.
+template <Columns Kind>
+constexpr int64_t row_span(uint32_t n) {
+    return Kind == Columns::halved ? 2 * int64_t(n) - 1 : int64_t(n) - 1;
 }
 
 bool write_path_plain() {
@@ -131,7 +182,7 @@ bool rows_disjoint(const PcBlitBlock& b) {
 // The block's columns from the one at b.src, b.dst, b.plane on, whose walk
 // across has its accumulator at across_acc.
 template <bool SkipZero, Columns Kind>
-void blit_rows(const PcBlitBlock& b, int32_t across_acc, const uint16_t* column_offsets) {
+void blit_rows(const PcBlitBlock& b, int32_t across_acc, const ColumnTable* columns) {
     uint8_t* const ring = reinterpret_cast<uint8_t*>(pc_vga_planes);
     const uint8_t* const view = b.src_view;
     const uint32_t n = uint32_t(b.cols);
@@ -147,14 +198,16 @@ void blit_rows(const PcBlitBlock& b, int32_t across_acc, const uint16_t* column_
             const int64_t last = first + step * (b.rows - 1);
             const int64_t lo = std::min(first, last);
             const int64_t hi = std::max(first, last);
-            const bool source_whole = Kind == Columns::forward ? lo >= 0 && hi + n <= 0x10000
-                                                                : lo + 1 >= n && hi <= 0xFFFF;
+            const int64_t span = row_span<Kind>(n);
+            const bool source_whole = Kind == Columns::backward ? lo >= span && hi <= 0xFFFF
+                                                                 : lo >= 0 && hi + span <= 0xFFFF;
             if (source_whole && start + uint64_t(spacing) * uint64_t(b.rows - 1) + n <= RING_BYTES) {
                 uint8_t* d = ring + start;
                 const uint8_t* from = view + s;
                 for (int16_t r = b.rows; r > 0; --r) {
                     if constexpr (Kind == Columns::forward) store_forward<SkipZero>(d, from, n);
-                    else store_backward<SkipZero>(d, from, n);
+                    if constexpr (Kind == Columns::halved) store_halved<SkipZero>(d, from, n);
+                    if constexpr (Kind == Columns::backward) store_backward<SkipZero>(d, from, n);
                     d += spacing;
                     from += step;
                 }
@@ -162,15 +215,38 @@ void blit_rows(const PcBlitBlock& b, int32_t across_acc, const uint16_t* column_
             }
         }
     }
+    // Gathered rows: where source rows may be drawn again (a stretched
+    // block) each is gathered once into a buffer; otherwise straight into
+    // video memory.
+    static std::vector<uint8_t> row_buffer;
+    const bool rows_repeat = b.down.whole == 0;
+    if constexpr (Kind == Columns::gathered) {
+        if (rows_repeat) row_buffer.resize(n);
+    }
+    bool gathered = false;
+    uint16_t gathered_from = 0;
     int32_t acc = 0;
     for (int16_t r = b.rows; r > 0; --r) {
         bool fits = start + n <= RING_BYTES;
-        if constexpr (Kind == Columns::forward) fits = fits && uint32_t(s) + n <= 0x10000u;
-        if constexpr (Kind == Columns::backward) fits = fits && uint32_t(s) + 1 >= n;
+        if constexpr (Kind == Columns::forward || Kind == Columns::halved)
+            fits = fits && int64_t(s) + row_span<Kind>(n) <= 0xFFFF;
+        if constexpr (Kind == Columns::backward) fits = fits && int64_t(s) >= row_span<Kind>(n);
         if (fits) {
             if constexpr (Kind == Columns::forward) store_forward<SkipZero>(ring + start, view + s, n);
             if constexpr (Kind == Columns::backward) store_backward<SkipZero>(ring + start, view + s, n);
-            if constexpr (Kind == Columns::gathered) store_gather<SkipZero>(ring + start, view, s, column_offsets, n);
+            if constexpr (Kind == Columns::halved) store_halved<SkipZero>(ring + start, view + s, n);
+            if constexpr (Kind == Columns::gathered) {
+                if (!rows_repeat) {
+                    gather_row<SkipZero>(ring + start, view, s, *columns, n);
+                } else {
+                    if (!gathered || gathered_from != s) {
+                        gather_row<false>(row_buffer.data(), view, s, *columns, n);
+                        gathered = true;
+                        gathered_from = s;
+                    }
+                    store_forward<SkipZero>(ring + start, row_buffer.data(), n);
+                }
+            }
         } else {
             // A row that wraps in its source segment or round the plane
             // store: pixel by pixel, the offsets wrapping as the walk's do.
@@ -192,10 +268,11 @@ void blit_rows_of_kind(const PcBlitBlock& b, int32_t across_acc) {
     switch (columns_kind(b.across)) {
     case Columns::forward: blit_rows<SkipZero, Columns::forward>(b, across_acc, nullptr); return;
     case Columns::backward: blit_rows<SkipZero, Columns::backward>(b, across_acc, nullptr); return;
+    case Columns::halved: blit_rows<SkipZero, Columns::halved>(b, across_acc, nullptr); return;
     case Columns::gathered: {
-        static std::vector<uint16_t> column_offsets;
-        walk_offsets(b.across, across_acc, b.cols, column_offsets);
-        blit_rows<SkipZero, Columns::gathered>(b, across_acc, column_offsets.data());
+        static ColumnTable columns;
+        walk_offsets(b.across, across_acc, b.cols, columns);
+        blit_rows<SkipZero, Columns::gathered>(b, across_acc, &columns);
         return;
     }
     }

@@ -129,9 +129,12 @@ void run_case(uint64_t seed, bool rows_allowed, Outcome& out) {
                       pitches[rng.in(0, 10)], orientation, screen.blit_opaque);
         break;
     }
-    case 3:
-        spr_draw_scaled(x, y, &s, int16_t(rng.in(1, 100)), int16_t(rng.in(1, 100)), uint16_t(rng.in(0, 4)));
+    case 3: {
+        // Half, natural and double size often: each has a path of its own.
+        const int16_t factors[] = {16, 32, 64, int16_t(rng.in(1, 100))};
+        spr_draw_scaled(x, y, &s, factors[rng.in(0, 3)], factors[rng.in(0, 3)], uint16_t(rng.in(0, 4)));
         break;
+    }
     case 4:
         spr_draw_sized_noclip(int16_t(x & 0xFF), int16_t(y & 0x7F), &s, int16_t(rng.in(0, 90)),
                               int16_t(rng.in(0, 90)), uint16_t(rng.in(0, 4)));
@@ -140,9 +143,11 @@ void run_case(uint64_t seed, bool rows_allowed, Outcome& out) {
         const FarPtr big = random_source(rng, 0xFFF0);
         const FarPtr src = {big.seg, uint16_t(rng.next())};
         const int16_t pitches[] = {80, 2, 5, 160, -80, int16_t(rng.next())};
-        blit_scaled(src, int16_t(rng.in(-100, 300)), int16_t(rng.in(-3, 80)), int16_t(rng.in(-3, 80)),
-                    uint16_t(rng.next()), uint16_t(rng.next()), pitches[rng.in(0, 5)], int16_t(rng.in(1, 90)),
-                    int16_t(rng.in(1, 90)), uint16_t(rng.in(0, 3)), screen.blit_opaque);
+        const int16_t dw = int16_t(rng.in(1, 90)), dh = int16_t(rng.in(1, 90));
+        const int16_t ncols = rng.chance(30) ? int16_t(2 * dw) : int16_t(rng.in(-3, 80));
+        const int16_t nrows = rng.chance(30) ? int16_t(dh / 2) : int16_t(rng.in(-3, 80));
+        blit_scaled(src, int16_t(rng.in(-100, 300)), ncols, nrows, uint16_t(rng.next()), uint16_t(rng.next()),
+                    pitches[rng.in(0, 5)], dw, dh, uint16_t(rng.in(0, 3)), screen.blit_opaque);
         break;
     }
     }
