@@ -17,6 +17,7 @@
 
 uint64_t pc_now_ns = 0;
 uint64_t pc_next_event_ns = 0;
+uint64_t pc_clock_quiet_until_ns = 0;
 
 namespace {
 
@@ -136,6 +137,9 @@ bool handle_due_event() {
 
 void pc_clock_schedule() {
     pc_next_event_ns = std::min({stage_time(), next_tick_ns, pc_kbd_next_due_ns()});
+    // The watchdog lets the clock reach its limit's last nanosecond.
+    const uint64_t watchdog = pc_config.watchdog_us == 0 ? UINT64_MAX : (pc_config.watchdog_us + 1) * 1000;
+    pc_clock_quiet_until_ns = real_time() ? 0 : std::min(pc_next_event_ns, watchdog);
 }
 
 void pc_clock_reset() {

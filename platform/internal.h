@@ -17,6 +17,16 @@ void pc_clock_reset();
 void pc_clock_run_to(uint64_t t_ns);  // moves time on, handling events on the way
 void pc_clock_catch_up();               // real time: a machine far behind moves the wall up
 void pc_clock_schedule();               // recompute pc_next_event_ns
+// Below this time a move of the clock is only that: no event falls due, the
+// clock is virtual (nothing to pace) and the watchdog is not reached.
+extern uint64_t pc_clock_quiet_until_ns;
+inline void pc_clock_move_to(uint64_t t_ns) {  // pc_clock_run_to, cheaply where it can be
+    if (t_ns < pc_clock_quiet_until_ns) {
+        if (t_ns > pc_now_ns) pc_now_ns = t_ns;
+        return;
+    }
+    pc_clock_run_to(t_ns);
+}
 inline void pc_clock_spend(uint64_t ns) {
     pc_now_ns += ns;
     if (pc_now_ns >= pc_next_event_ns) pc_clock_run_to(pc_now_ns);
@@ -34,6 +44,7 @@ bool pc_vga_text_mode();
 extern bool pc_vga_status_fresh;  // some other port was accessed since the last status read
 inline void pc_vga_status_poll_break() { pc_vga_status_fresh = true; }  // any other port access ends a status poll
 uint8_t pc_vga_status(uint64_t t_ns);            // Input Status 1 at a time
+uint8_t pc_vga_status_read();                    // what a CPU read of 3DAh returns and does
 uint64_t pc_vga_next_status_change(uint64_t t_ns);
 
 // ports.cpp

@@ -38,6 +38,11 @@ void write_device(uint16_t port, uint8_t value) {
 }  // namespace
 
 uint8_t pc_in8(uint16_t port) {
+    if (port == 0x3DA && !port_logging) {  // a poll of the display status: the short way
+        bus_cycle(port);
+        ++pc_counter.port_reads;
+        return pc_vga_status_read();
+    }
     bus_cycle(port);
     ++pc_counter.port_reads;
     uint8_t v = read_device(port);

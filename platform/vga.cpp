@@ -499,32 +499,34 @@ uint8_t pc_vga_in8(uint16_t port) {
     case 0x3CF: return vga.gc[vga.gc_index & 0x0F];
     case 0x3D4: return vga.crtc_index;
     case 0x3D5: return vga.crtc[vga.crtc_index & 0x1F];
-    case 0x3DA: {
-        vga.attr_data_next = false;
-        // Polling: from the third read in a row that would find nothing
-        // changed, each read lets twice as much time pass as the one before
-        // (1, 2, 4 ... us, never beyond the next change), so that a wait
-        // costs a handful of reads per change while a few reads in a row
-        // still see what the real bus would.
-        uint8_t s = pc_vga_status(pc_now_ns);
-        bool same = !pc_vga_status_fresh && s == vga.last_status;
-        vga.status_repeats = same ? vga.status_repeats + 1 : 0;
-        if (vga.status_repeats >= 2) {
-            int doublings = vga.status_repeats - 2 < 24 ? vga.status_repeats - 2 : 24;
-            uint64_t step = uint64_t(1000) << doublings;
-            uint64_t change = pc_vga_next_status_change(pc_now_ns);
-            pc_clock_run_to(change - pc_now_ns < step ? change : pc_now_ns + step);
-            s = pc_vga_status(pc_now_ns);
-            if (s != vga.last_status) vga.status_repeats = 0;
-        }
-        pc_vga_status_fresh = false;
-        vga.last_status = s;
-        return s;
-    }
+    case 0x3DA: return pc_vga_status_read();
     default: return 0xFF;
     }
 }
 
+
+// Polling: from the third read in a row that would find nothing changed,
+// each read lets twice as much time pass as the one before (1, 2, 4 ... us,
+// never beyond the next change), so that a wait costs a handful of reads per
+// change while a few reads in a row still see what the real bus would.
+uint8_t pc_vga_status_read() {
+    vga.attr_data_next = false;
+    const StatusSpan& span = span_at(pc_now_ns);
+    uint8_t s = span.status;
+    const bool same = !pc_vga_status_fresh && s == vga.last_status;
+    vga.status_repeats = same ? vga.status_repeats + 1 : 0;
+    if (vga.status_repeats >= 2) {
+        const int doublings = vga.status_repeats - 2 < 24 ? vga.status_repeats - 2 : 24;
+        const uint64_t step = uint64_t(1000) << doublings;
+        const uint64_t change = span.until;
+        pc_clock_move_to(change - pc_now_ns < step ? change : pc_now_ns + step);
+        s = span_at(pc_now_ns).status;
+        if (s != vga.last_status) vga.status_repeats = 0;
+    }
+    pc_vga_status_fresh = false;
+    vga.last_status = s;
+    return s;
+}
 
 void pc_vga_out8(uint16_t port, uint8_t value) {
     switch (port) {
