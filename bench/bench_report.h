@@ -61,7 +61,24 @@ struct SummaryReporter : benchmark::ConsoleReporter {
 }  // namespace bench_detail
 
 // The program's main(): runs the registered benchmarks, then the summary.
-inline int bench_run(int argc, char** argv, void (*summarise)(const BenchTimes&)) {
+// With rounds > 0 and no --benchmark_repetitions of the caller's own, every
+// benchmark runs that many times in an order shuffled afresh each round, and
+// the summary takes the medians: ours and the comparison then share whatever
+// the machine is doing.
+inline int bench_run(int argc, char** argv, void (*summarise)(const BenchTimes&), int rounds = 0) {
+    std::vector<char*> args(argv, argv + argc);
+    bool has_repetitions = false;
+    for (int i = 1; i < argc; ++i)
+        has_repetitions = has_repetitions || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    static std::string repetitions, interleaving = "--benchmark_enable_random_interleaving=true",
+                                    aggregates = "--benchmark_report_aggregates_only=true";
+    if (rounds > 0 && !has_repetitions) {
+        repetitions = "--benchmark_repetitions=" + std::to_string(rounds);
+        args.insert(args.begin() + 1, {repetitions.data(), interleaving.data(), aggregates.data()});
+    }
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench_detail::SummaryReporter reporter;

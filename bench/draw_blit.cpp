@@ -12,9 +12,10 @@
 //   sprite on the screen).
 //
 // Each for a 32 x 32 and a 64 x 64 sprite with transparent pixels (a disc)
-// and for an opaque 320 x 200 picture. Host time per call is measured; the
-// summary at the end gives each of ours as a ratio to its comparison, and the
-// rotated draw's cost per drawn pixel.
+// and for an opaque 320 x 200 picture. Host time per call is measured, in 15
+// interleaved rounds by default; the summary at the end gives each of ours as
+// a ratio of medians to its comparison, with its goal, and the rotated draw's
+// cost per drawn pixel.
 #include <SDL.h>
 #include <SDL2_rotozoom.h>
 #include <benchmark/benchmark.h>
@@ -204,11 +205,15 @@ void bm_sdl_rotozoom(benchmark::State& state, const Picture* p) {
 }
 
 struct Pair {
-    std::string ours, theirs;
+    std::string ours, theirs, goal;
 };
 std::vector<Pair> pairs;
 
-void register_pair(const std::string& ours, const std::string& theirs) { pairs.push_back({ours, theirs}); }
+void register_pair(const std::string& ours, const std::string& theirs, const std::string& goal = "") {
+    pairs.push_back({ours, theirs, goal});
+}
+
+constexpr int ROUNDS = 15;
 
 void register_all() {
     for (const Picture& p : pictures) {
@@ -223,16 +228,16 @@ void register_all() {
         benchmark::RegisterBenchmark(draw_t7.c_str(), bm_spr_draw, &p, false, uint8_t(7));
         benchmark::RegisterBenchmark(sdl_key.c_str(), bm_sdl_blit, &p, true);
         benchmark::RegisterBenchmark(sdl_plain.c_str(), bm_sdl_blit, &p, false);
-        register_pair(draw_t, sdl_key);
+        register_pair(draw_t, sdl_key, p.transparent ? "goal <= 0.5" : "");
         register_pair(draw_t7, sdl_key);
-        register_pair(draw_o, sdl_plain);
+        register_pair(draw_o, sdl_plain, "goal <= 1.0");
         for (int16_t factor : {int16_t(16), int16_t(64)}) {
             const std::string size = factor == 16 ? " half" : " double";
             const std::string ours = "spr_draw_scaled " + n + size;
             const std::string stretch = "SDL_SoftStretch 8-bit " + n + size;
             benchmark::RegisterBenchmark(ours.c_str(), bm_spr_draw_scaled, &p, factor);
             benchmark::RegisterBenchmark(stretch.c_str(), bm_sdl_soft_stretch, &p, factor);
-            register_pair(ours, stretch);
+            register_pair(ours, stretch, "goal <= 1.0");
             if (p.transparent) {
                 const std::string keyed = "SDL_BlitScaled 32-bit colour key " + n + size;
                 benchmark::RegisterBenchmark(keyed.c_str(), bm_sdl_blit_scaled_32, &p, factor);
@@ -243,14 +248,14 @@ void register_all() {
         const std::string zoom = "rotozoomSurface+blit " + n + " 24 degrees";
         benchmark::RegisterBenchmark(rot.c_str(), bm_spr_draw_rotated, &p, rot);
         benchmark::RegisterBenchmark(zoom.c_str(), bm_sdl_rotozoom, &p);
-        register_pair(rot, zoom);
+        register_pair(rot, zoom, p.transparent ? "goal <= 0.75" : "");
     }
 }
 
 void summarise(const BenchTimes& ns) {
     std::vector<BenchPair> ratios;
-    for (const Pair& pair : pairs) ratios.push_back({pair.ours, pair.theirs, ""});
-    bench_print_ratios(ns, "Ratios (time of ours / time of the comparison; goal <= 1.0):", ratios);
+    for (const Pair& pair : pairs) ratios.push_back({pair.ours, pair.theirs, pair.goal});
+    bench_print_ratios(ns, "Ratios (time of ours / time of the comparison, medians):", ratios);
     for (const auto& [name, pixels] : drawn_pixels) {
         auto n = ns.find(name);
         if (n != ns.end() && pixels > 0)
@@ -264,5 +269,5 @@ void summarise(const BenchTimes& ns) {
 int main(int argc, char** argv) {
     SDL_SetMainReady();
     register_all();
-    return bench_run(argc, argv, summarise);
+    return bench_run(argc, argv, summarise, ROUNDS);
 }

@@ -5,12 +5,15 @@
 //   with the game's own pictures and a strike under way most of the time, as
 //   a share of the display's refresh period of 14.3 ms;
 // - a whole 60-second game of the real program, headless on the virtual
-//   clock with no frames written, in wall time against the goal of 1 s.
+//   clock with no frames written, in wall time against the goal of 0.2 s,
+//   and its CPU time (on a busy machine the wall time also holds the waits
+//   for a core).
 //
 // The game's data files are looked for in game-data/ next to the benchmarks'
 // directory (BUM_GAME_DATA overrides), the program likewise (BUM_BUMTOR).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,8 +69,13 @@ void BM_game_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_game_frame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+struct GameRun {
+    double wall_s = -1;  // -1: it did not run to its end
+    double cpu_s = 0;    // user and system time of the program
+};
+
 // The whole program as a player starts it, in a fresh directory.
-double whole_game_seconds(const std::string& program, const std::string& data) {
+GameRun whole_game(const std::string& program, const std::string& data) {
     fs::path dir = fs::temp_directory_path() / ("bumtor-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     for (const char* f : {"bumtor.spr", "buback.pcx"}) {
@@ -83,25 +91,31 @@ double whole_game_seconds(const std::string& program, const std::string& data) {
         _exit(127);
     }
     int status = 0;
-    bool ok = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    struct rusage usage {};
+    bool ok = pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    GameRun run;
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.wall_s = ok ? s : -1;
+    run.cpu_s = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     fs::remove_all(dir);
-    return ok ? s : -1;
+    return run;
 }
 
 void BM_whole_game_headless(benchmark::State& state) {
     std::string program = beside_build("BUM_BUMTOR", "bumtor");
     std::string data = beside_build("BUM_GAME_DATA", "game-data");
-    double seconds = 0;
+    GameRun run;
     for (auto _ : state) {
-        seconds = whole_game_seconds(program, data);
-        if (seconds < 0) {
+        run = whole_game(program, data);
+        if (run.wall_s < 0) {
             state.SkipWithError("the game did not run to its end");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(run.wall_s);
     }
-    state.counters["share_of_goal"] = seconds / 1.0;
+    state.counters["share_of_goal"] = run.wall_s / 0.2;
+    state.counters["cpu_s"] = run.cpu_s;
 }
 BENCHMARK(BM_whole_game_headless)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // What playing costs in the window: the real program plays a whole game (the
 // opening passed with Space, keypad 5 held from then on, to the end at the
 // clock) in a real SDL window, and its CPU time is compared with the wall
-// time, that is with one core. Goal: under 5% of one core.
+// time, that is with one core. Goal: under 2% of one core.
 //
 // The share is taken over the play itself, from 5 s after the start to 5 s
 // before the end; the whole life's CPU time is reported too.
@@ -112,7 +112,7 @@ void BM_game_in_window(benchmark::State& state) {
         return;
     }
     state.counters["core_share"] = play.share;
-    state.counters["goal"] = 0.05;
+    state.counters["goal"] = 0.02;
     state.counters["life_core_share"] = play.life_cpu_s / play.life_wall_s;
 }
 BENCHMARK(BM_game_in_window)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

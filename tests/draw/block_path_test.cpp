@@ -6,6 +6,7 @@
 // rectangles, odd columns, every page, row pitches whose rows overlap or wrap
 // round video memory, sources that wrap in their segment, and register states
 // in which the block path must stand aside.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -60,6 +61,16 @@ void set_register_state(Aside aside) {
 // A hash of the index, cheap enough for whole planes and segments.
 uint32_t scrambled(uint32_t i, uint32_t key) { return (i ^ key) * 2654435761u; }
 
+// Twice the planes' worth of noise, made once: a case copies a stretch of it.
+const std::vector<uint32_t>& plane_noise() {
+    static const std::vector<uint32_t> noise = [] {
+        std::vector<uint32_t> n(0x20000);
+        for (uint32_t i = 0; i < n.size(); ++i) n[i] = scrambled(i, 0x5EED) ^ (scrambled(i, 0xA11CE) >> 13);
+        return n;
+    }();
+    return noise;
+}
+
 // The sprites' source: bytes in no order, a quarter of them 0, in one block.
 FarPtr random_source(Rng& rng, uint32_t bytes) {
     FarPtr p = pc_far_alloc(bytes);
@@ -82,19 +93,20 @@ void run_case(uint64_t seed, bool rows_allowed, Outcome& out) {
     screen.read_before_write = 0;
     screen.blit_opaque = rng.chance(50) ? 1 : uint8_t(rng.in(0, 3) * 2);
     scr_init();
-    const uint32_t key = rng.next();
-    for (uint32_t i = 0; i < 0x10000; ++i) pc_vga_planes[i] = scrambled(i, key) ^ (scrambled(i, ~key) >> 13);
+    std::memcpy(pc_vga_planes, plane_noise().data() + rng.next() % 0x10000, sizeof pc_vga_planes);
     if (rng.chance(10)) {
         const int16_t widths[] = {8, 16, 40, 640, 1280};
         scr_set_logical_size(widths[rng.in(0, 4)], int16_t(rng.in(50, 200)));
     }
     screen.draw_rows = screen.page_rows[rng.in(0, 3)];
     if (rng.chance(60)) {
-        const int16_t l = int16_t(rng.in(-5, 200)), t = int16_t(rng.in(-5, 120));
+        // Any rectangle whose rows lie on the page (the row table ends
+        // with page 3); columns may stray off it.
+        const int16_t l = int16_t(rng.in(-5, 200)), t = int16_t(rng.in(0, 120));
         screen.clip_left = l;
         screen.clip_top = t;
         screen.clip_right = int16_t(l + rng.in(-2, 200));
-        screen.clip_bottom = int16_t(t + rng.in(-2, 120));
+        screen.clip_bottom = int16_t(std::min(t + rng.in(-2, 120), 199));
     }
     // Now and then a retrace or a tick falls due during the draw.
     pc_wait_us(uint64_t(rng.in(0, 60000)));
@@ -173,6 +185,7 @@ bool same_vga(const PcVgaState& a, const PcVgaState& b) {
 }
 
 int first_difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0) return -1;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) return int(i);
     return -1;

@@ -3,6 +3,7 @@
 // (negative ones too), sizes, positions, clip rectangles, pages and with the
 // read-before-write setting, the pixels it leaves and the registers at the
 // end (the Sequencer index and the Map Mask of the last pixel) are the same.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -176,15 +177,22 @@ void draw_case(uint64_t seed, bool old, Drawn& out) {
     screen.blit_opaque = 0;
     screen.read_before_write = rng.chance(15) ? 1 : 0;
     scr_init();
-    for (uint32_t i = 0; i < 0x10000; ++i) pc_vga_planes[i] = (i * 2654435761u) ^ uint32_t(seed);
+    static const std::vector<uint32_t> noise = [] {
+        std::vector<uint32_t> n(0x20000);
+        for (uint32_t i = 0; i < n.size(); ++i) n[i] = (i * 2654435761u) ^ (i >> 3);
+        return n;
+    }();
+    std::memcpy(pc_vga_planes, noise.data() + rng.next() % 0x10000, sizeof pc_vga_planes);
     screen.draw_rows = screen.page_rows[rng.in(0, 3)];
     if (screen.read_before_write) pc_out16(0x3CE, 0x0F08);  // a bit mask, so the latches show
     if (rng.chance(60)) {
-        const int16_t l = int16_t(rng.in(-5, 200)), t = int16_t(rng.in(-5, 120));
+        // Any rectangle whose rows lie on the page (the row table ends
+        // with page 3); columns may stray off it.
+        const int16_t l = int16_t(rng.in(-5, 200)), t = int16_t(rng.in(0, 120));
         screen.clip_left = l;
         screen.clip_top = t;
         screen.clip_right = int16_t(l + rng.in(-2, 200));
-        screen.clip_bottom = int16_t(t + rng.in(-2, 120));
+        screen.clip_bottom = int16_t(std::min(t + rng.in(-2, 120), 199));
     }
     const int16_t w = int16_t(rng.chance(10) ? 1 : rng.in(1, 70));
     const int16_t h = int16_t(rng.chance(10) ? 1 : rng.in(1, 70));
@@ -216,8 +224,9 @@ TEST_P(RotatedWalkTest, DrawsWhatThePixelByPixelWalkDrew) {
         const uint64_t seed = uint64_t(GetParam()) * CASES + uint64_t(i);
         draw_case(seed, false, now);
         draw_case(seed, true, before);
-        size_t at = 0;
-        while (at < now.planes.size() && now.planes[at] == before.planes[at]) ++at;
+        size_t at = now.planes.size();
+        if (std::memcmp(now.planes.data(), before.planes.data(), at * sizeof(uint32_t)) != 0)
+            for (at = 0; now.planes[at] == before.planes[at];) ++at;
         ASSERT_EQ(at, now.planes.size()) << now.what << ": plane word " << at << std::hex << " now " << now.planes[at] << " before " << before.planes[at];
         ASSERT_EQ(now.seq_index, before.seq_index) << now.what;
         ASSERT_EQ(now.map_mask, before.map_mask) << now.what;
