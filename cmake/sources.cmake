@@ -101,6 +101,7 @@ set(BUM_HOST_SOURCES
 )
 set(BUM_HOST_WINDOW_SOURCES
   host/window.cpp
+  host/window_scale.cpp
   host/sdl_keys.cpp
 )
 

@@ -8,6 +8,7 @@
 // focus releases every held key.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "host/front_end.h"
 #include "host/held_keys.h"
 #include "host/sdl_keys.h"
+#include "host/window_scale.h"
 
 namespace {
 
@@ -130,47 +132,46 @@ SDL_Rect picture_rect(int w, int h) {
     return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
-// Nearest-neighbour scaling straight into the window's own pixels: each
-// source row is widened once and copied down for the rows that repeat it.
+// Where the picture changed since the last draw; with full, all of it and
+// the borders (the window needs a full redraw).
+struct Changed {
+    std::vector<HostBox> boxes;
+    bool full;
+};
+
+// At most this many boxes go to the display for one frame.
+constexpr int kMostBoxes = 6;
+
+// Nearest-neighbour scaling straight into the window's own pixels, only
+// where the picture changed, and only those parts handed to the display.
 // Without a GPU this costs a fraction of what a scaled renderer copy does.
-void draw_to_surface(const uint32_t* pixels) {
+void draw_to_surface(const uint32_t* pixels, const Changed& changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(s_win.window);
     if (!surface || SDL_LockSurface(surface) != 0) return;
     SDL_Rect r = picture_rect(surface->w, surface->h);
-    if (r.w > 0 && r.h > 0) {
+    if (changed.full) {
         SDL_Rect borders[2] = {{0, 0, r.x, surface->h}, {r.x + r.w, 0, surface->w - r.x - r.w, surface->h}};
         if (r.y > 0) {
             borders[0] = {0, 0, surface->w, r.y};
             borders[1] = {0, r.y + r.h, surface->w, surface->h - r.y - r.h};
         }
         SDL_FillRects(surface, borders, 2, 0);
-        auto* base = static_cast<uint8_t*>(surface->pixels);
-        static std::vector<uint16_t> columns;  // source column of each window column
-        if (int(columns.size()) != r.w) {
-            columns.resize(size_t(r.w));
-            for (int x = 0; x < r.w; ++x) columns[size_t(x)] = uint16_t(x * PC_SCREEN_W / r.w);
-        }
-        const uint32_t* widened_from = nullptr;
-        uint32_t* widened = nullptr;
-        for (int y = 0; y < r.h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(base + size_t(r.y + y) * surface->pitch) + r.x;
-            const uint32_t* src = pixels + (y * PC_SCREEN_H / r.h) * PC_SCREEN_W;
-            if (src == widened_from) {
-                std::memcpy(row, widened, size_t(r.w) * 4);
-                continue;
-            }
-            for (int x = 0; x < r.w; ++x) row[x] = src[columns[size_t(x)]];
-            widened_from = src;
-            widened = row;
-        }
+    }
+    const HostPictureArea area{static_cast<uint8_t*>(surface->pixels), surface->pitch, r.x, r.y, r.w, r.h};
+    std::vector<SDL_Rect> parts;
+    for (const HostBox& box : changed.boxes) {
+        const HostBox drawn = host_scale_box(pixels, box, area);
+        if (drawn.right >= drawn.left && drawn.bottom >= drawn.top)
+            parts.push_back({r.x + drawn.left, r.y + drawn.top, drawn.right - drawn.left + 1, drawn.bottom - drawn.top + 1});
     }
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(s_win.window);
+    if (changed.full) SDL_UpdateWindowSurface(s_win.window);
+    else if (!parts.empty()) SDL_UpdateWindowSurfaceRects(s_win.window, parts.data(), int(parts.size()));
 }
 
-void draw(const uint32_t* pixels) {
+void draw(const uint32_t* pixels, const Changed& changed) {
     if (!s_win.renderer) {
-        draw_to_surface(pixels);
+        draw_to_surface(pixels, changed);
         return;
     }
     SDL_UpdateTexture(s_win.texture, nullptr, pixels, PC_SCREEN_W * 4);
@@ -266,7 +267,7 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
     if (failed) return fail(error, failed);
     SDL_SetWindowMinimumSize(s_win.window, 320, 240);
     update_title();
-    draw(s_win.shown);
+    draw(s_win.shown, Changed{{HOST_WHOLE_FRAME}, true});
     return true;
 }
 
@@ -275,11 +276,14 @@ bool window_wants_frame(uint64_t, uint64_t) { return true; }
 // Most refreshes show what the last one did; drawing only on a change keeps
 // a program that waits for the retrace from costing a core.
 void window_present(const PcFrame* frame) {
-    size_t bytes = sizeof s_win.shown;
-    if (!s_win.redraw && std::memcmp(s_win.shown, frame->pixels, bytes) == 0) return;
-    std::memcpy(s_win.shown, frame->pixels, bytes);
+    Changed changed{{HOST_WHOLE_FRAME}, s_win.redraw};
+    if (!changed.full) {
+        changed.boxes = host_changed_boxes(s_win.shown, frame->pixels, kMostBoxes);
+        if (changed.boxes.empty()) return;
+    }
+    std::memcpy(s_win.shown, frame->pixels, sizeof s_win.shown);
     s_win.redraw = false;
-    draw(s_win.shown);
+    draw(s_win.shown, changed);
 }
 
 void window_pump(uint64_t time_us) {

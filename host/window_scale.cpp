@@ -1,0 +1,72 @@
+#include "host/window_scale.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/machine.h"
+
+namespace {
+
+// Rows this close share a box: a box row more costs less than a rectangle
+// more for the display.
+constexpr int ROW_GAP = 8;
+
+// The first and last of the rectangle's n cells along an axis that show
+// source cells lo..hi of `source`: cell k shows k * source / n.
+void cells_showing(int lo, int hi, int source, int n, int& first, int& last) {
+    first = (lo * n + source - 1) / source;
+    last = std::min(((hi + 1) * n - 1) / source, n - 1);
+}
+
+}  // namespace
+
+HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPictureArea& a) {
+    if (a.w <= 0 || a.h <= 0 || changed.right < changed.left || changed.bottom < changed.top) return {0, 0, -1, -1};
+    static std::vector<uint16_t> columns;  // frame column of each rectangle column
+    if (int(columns.size()) != a.w) {
+        columns.resize(size_t(a.w));
+        for (int x = 0; x < a.w; ++x) columns[size_t(x)] = uint16_t(x * PC_SCREEN_W / a.w);
+    }
+    HostBox out;
+    cells_showing(changed.left, changed.right, PC_SCREEN_W, a.w, out.left, out.right);
+    cells_showing(changed.top, changed.bottom, PC_SCREEN_H, a.h, out.top, out.bottom);
+    const size_t width = size_t(std::max(0, out.right - out.left + 1));
+    const uint32_t* widened_from = nullptr;
+    const uint32_t* widened = nullptr;
+    for (int j = out.top; j <= out.bottom && width > 0; ++j) {
+        auto* row = reinterpret_cast<uint32_t*>(a.pixels + size_t(a.y + j) * size_t(a.pitch)) + a.x;
+        const uint32_t* src = frame + (j * PC_SCREEN_H / a.h) * PC_SCREEN_W;
+        if (src == widened_from) {  // a frame row shown again: copy it down
+            std::memcpy(row + out.left, widened + out.left, width * 4);
+            continue;
+        }
+        for (int i = out.left; i <= out.right; ++i) row[i] = src[columns[size_t(i)]];
+        widened_from = src;
+        widened = row;
+    }
+    return out;
+}
+
+std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most) {
+    std::vector<HostBox> boxes;
+    constexpr size_t row_bytes = PC_SCREEN_W * sizeof(uint32_t);
+    for (int y = 0; y < PC_SCREEN_H; ++y) {
+        const uint32_t* a = shown + y * PC_SCREEN_W;
+        const uint32_t* b = frame + y * PC_SCREEN_W;
+        if (std::memcmp(a, b, row_bytes) == 0) continue;
+        int left = 0, right = PC_SCREEN_W - 1;
+        while (a[left] == b[left]) ++left;
+        while (a[right] == b[right]) --right;
+        const bool joins = !boxes.empty() &&
+                           (y - boxes.back().bottom <= ROW_GAP || int(boxes.size()) >= std::max(most, 1));
+        if (joins) {
+            HostBox& box = boxes.back();
+            box.left = std::min(box.left, left);
+            box.right = std::max(box.right, right);
+            box.bottom = y;
+        } else {
+            boxes.push_back({left, y, right, y});
+        }
+    }
+    return boxes;
+}

@@ -1,0 +1,33 @@
+// The window's picture: the 320 x 200 frame scaled nearest-neighbour into a
+// rectangle of a pixel buffer, redrawn only where the frame changed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A box of frame pixels, or of the picture's rectangle: columns left..right
+// of rows top..bottom, inclusive; empty when right < left or bottom < top.
+struct HostBox {
+    int left, top, right, bottom;
+};
+
+constexpr HostBox HOST_WHOLE_FRAME = {0, 0, 319, 199};
+
+// Where the picture goes: a w x h rectangle at (x, y) of a buffer of 32-bit
+// pixels, pitch bytes from one row to the next.
+struct HostPictureArea {
+    uint8_t* pixels;
+    int pitch;
+    int x, y, w, h;
+};
+
+// Draws the part of the rectangle that shows the frame box changed (the
+// first call since the window showed anything must pass the whole frame)
+// and returns that part, relative to the rectangle. Rectangle pixel (i, j)
+// shows frame pixel (i * 320 / w, j * 200 / h).
+HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPictureArea& area);
+
+// Where frame differs from shown: boxes around bands of changed rows, rows
+// no more than a few apart sharing a box, at most `most` boxes (the last
+// takes in all that is left). None when the frames are the same.
+std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most);
