@@ -85,9 +85,20 @@ void oriented_walk(const OrientedWalk& w) {
 
 using OrientedWalkFn = void (*)(const OrientedWalk&);
 
+// A host view of the source into video memory is the machine's block
+// (pc_vram_blit): that variant is left out, not just never called.
+template <std::size_t I>
+constexpr OrientedWalkFn oriented_walk_entry() {
+    if constexpr ((I & 6) == 6) {
+        return nullptr;
+    } else {
+        return &oriented_walk<(I & 4) != 0, (I & 2) != 0, (I & 1) != 0>;
+    }
+}
+
 template <std::size_t... I>
 constexpr std::array<OrientedWalkFn, sizeof...(I)> oriented_walk_table(std::index_sequence<I...>) {
-    return {&oriented_walk<(I & 4) != 0, (I & 2) != 0, (I & 1) != 0>...};
+    return {oriented_walk_entry<I>()...};
 }
 
 // Entry walk_variant(...).
@@ -120,10 +131,8 @@ void blit_oriented(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
     w.row_bytes = row_bytes;
     if (w.src.view != nullptr && w.dst_seg == PC_VGA_SEGMENT) {
         // Plain source memory into video memory: the machine takes the block.
-        const OrientSteps steps = orient_steps[orientation];
-        pc_vram_blit(plane_block(w.src.view, w.start, blit_fixed_step(step_offset(steps.outer, stride)),
-                                 blit_fixed_step(step_offset(steps.inner, stride)), w.dst, row_bytes, x,
-                                 w.columns, w.rows, mode != 1));
+        pc_vram_blit(plane_block(w.src.view, w.start, blit_fixed_step(w.outer), blit_fixed_step(w.inner), w.dst,
+                                 row_bytes, x, w.columns, w.rows, mode != 1));
         return;
     }
     w.mask = plane_walk_begin(x);

@@ -102,23 +102,28 @@ inline int16_t whole_steps(uint16_t& acc, uint16_t step) {
 
 // Every pixel of a screen column lies in one plane: the column enables it
 // once, before its first pixel, and stores its pixels as the pixel primitive
-// does (reading each byte first when read_before_write asks for it). One
-// instantiation per quadrant, with the walk's values in locals: the stores
-// could otherwise alias them.
-template <bool View, int FX, int FY>
+// does (reading each byte first when read_before_write asks for it). The
+// walk's values are locals: the stores could otherwise alias them. The
+// quadrant's signs are data, so that one copy of the loop serves all four.
 void rotated_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint16_t p) {
-    const int16_t w = r.w;  // both positive here
-    const int16_t h = r.h;
+    const bool view_here = r.view != nullptr;
+    const int32_t w = r.w;  // both positive here
+    const int32_t h = r.h;
     const uint16_t step_s = r.step_s;
     const uint16_t step_c = r.step_c;
     const int16_t y0 = r.y0;
     const int16_t bh = r.bh;
-    // Along a column U and V move one way only, so the rows before the first
-    // one that can be drawn (above clip_top, or while the source point has
-    // not yet reached the sprite) can be stepped over at once: k steps of an
-    // accumulator starting at 0 gather (k x step) / 8192 whole pixels.
-    const int16_t u_short = FY > 0 ? int16_t(u >= w ? u - w + 1 : 0) : int16_t(u < 0 ? -u : 0);
-    const int16_t v_short = FX > 0 ? int16_t(v < 0 ? -v : 0) : int16_t(v >= h ? v - h + 1 : 0);
+    // Along a column U and V each move one way only. Counted from the edge
+    // the walk enters by, both grow: the source point is in the sprite while
+    // 0 <= a < w and 0 <= b < h, and the column ends once a >= w or b >= h.
+    int32_t a = r.fy > 0 ? w - 1 - u : u;
+    int32_t b = r.fx > 0 ? v : h - 1 - v;
+    const int32_t p_per_a = -r.fy;        // source offset per step of a
+    const int32_t p_per_b = r.fx * r.w;   // and of b
+    // The rows before the first one that can be drawn (above clip_top, or
+    // while the source point has not reached the sprite) are stepped over at
+    // once: k steps of an accumulator starting at 0 gather k x step / 8192
+    // whole pixels.
     constexpr int32_t NEVER = 0x7FFFFFFF;
     auto rows_to_gather = [](int32_t pixels, uint16_t step) -> int32_t {
         if (pixels <= 0) return 0;
@@ -126,27 +131,28 @@ void rotated_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint1
         return (pixels * ONE + step - 1) / step;
     };
     int32_t first = std::max<int32_t>(0, int32_t(screen.clip_top) - y0);
-    first = std::max(first, rows_to_gather(u_short, step_s));
-    first = std::max(first, rows_to_gather(v_short, step_c));
+    first = std::max(first, rows_to_gather(-a, step_s));
+    first = std::max(first, rows_to_gather(-b, step_c));
     if (first >= bh) return;
     uint16_t acc_u = 0;
     uint16_t acc_v = 0;
-    const uint16_t row_step = uint16_t(FX * w);
     if (first > 0) {
         const uint32_t gathered_u = uint32_t(first) * step_s;
         const uint32_t gathered_v = uint32_t(first) * step_c;
-        const int16_t du = int16_t(gathered_u >> 13);
-        const int16_t dv = int16_t(gathered_v >> 13);
+        const int32_t da = int32_t(gathered_u >> 13);
+        const int32_t db = int32_t(gathered_v >> 13);
         acc_u = uint16_t(gathered_u & (ONE - 1));
         acc_v = uint16_t(gathered_v & (ONE - 1));
-        u = int16_t(u - FY * du);
-        v = int16_t(v + FX * dv);
-        p = uint16_t(p - FY * du + row_step * dv);
+        a += da;
+        b += db;
+        p = uint16_t(p + p_per_a * da + p_per_b * db);
     }
     // Past the sprite's far edge already (even in the first row, where the
     // walk finds it out after one step): nothing of the column is drawn.
-    if (FY > 0 ? u < 0 : u >= w) return;
-    if (FX > 0 ? v >= h : v < 0) return;
+    // Otherwise the steps left before the column ends.
+    int32_t a_left = w - a;
+    int32_t b_left = h - b;
+    if (a_left <= 0 || b_left <= 0) return;
     // From here on every row's source point lies in the sprite until the
     // column ends.
     const uint16_t* const rows = screen.draw_rows;
@@ -158,7 +164,7 @@ void rotated_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint1
     const uint16_t byte = uint16_t(X) >> 2;
     bool plane_selected = false;
     for (int16_t j = int16_t(first); j < bh; ++j) {
-        const uint8_t colour = View ? view[p] : pc_peek8({pixels_seg, p});
+        const uint8_t colour = view_here ? view[p] : pc_peek8({pixels_seg, p});
         if (colour != 0) {
             if (!plane_selected) {
                 scr_set_plane_mask(uint8_t(1u << (X & 3)));
@@ -172,26 +178,15 @@ void rotated_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint1
                 pc_poke8({seg, at}, colour);
             }
         }
-        const int16_t du = whole_steps(acc_u, step_s);
-        u = int16_t(u - FY * du);
-        p = uint16_t(p - FY * du);
-        if (FY > 0 ? u < 0 : u >= w) return;
-        const int16_t dv = whole_steps(acc_v, step_c);
-        v = int16_t(v + FX * dv);
-        p = uint16_t(p + row_step * dv);
-        if (FX > 0 ? v >= h : v < 0) return;
+        const int32_t da = whole_steps(acc_u, step_s);
+        a_left -= da;
+        if (a_left <= 0) return;
+        const int32_t db = whole_steps(acc_v, step_c);
+        b_left -= db;
+        if (b_left <= 0) return;
+        p = uint16_t(p + p_per_a * da + p_per_b * db);
     }
 }
-
-using RotatedColumnFn = void (*)(const RotatedWalk&, int16_t, int16_t, int16_t, uint16_t);
-
-// By view, then fx > 0, then fy > 0.
-constexpr RotatedColumnFn rotated_columns[8] = {
-    rotated_column<false, -1, -1>, rotated_column<false, -1, 1>,
-    rotated_column<false, 1, -1>,  rotated_column<false, 1, 1>,
-    rotated_column<true, -1, -1>,  rotated_column<true, -1, 1>,
-    rotated_column<true, 1, -1>,   rotated_column<true, 1, 1>,
-};
 
 void rotated_walk(const RotatedWalk& r) {
     int16_t u = r.u;
@@ -200,11 +195,9 @@ void rotated_walk(const RotatedWalk& r) {
     uint16_t acc_u = 0;
     uint16_t acc_v = 0;
     const int16_t clip_left = screen.clip_left;
-    const RotatedColumnFn column =
-        rotated_columns[(r.view != nullptr ? 4 : 0) + (r.fx > 0 ? 2 : 0) + (r.fy > 0 ? 1 : 0)];
     for (int16_t i = 0; i < r.bw; ++i) {
         const int16_t X = int16_t(r.x0 + i);
-        if (X >= clip_left) column(r, X, u, v, p);
+        if (X >= clip_left) rotated_column(r, X, u, v, p);
         const int16_t du = whole_steps(acc_u, r.step_c);
         u = int16_t(u + r.fx * du);
         p = uint16_t(p + r.fx * du);

@@ -93,9 +93,20 @@ void scaled_walk(const ScaledWalk& w) {
 
 using ScaledWalkFn = void (*)(const ScaledWalk&);
 
+// A host view of the source into video memory is the machine's block
+// (pc_vram_blit): that variant is left out, not just never called.
+template <std::size_t I>
+constexpr ScaledWalkFn scaled_walk_entry() {
+    if constexpr ((I & 6) == 6) {
+        return nullptr;
+    } else {
+        return &scaled_walk<(I & 4) != 0, (I & 2) != 0, (I & 1) != 0>;
+    }
+}
+
 template <std::size_t... I>
 constexpr std::array<ScaledWalkFn, sizeof...(I)> scaled_walk_table(std::index_sequence<I...>) {
-    return {&scaled_walk<(I & 4) != 0, (I & 2) != 0, (I & 1) != 0>...};
+    return {scaled_walk_entry<I>()...};
 }
 
 // Entry walk_variant(...).

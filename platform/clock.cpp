@@ -58,9 +58,18 @@ uint64_t wall_ns() {
     return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
 }
 
+uint64_t last_pump_ns = 0;  // machine time of the last pump
+
 void host_pump() {
+    last_pump_ns = pc_now_ns;
     if (pc_host && pc_host->pump) pc_host->pump(pc_now_ns / 1000);
 }
+
+// Before a sleep the front end pumps its events only when the last pump
+// (each retrace has one) is a while ago: the sleeps of a busy poll come
+// several to a refresh, and each pump costs the window a round of system
+// calls.
+constexpr uint64_t SLEEP_PUMP_GAP_NS = 10'000'000;
 
 // Real time: never let the machine run more than the slack ahead of the wall.
 // The wall is read again only when the machine may have caught up with what
@@ -72,7 +81,7 @@ void pace(uint64_t target_ns) {
     if (!real_time() || target_ns <= wall_seen_ns + REAL_TIME_SLACK_NS) return;
     wall_seen_ns = wall_ns();
     if (target_ns <= wall_seen_ns + REAL_TIME_SLACK_NS) return;
-    host_pump();
+    if (pc_now_ns - last_pump_ns >= SLEEP_PUMP_GAP_NS) host_pump();
     std::this_thread::sleep_for(std::chrono::nanoseconds(target_ns - wall_seen_ns));
     wall_seen_ns = wall_ns();
 }
@@ -149,6 +158,7 @@ void pc_clock_reset() {
     stage = Stage::start;
     wall_origin = std::chrono::steady_clock::now();
     wall_seen_ns = 0;
+    last_pump_ns = 0;
     pc_clock_schedule();
 }
 

@@ -28,8 +28,9 @@ struct PcHostHooks {
     // Asked at each vertical retrace; true = scan out and call present.
     bool (*wants_frame)(uint64_t number, uint64_t time_us);
     void (*present)(const PcFrame* frame);
-    // Called while the machine waits (at each retrace and before each
-    // sleep in real time): the window pumps its events here.
+    // Called while the machine waits (at each retrace, and in real time
+    // before a sleep when the last call is 10 ms of machine time ago or
+    // more): the window pumps its events here.
     void (*pump)(uint64_t time_us);
     // Called by pc_exit before the process ends.
     void (*on_exit)(int status);

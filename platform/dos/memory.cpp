@@ -84,3 +84,30 @@ void pc_fill(FarPtr dst, uint8_t value, uint32_t n) {
     }
     for (uint32_t i = 0; i < n; ++i) pc_poke8(pc_far_add(dst, int32_t(i)), value);
 }
+
+// The blitter's block, by the column walk itself: the planes are real here,
+// so the walk's order is the quickest there is.
+void pc_vram_blit(const PcBlitBlock& b) {
+    uint8_t mask = uint8_t(0x11u << (b.plane & 3));
+    uint16_t column_dst = b.dst;
+    uint16_t column_src = b.src;
+    int32_t column_acc = 0;
+    pc_out8(0x3C4, 0x02);
+    pc_out8(0x3C5, mask);
+    for (int16_t c = b.cols; c > 0; --c) {
+        uint16_t s = column_src;
+        uint16_t d = column_dst;
+        int32_t acc = 0;
+        for (int16_t r = b.rows; r > 0; --r) {
+            const uint8_t v = b.src_view[s];
+            if (!b.skip_zero || v != 0) pc_vram_write8(d, v);
+            d = uint16_t(d + b.row_bytes);
+            pc_blit_step(s, acc, b.down);
+        }
+        const bool next_byte = (mask & 0x80) != 0;
+        mask = uint8_t((mask << 1) | (mask >> 7));
+        if (next_byte) ++column_dst;
+        pc_out8(0x3C5, mask);
+        pc_blit_step(column_src, column_acc, b.across);
+    }
+}
