@@ -281,7 +281,11 @@ void window_present(const PcFrame* frame) {
         changed.boxes = host_changed_boxes(s_win.shown, frame->pixels, kMostBoxes);
         if (changed.boxes.empty()) return;
     }
-    std::memcpy(s_win.shown, frame->pixels, sizeof s_win.shown);
+    for (const HostBox& box : changed.boxes) {  // only the rows that changed
+        const size_t from = size_t(box.top) * PC_SCREEN_W;
+        std::memcpy(s_win.shown + from, frame->pixels + from,
+                    sizeof(uint32_t) * PC_SCREEN_W * size_t(box.bottom - box.top + 1));
+    }
     s_win.redraw = false;
     draw(s_win.shown, changed);
 }
