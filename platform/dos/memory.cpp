@@ -86,8 +86,19 @@ void pc_fill(FarPtr dst, uint8_t value, uint32_t n) {
 }
 
 // The blitter's block, by the column walk itself: the planes are real here,
-// so the walk's order is the quickest there is.
-void pc_vram_blit(const PcBlitBlock& b) {
+// so the walk's order is the quickest there is. A step without a remainder
+// never reaches its limit (which is above 0), so it goes without its
+// accumulator; transparency and the row step are each loop's own.
+namespace {
+
+inline bool step_is_fixed(const PcBlitStep& step) { return step.remainder == 0 && step.limit > 0; }
+
+template <bool SkipZero, bool FixedDown>
+void blit_columns(const PcBlitBlock& b) {
+    const uint8_t* view = b.src_view;
+    const uint16_t row_bytes = b.row_bytes;
+    const uint16_t down = b.down.whole;
+    const bool fixed_across = step_is_fixed(b.across);
     uint8_t mask = uint8_t(0x11u << (b.plane & 3));
     uint16_t column_dst = b.dst;
     uint16_t column_src = b.src;
@@ -99,15 +110,34 @@ void pc_vram_blit(const PcBlitBlock& b) {
         uint16_t d = column_dst;
         int32_t acc = 0;
         for (int16_t r = b.rows; r > 0; --r) {
-            const uint8_t v = b.src_view[s];
-            if (!b.skip_zero || v != 0) pc_vram_write8(d, v);
-            d = uint16_t(d + b.row_bytes);
-            pc_blit_step(s, acc, b.down);
+            const uint8_t v = view[s];
+            if (!SkipZero || v != 0) pc_vram_write8(d, v);
+            d = uint16_t(d + row_bytes);
+            if constexpr (FixedDown) {
+                s = uint16_t(s + down);
+            } else {
+                pc_blit_step(s, acc, b.down);
+            }
         }
         const bool next_byte = (mask & 0x80) != 0;
         mask = uint8_t((mask << 1) | (mask >> 7));
         if (next_byte) ++column_dst;
         pc_out8(0x3C5, mask);
-        pc_blit_step(column_src, column_acc, b.across);
+        if (fixed_across) {
+            column_src = uint16_t(column_src + b.across.whole);
+        } else {
+            pc_blit_step(column_src, column_acc, b.across);
+        }
+    }
+}
+
+}  // namespace
+
+void pc_vram_blit(const PcBlitBlock& b) {
+    const bool fixed = step_is_fixed(b.down);
+    if (b.skip_zero) {
+        fixed ? blit_columns<true, true>(b) : blit_columns<true, false>(b);
+    } else {
+        fixed ? blit_columns<false, true>(b) : blit_columns<false, false>(b);
     }
 }
