@@ -100,6 +100,40 @@ inline int16_t whole_steps(uint16_t& acc, uint16_t step) {
     return whole;
 }
 
+// The drawn rows of a column. Direct: the source has a host view and video
+// memory takes plain stores (no read first), the common case, with a loop
+// of its own.
+template <bool Direct>
+void column_rows(const uint8_t* view, uint16_t pixels_seg, uint16_t p, const uint16_t* rows, uint16_t seg,
+                 bool latched, uint16_t byte, int16_t X, int32_t first, int16_t bh, int16_t y0, uint16_t acc_u,
+                 uint16_t acc_v, uint16_t step_s, uint16_t step_c, int32_t a_left, int32_t b_left,
+                 int32_t p_per_a, int32_t p_per_b) {
+    bool plane_selected = false;
+    for (int16_t j = int16_t(first); j < bh; ++j) {
+        const uint8_t colour = Direct || view != nullptr ? view[p] : pc_peek8({pixels_seg, p});
+        if (colour != 0) {
+            if (!plane_selected) {
+                scr_set_plane_mask(uint8_t(1u << (X & 3)));
+                plane_selected = true;
+            }
+            const uint16_t at = uint16_t(rows[y0 + j] + byte);
+            if (Direct) {
+                pc_vram_write8(at, colour);
+            } else {
+                if (latched) pc_peek8({seg, at});
+                pc_poke8({seg, at}, colour);
+            }
+        }
+        const int32_t da = whole_steps(acc_u, step_s);
+        a_left -= da;
+        if (a_left <= 0) return;
+        const int32_t db = whole_steps(acc_v, step_c);
+        b_left -= db;
+        if (b_left <= 0) return;
+        p = uint16_t(p + p_per_a * da + p_per_b * db);
+    }
+}
+
 // Every pixel of a screen column lies in one plane: the column enables it
 // once, before its first pixel, and stores its pixels as the pixel primitive
 // does (reading each byte first when read_before_write asks for it). The
@@ -162,29 +196,12 @@ void rotated_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint1
     const uint8_t* const view = r.view;
     const uint16_t pixels_seg = r.pixels.seg;
     const uint16_t byte = uint16_t(X) >> 2;
-    bool plane_selected = false;
-    for (int16_t j = int16_t(first); j < bh; ++j) {
-        const uint8_t colour = view_here ? view[p] : pc_peek8({pixels_seg, p});
-        if (colour != 0) {
-            if (!plane_selected) {
-                scr_set_plane_mask(uint8_t(1u << (X & 3)));
-                plane_selected = true;
-            }
-            const uint16_t at = uint16_t(rows[y0 + j] + byte);
-            if (direct) {
-                pc_vram_write8(at, colour);
-            } else {
-                if (latched) pc_peek8({seg, at});
-                pc_poke8({seg, at}, colour);
-            }
-        }
-        const int32_t da = whole_steps(acc_u, step_s);
-        a_left -= da;
-        if (a_left <= 0) return;
-        const int32_t db = whole_steps(acc_v, step_c);
-        b_left -= db;
-        if (b_left <= 0) return;
-        p = uint16_t(p + p_per_a * da + p_per_b * db);
+    if (view_here && direct) {
+        column_rows<true>(view, pixels_seg, p, rows, seg, latched, byte, X, first, bh, y0, acc_u, acc_v, step_s,
+                          step_c, a_left, b_left, p_per_a, p_per_b);
+    } else {
+        column_rows<false>(view, pixels_seg, p, rows, seg, latched, byte, X, first, bh, y0, acc_u, acc_v, step_s,
+                           step_c, a_left, b_left, p_per_a, p_per_b);
     }
 }
 
