@@ -339,6 +339,16 @@ void pc_vram_blit(const PcBlitBlock& block) {
     PcBlitBlock b = block;
     b.plane &= 3;
     WalkAt at{0, b.dst, b.plane, b.src, 0};
+    // The common case at once: the whole block row by row, and all its port
+    // writes (the index, the first mask, one after each column) in one.
+    // Whether the write path is plain does not depend on the Map Mask.
+    if (rows_allowed && b.cols >= 1 && b.rows >= 1 && write_path_plain() && rows_disjoint(b) &&
+        pc_ports_uneventful_writes() >= uint32_t(b.cols) + 2) {
+        pc_ports_account_writes(2);
+        pc_vga_out8(0x3C4, 0x02);
+        rows_of_columns(b, at, b.cols);
+        return;
+    }
     if (pc_ports_uneventful_writes() >= 2) {
         pc_ports_account_writes(2);
         pc_vga_out8(0x3C4, 0x02);
