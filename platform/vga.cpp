@@ -317,10 +317,22 @@ struct StatusSpan {
     uint8_t status;
 };
 StatusSpan status_span = {1, 0, 0};  // empty
+uint64_t status_frame_start = 0;       // the frame status_span lies in
+
+// beam_at, the cheap way for a time in the frame of the last span: polls go
+// from span to span, so that is nearly always where the next one lies.
+Beam beam_near_last_span(uint64_t t) {
+    if (t >= status_frame_start && t - status_frame_start < PC_FRAME_NS) {
+        const uint32_t in_frame = uint32_t(t - status_frame_start);
+        return Beam{status_frame_start, int(in_frame / uint32_t(PC_LINE_NS)), in_frame % uint32_t(PC_LINE_NS)};
+    }
+    return beam_at(t);
+}
 
 const StatusSpan& span_at(uint64_t t) {
     if (t < status_span.from || t >= status_span.until) {
-        Beam b = beam_at(t);
+        const Beam b = beam_near_last_span(t);
+        status_frame_start = b.frame_start;
         status_span = StatusSpan{t, next_change_after(b), status_at(b)};
     }
     return status_span;
@@ -403,6 +415,7 @@ void pc_vga_reset() {
     vram_log.clear();
     vram_logging = false;
     status_span = StatusSpan{1, 0, 0};
+    status_frame_start = 0;
     pc_vga_status_fresh = false;
     pc_vga_set_mode(0x03, true);
 }
