@@ -24,6 +24,9 @@ constexpr int HOLE_FRONT_H = 36;
 
 // The playfield, with the holes at the game's positions.
 void art_playfield(Canvas* c);
+// The help sign at the playfield's left edge: Space to start, and the keys
+// of the holes (keypad digits and the letter keypad).
+void art_help_sign(Canvas* c);
 // The front of one hole cut out of the playfield: the ground from its row y
 // down, transparent in the lower half of the opening.
 void art_hole_front(const Canvas* field, int x, int y, Canvas* out);

@@ -268,17 +268,17 @@ void art_playfield(Canvas* c) {
     paint_tree(c, 292.0f, 118.0f);
     paint_tree(c, 18.0f, 104.0f);
     paint_bush(c, 248.0f, 112.0f, 12.0f);
-    paint_bush(c, 30.0f, 140.0f, 10.0f);
     paint_pond(c, 268.0f, 168.0f, 40.0f, 15.0f);
     paint_panel(c);
     holes_reset();
     for (const Hole& h : holes) paint_hole(c, h.x, h.y);
-    const int flowers[][3] = {{20, 170, COL_FLOWER_RED}, {34, 186, COL_FLOWER_WHITE},
-                              {12, 190, COL_FLOWER_BLUE}, {46, 160, COL_FLOWER_WHITE},
+    const int flowers[][3] = {{62, 150, COL_FLOWER_RED}, {34, 196, COL_FLOWER_WHITE},
+                              {12, 197, COL_FLOWER_BLUE}, {46, 104, COL_FLOWER_WHITE},
                               {232, 140, COL_FLOWER_RED}, {226, 196, COL_FLOWER_BLUE},
                               {300, 196, COL_FLOWER_WHITE}, {244, 128, COL_FLOWER_BLUE},
                               {58, 196, COL_FLOWER_RED}, {222, 160, COL_FLOWER_WHITE}};
     for (const auto& f : flowers) paint_flower(c, f[0], f[1], uint8_t(f[2]));
+    art_help_sign(c);
 }
 
 void art_hole_front(const Canvas* field, int x, int y, Canvas* out) {

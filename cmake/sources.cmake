@@ -16,6 +16,8 @@ set(BUM_PC_SOURCES
   platform/machine.cpp
   platform/string_ops.cpp
   platform/files.cpp
+  platform/text_screen.cpp
+  platform/text_font.cpp
 )
 
 # The library: display, sprite drawing, storage, palette, input and system
@@ -97,11 +99,17 @@ set(BUM_HOST_SOURCES
   host/inspector.cpp
   host/headless.cpp
   host/held_keys.cpp
+  host/folders.cpp
+  host/overlay.cpp
+  host/pause.cpp
+  host/pointer_holes.cpp
+  host/program_image.cpp
   host/session.cpp
 )
 set(BUM_HOST_WINDOW_SOURCES
   host/window.cpp
   host/window_scale.cpp
+  host/window_x11.cpp
   host/sdl_keys.cpp
 )
 

@@ -15,22 +15,29 @@ shot() {  # shot NAME MS KEYS: the first frame at or after MS of machine time
   local name=$1 ms=$2 keys=$3
   rm -rf "$work/frames" "$work/hiscore.dat"
   printf '%b' "$keys" >"$work/keys.txt"
-  (cd "$work" && "$OLDPWD/$build/bumtor" --headless --keys keys.txt \
+  (cd "$work" && "$OLDPWD/$build/bumtor" --headless --folder . --keys keys.txt \
       --frames frames --frame-at "$ms" >/dev/null)
   convert "$work"/frames/frame-*.png -scale 200% "docs/$name.png"
 }
 
-# The figure at the top of its bounce, over the playfield.
+# The figure at the top of its bounce, over the playfield with its help sign.
 shot opening 2050 '2500 tap Space\n3000 down Esc\n'
 # Play with keypad 5 held: a struck target with its stars, the next strike
 # raised, the numbers on the panel.
 shot play 20830 '1000 tap Space\n3000 down KP5\n21000 down Esc\n'
 
+# The end: the text screen with the score box, as the game leaves it (the
+# text screen's own 640 x 400 dots).
+rm -f "$work/hiscore.dat"
+printf '%b' '1000 tap Space\n3000 down KP5\n21000 down Esc\n' >"$work/keys.txt"
+(cd "$work" && "$OLDPWD/$build/bumtor" --headless --folder . --keys keys.txt \
+    --end-frame "$OLDPWD/docs/end.png" >/dev/null)
+
 movie() {  # movie NAME FROM-TO KEYS: every third refresh of a stretch, as an animated GIF
   local name=$1 range=$2 keys=$3
   rm -f "$work/hiscore.dat"
   printf '%b' "$keys" >"$work/keys.txt"
-  (cd "$work" && "$OLDPWD/$build/bumtor" --headless --keys keys.txt \
+  (cd "$work" && "$OLDPWD/$build/bumtor" --headless --folder . --keys keys.txt \
       --gif "$OLDPWD/docs/$name.gif" --frame-every 3 --frame-at "$range" >/dev/null)
 }
 

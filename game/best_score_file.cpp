@@ -33,7 +33,9 @@ void best_score_load() {
 // a best-score file that may be written is changed in place: one byte over
 // its first, then cut after it, so that it is never empty on the way.
 void best_score_save() {
-    uint8_t c = uint8_t(best_score);
+    // The file holds one byte: a best score above 255 is kept as 255 rather
+    // than as its low byte, which would lose it.
+    uint8_t c = best_score > 255 ? 255 : uint8_t(best_score);
     pc_dos_delete_file(BEST_SCORE_NEW);  // a stale one, even a link, is not written through
     int f = pc_file_open(BEST_SCORE_NEW, PC_FILE_CREATE);
     if (f < 0) {

@@ -3,4 +3,11 @@
 #include "game/game.h"
 #include "host/session.h"
 
-int main(int argc, char** argv) { return host_main(argc, argv, "bumtor", game_main); }
+namespace {
+constexpr const char* DATA_FILES[] = {"bumtor.spr", "buback.pcx", nullptr};
+}
+
+int main(int argc, char** argv) {
+    host_set_program_files("bumtor", DATA_FILES);
+    return host_main(argc, argv, "bumtor", game_main);
+}

@@ -15,6 +15,7 @@ namespace {
 struct Recorder {
     bool on = false;
     std::string dir;                 // empty: no PNG files
+    std::string end_path;            // the last screen's PNG file; empty: none
     std::string gif;                 // empty: no GIF
     bool all = false;                // no choice given: every refresh
     uint32_t every = 0;              // of the stretches if there are any, else of the run
@@ -43,6 +44,7 @@ bool in_range(uint64_t number, uint64_t time_us) {
 
 bool host_recorder_open(const HostOptions& options, std::string* error) {
     s_rec = Recorder{};
+    s_rec.end_path = options.end_frame_path;
     if (options.frames_dir.empty() && options.gif_path.empty()) return true;
     if (!options.frames_dir.empty()) {
         std::error_code ec;
@@ -55,6 +57,7 @@ bool host_recorder_open(const HostOptions& options, std::string* error) {
     if (!options.gif_path.empty() && !host_gif_open(options.gif_path, error)) return false;
     s_rec.on = true;
     s_rec.dir = options.frames_dir;
+    s_rec.end_path = options.end_frame_path;
     s_rec.gif = options.gif_path;
     s_rec.every = options.frame_every;
     s_rec.at_us = options.frame_at_us;
@@ -71,6 +74,17 @@ bool host_recorder_wants(uint64_t number, uint64_t time_us) {
     return s_rec.every && number % s_rec.every == 0;
 }
 
+// The GIF is 320 x 200: a text screen goes in at every other dot and line.
+static const uint32_t* gif_picture(const PcFrame* frame) {
+    if (frame->width == PC_SCREEN_W && frame->height == PC_SCREEN_H) return frame->pixels;
+    static uint32_t halved[PC_SCREEN_W * PC_SCREEN_H];
+    int step_x = frame->width / PC_SCREEN_W, step_y = frame->height / PC_SCREEN_H;
+    for (int y = 0; y < PC_SCREEN_H; ++y)
+        for (int x = 0; x < PC_SCREEN_W; ++x)
+            halved[y * PC_SCREEN_W + x] = frame->pixels[size_t(y * step_y) * size_t(frame->width) + size_t(x * step_x)];
+    return halved;
+}
+
 bool host_recorder_take(const PcFrame* frame, std::string* error) {
     if (!host_recorder_wants(frame->number, frame->time_us)) return true;
     // Every --frame-at time this refresh reaches is served by it.
@@ -78,7 +92,7 @@ bool host_recorder_take(const PcFrame* frame, std::string* error) {
     if (!s_rec.gif.empty()) {
         PcVgaState vga;
         pc_vga_state(&vga);
-        if (!host_gif_add(frame->pixels, vga.dac, frame->time_us)) {
+        if (!host_gif_add(gif_picture(frame), vga.dac, frame->time_us)) {
             *error = "cannot write '" + s_rec.gif + "'";
             return false;
         }
@@ -87,11 +101,21 @@ bool host_recorder_take(const PcFrame* frame, std::string* error) {
     char name[40];
     std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame->number);
     std::string path = (std::filesystem::path(s_rec.dir) / name).string();
-    if (!host_png_write(path.c_str(), frame->pixels, PC_SCREEN_W, PC_SCREEN_H)) {
+    if (!host_png_write(path.c_str(), frame->pixels, frame->width, frame->height)) {
         *error = "cannot write '" + path + "'";
         return false;
     }
     ++s_rec.written;
+    return true;
+}
+
+bool host_recorder_take_end(const PcFrame* frame, std::string* error) {
+    const std::string& path = s_rec.end_path;
+    if (path.empty()) return true;
+    if (!host_png_write(path.c_str(), frame->pixels, frame->width, frame->height)) {
+        *error = "cannot write '" + path + "'";
+        return false;
+    }
     return true;
 }
 

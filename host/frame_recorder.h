@@ -26,5 +26,9 @@ bool host_recorder_take(const PcFrame* frame, std::string* error);
 // with error set if the file could not be written.
 bool host_recorder_finish(uint64_t end_us, std::string* error);
 
+// Writes the screen as the program ended (which no refresh may have shown)
+// to the --end-frame file; nothing without it.
+bool host_recorder_take_end(const PcFrame* frame, std::string* error);
+
 // PNG frames written so far.
 uint64_t host_recorder_written();

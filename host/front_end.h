@@ -17,6 +17,13 @@ struct HostFrontEnd {
     bool (*wants_frame)(uint64_t number, uint64_t time_us);
     void (*present)(const PcFrame* frame);
     void (*pump)(uint64_t time_us);
+    // While the run is paused (host/pause.h): waits a little for the player
+    // and handles what came, redrawing as needed. Null where nothing pauses.
+    void (*paused)();
+    // The program has ended by itself: shows its last screen (last) with
+    // the choices of HOST_END_CHOICES until the player takes one. True =
+    // play again. Null: the run ends at once.
+    bool (*at_end)(const PcFrame* last);
     // Releases what open took; called once as the process ends.
     void (*close)();
 };

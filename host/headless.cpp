@@ -14,5 +14,5 @@ void headless_close() {}
 }  // namespace
 
 const HostFrontEnd host_headless_front_end = {
-    headless_open, headless_wants_frame, headless_present, headless_pump, headless_close,
+    headless_open, headless_wants_frame, headless_present, headless_pump, nullptr, nullptr, headless_close,
 };

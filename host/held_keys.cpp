@@ -1,15 +1,41 @@
 #include "host/held_keys.h"
 
+#include "platform/machine.h"
+
 namespace {
 
 struct Held {
-    bool down[HOST_KEY_POSITIONS];
-    HostKey key[HOST_KEY_POSITIONS];
+    bool down[HOST_HELD_POSITIONS];
+    HostKey key[HOST_HELD_POSITIONS];
+    uint64_t made_us[HOST_HELD_POSITIONS];  // machine time of the first make
 };
 
 Held s_held;
 
-bool valid(int position) { return position >= 0 && position < HOST_KEY_POSITIONS; }
+bool valid(int position) { return position >= 0 && position < HOST_HELD_POSITIONS; }
+
+// A program that reads its key table once a refresh, at the vertical
+// retrace, never sees a key pressed and released between two reads. So a
+// key stays down until the first retrace after its make has ended (and a
+// millisecond more, for the reads that follow the retrace's start): every
+// tap is seen once.
+uint64_t held_until_us(uint64_t made_us) {
+    constexpr uint64_t first_ns = uint64_t(PC_VRETRACE_FIRST_LINE) * PC_LINE_NS;
+    uint64_t t = made_us * 1000;
+    uint64_t n = t < first_ns ? 0 : (t - first_ns) / PC_FRAME_NS + 1;
+    uint64_t retrace_end_ns = n * PC_FRAME_NS + first_ns + uint64_t(PC_VRETRACE_LINES) * PC_LINE_NS;
+    return retrace_end_ns / 1000 + 1000;
+}
+
+// A key the player lets go keeps the tap rule; one let go for the player
+// (the focus lost, a pause) goes up at once, so that the program never
+// sees it held at all.
+void release(int position, uint64_t at_us, bool keep_taps) {
+    if (!valid(position) || !s_held.down[position]) return;
+    s_held.down[position] = false;
+    uint64_t until = keep_taps ? held_until_us(s_held.made_us[position]) : 0;
+    host_key_send(s_held.key[position], false, at_us > until ? at_us : until);
+}
 
 }  // namespace
 
@@ -23,17 +49,16 @@ bool host_held_key(int position, HostKey* out) {
 
 void host_held_down(int position, HostKey key, uint64_t at_us) {
     if (!valid(position)) return;
-    if (!s_held.down[position]) s_held.key[position] = key;
+    if (!s_held.down[position]) {
+        s_held.key[position] = key;
+        s_held.made_us[position] = at_us;
+    }
     s_held.down[position] = true;
     host_key_send(s_held.key[position], true, at_us);
 }
 
-void host_held_up(int position, uint64_t at_us) {
-    if (!valid(position) || !s_held.down[position]) return;
-    s_held.down[position] = false;
-    host_key_send(s_held.key[position], false, at_us);
-}
+void host_held_up(int position, uint64_t at_us) { release(position, at_us, true); }
 
 void host_held_up_all(uint64_t at_us) {
-    for (int p = 0; p < HOST_KEY_POSITIONS; ++p) host_held_up(p, at_us);
+    for (int p = 0; p < HOST_HELD_POSITIONS; ++p) release(p, at_us, false);
 }

@@ -28,6 +28,16 @@ bool set_keys(HostOptions* o, const char* v) {
     return *v != '\0';
 }
 
+bool set_folder(HostOptions* o, const char* v) {
+    o->folder = v;
+    return *v != '\0';
+}
+
+bool set_end_frame(HostOptions* o, const char* v) {
+    o->end_frame_path = v;
+    return *v != '\0';
+}
+
 bool set_frames(HostOptions* o, const char* v) {
     o->frames_dir = v;
     return *v != '\0';
@@ -118,6 +128,16 @@ bool set_keypad_letters(HostOptions* o, const char*) {
     return true;
 }
 
+bool set_no_keypad_letters(HostOptions* o, const char*) {
+    o->keypad_letters = false;
+    return true;
+}
+
+bool set_integer_scale(HostOptions* o, const char*) {
+    o->integer_scale = true;
+    return true;
+}
+
 struct OptionSpec {
     const char* name;
     const char* value_name;  // null: a switch without a value
@@ -131,6 +151,11 @@ constexpr OptionSpec kOptions[] = {
      {"no window; virtual clock: runs flat out, the same", "every time"}},
     {"--keys", "FILE", "a file name", set_keys,
      {"key script: '<ms> <down|up|tap> <key>' a line, in", "machine time; '#' starts a comment"}},
+    {"--folder", "DIR", "a folder name", set_folder,
+     {"the program's own folder, where it keeps its best", "score (default: $XDG_DATA_HOME/<name>, else",
+      "~/.local/share/<name>)"}},
+    {"--end-frame", "FILE", "a file name", set_end_frame,
+     {"write the screen as the program ends (the text", "screen with the game's box) as a PNG file"}},
     {"--frames", "DIR", "a directory name", set_frames,
      {"write frames as DIR/frame-NNNNNN.png by refresh",
       "number: every one, unless --frame-every or", "--frame-at choose"}},
@@ -149,12 +174,17 @@ constexpr OptionSpec kOptions[] = {
     {"--heap-kb", "N", "a whole number 0-576", set_heap_kb,
      {"far heap of N KiB (default 448, what a 640 KiB", "machine leaves the program)"}},
     {"--scale", "N", "a whole number 1-16", set_scale,
-     {"window size N x 320 by N x 240 (default 3)"}},
+     {"window size N x 320 by N x 240 (default 3), at most", "what the desktop has room for"}},
+    {"--fullscreen", nullptr, nullptr, set_fullscreen,
+     {"start full screen, in the desktop's own mode"}},
+    {"--integer-scale", nullptr, nullptr, set_integer_scale,
+     {"show the picture at whole multiples of its size only"}},
     {"--record", "FILE", "a file name", set_record,
      {"write the keys played in the window as a key script", "that --headless --keys replays"}},
-    {"--fullscreen", nullptr, nullptr, set_fullscreen, {"start the window full screen"}},
     {"--keypad-letters", nullptr, nullptr, set_keypad_letters,
-     {"start with the letter keypad on: Q W E / A S D /", "Z X C give keypad 7 8 9 / 4 5 6 / 1 2 3"}},
+     {"the letter keypad on (the default): Q W E / A S D /", "Z X C give keypad 7 8 9 / 4 5 6 / 1 2 3"}},
+    {"--no-keypad-letters", nullptr, nullptr, set_no_keypad_letters,
+     {"start with the letter keypad off"}},
 };
 
 const OptionSpec* find_option(const std::string& name) {
@@ -240,12 +270,16 @@ std::string host_options_help(const char* program) {
     text += "  --help               this text\n\n";
     text += "A tap holds its key for " + std::to_string(HOST_TAP_MS) + " ms. Key names (any case):\n ";
     host_key_names_each(append_name, &text);
-    text += "\n\nIn the window: F11 or Alt+Enter toggles full screen, F12 the letter\n"
-            "keypad. Closing the window holds Esc down, as the player would to quit;\n"
-            "a program still running 3 seconds later is ended (a second close ends\n"
-            "it at once).\n"
+    text += "\n\nIn the window: Alt+Enter toggles full screen, F10 whole-multiple\n"
+            "scaling, F12 the letter keypad; P or Pause pauses (so does leaving the\n"
+            "window) and goes on. A click or touch on a hole holds its key. When the\n"
+            "program ends, its last screen stays: Space plays again, Esc quits.\n"
+            "Closing the window, Ctrl+C, SIGTERM and SIGHUP hold Esc down, as the\n"
+            "player would to quit; a program still running 3 seconds later is\n"
+            "ended.\n"
             "Exit status: the program's own; 1 if the window cannot open; 2 for a bad\n"
             "option or key script; 3 when the watchdog fires; 4 if a frame, the GIF\n"
-            "or the recording cannot be written.\n";
+            "or the recording cannot be written; 5 if the program's data files are\n"
+            "missing.\n";
     return text;
 }

@@ -15,7 +15,9 @@ constexpr uint32_t HOST_HEAP_KB_MAX = 576;
 struct HostOptions {
     bool headless = false;
     std::string keys_path;            // empty: no key script
+    std::string folder;               // the program's own folder; empty: the per-user one
     std::string frames_dir;           // empty: no frames written
+    std::string end_frame_path;       // empty: the last screen is not written
     std::string gif_path;             // empty: no animated capture
     uint32_t frame_every = 0;         // 0: not asked for
     std::vector<uint64_t> frame_at_us;
@@ -33,7 +35,8 @@ struct HostOptions {
     uint32_t heap_kb = 0;             // the far heap's size, when given
     int scale = HOST_SCALE_DEFAULT;
     bool fullscreen = false;
-    bool keypad_letters = false;      // start with the letter keypad on
+    bool keypad_letters = true;       // start with the letter keypad on
+    bool integer_scale = false;       // whole multiples of the picture only
 };
 
 enum class HostParse {

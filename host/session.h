@@ -1,15 +1,34 @@
 // One run of a program on the stand-in PC: read the stand-in's options, open
 // the front end, power the machine on, put the key script on the keyboard
-// wire and call the program's entry, which ends through pc_exit.
+// wire and call the program's entry, which ends through pc_exit. Where the
+// front end offers it, the program can then be played again: the machine is
+// powered on afresh and the program starts as if loaded again.
 #pragma once
+
+#include <cstdint>
 
 // Exit statuses of the host's own (the program's are its own business).
 constexpr int HOST_EXIT_FRONT_END = 1;  // the window could not be opened
 constexpr int HOST_EXIT_USAGE = 2;      // bad option or key script
 constexpr int HOST_EXIT_WATCHDOG = 3;   // --max-seconds of machine time passed
 constexpr int HOST_EXIT_OUTPUT = 4;     // a frame file could not be written
+constexpr int HOST_EXIT_DATA = 5;       // the program's data files are not there
+
+// A program with files of its own names its per-user folder (folders.h) and
+// the data files it cannot do without (a null-terminated list), before
+// host_main: the run then gives it that folder as its current one, reads
+// data from there or from the data beside the program, and refuses to
+// start with one line naming what is missing and where it looked.
+void host_set_program_files(const char* folder_name, const char* const* data_files);
 
 // program names the program in messages and the window title. Returns only
 // when the run did not start (help, a bad option); otherwise the process
 // ends through pc_exit, with the entry's status or 0 if the entry returns.
 int host_main(int argc, const char* const* argv, const char* program, void (*entry)());
+
+// Asks the program to end the way its player would (Esc held down), so that
+// it ends on its own path and keeps what it keeps; the close button, Ctrl+C,
+// SIGTERM and SIGHUP come here. A program still running some seconds later
+// is ended for it. Goes on from a pause first.
+void host_quit(uint64_t time_us);
+bool host_quit_asked();

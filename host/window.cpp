@@ -1,11 +1,13 @@
 // The window front end: the scanned-out frame at 4:3 with nearest-neighbour
 // scaling in a resizable SDL window, and the keyboard as scan codes.
 //
-// Keys the window keeps for itself (the program never sees them): F11 and
-// Alt+Enter toggle full screen, F12 toggles the letter keypad. Every other
-// key travels as its set 1 make and break bytes at the machine time of the
-// pump that found it; a held key repeats as typematic makes. Losing the
-// focus releases every held key.
+// Keys the window keeps for itself (the program never sees them): Alt+Enter
+// toggles full screen, F10 whole-multiple scaling, F12 the letter keypad, P
+// and Pause the pause. Every other key travels as its set 1 make and break
+// bytes at the machine time of the pump that found it; a held key repeats as
+// typematic makes. Losing the focus or being minimised pauses (which
+// releases every held key). A click or touch on a hole holds its key while
+// the button or finger is down.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,30 +17,40 @@
 
 #include "host/front_end.h"
 #include "host/held_keys.h"
+#include "host/overlay.h"
+#include "host/pause.h"
+#include "host/pointer_holes.h"
 #include "host/sdl_keys.h"
+#include "host/session.h"
 #include "host/window_scale.h"
+#include "host/window_x11.h"
 
 namespace {
 
-// Closing the window holds Esc down, the program's own way out, and gives
-// the program this long (wall clock) to end before it is ended for it.
-constexpr uint64_t kCloseGraceMs = 3000;
-constexpr HostKey kEsc = {0x01, false};
-constexpr int kFramePixels = PC_SCREEN_W * PC_SCREEN_H;
+constexpr int kMousePosition = HOST_KEY_POSITIONS;
+constexpr int kFirstFingerPosition = HOST_KEY_POSITIONS + 1;
+constexpr Uint32 kIdleWaitMs = 15;
 static_assert(SDL_NUM_SCANCODES <= HOST_KEY_POSITIONS);
+
+enum class EndChoice { none, again, quit };
 
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // null: the picture goes to the window surface
     SDL_Texture* texture = nullptr;
+    int texture_w = 0, texture_h = 0;
     std::string title;
-    bool keypad_letters = false;
+    bool keypad_letters = true;
     bool fullscreen = false;
-    bool surface_only = false;             // try the window surface before a renderer
-    uint32_t shown[kFramePixels] = {};     // the picture on screen
-    bool redraw = true;                    // the screen needs it again
-    bool close_asked = false;
-    uint64_t close_asked_ms = 0;
+    bool integer_scale = false;
+    bool surface_only = false;              // try the window surface before a renderer
+    uint32_t frame[PC_FRAME_MAX_PIXELS] = {};  // the machine's last picture
+    int frame_w = PC_SCREEN_W, frame_h = PC_SCREEN_H;
+    uint32_t shown[PC_FRAME_MAX_PIXELS] = {};  // the same with what the window draws over it
+    bool shown_is_frame = false;            // nothing is drawn over it now
+    bool redraw = true;                     // the screen needs it again
+    bool ended = false;                     // the program has ended: the end screen is up
+    EndChoice choice = EndChoice::none;
 };
 
 Window s_win;
@@ -55,15 +67,160 @@ void toggle_fullscreen() {
     s_win.redraw = true;
 }
 
+// The picture's place in an area of w x h: the largest 4:3 rectangle, or
+// with whole-multiple scaling the largest whole multiple of 320 x 200,
+// centred.
+SDL_Rect picture_rect(int w, int h) {
+    if (s_win.integer_scale) {
+        int k = std::max(1, std::min(w / PC_SCREEN_W, h / PC_SCREEN_H));
+        int pw = PC_SCREEN_W * k, ph = PC_SCREEN_H * k;
+        return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+    }
+    int pw = w, ph = w * 3 / 4;
+    if (ph > h) {
+        ph = h;
+        pw = h * 4 / 3;
+    }
+    return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+// --- Drawing.
+
+// Where the picture changed since the last draw; with full, all of it and
+// the borders (the window needs a full redraw).
+struct Changed {
+    std::vector<HostBox> boxes;
+    bool full;
+};
+
+// At most this many boxes go to the display for one frame.
+constexpr int kMostBoxes = 6;
+
+bool overlay_shown() { return s_win.ended || host_paused(); }
+
+void compose() {
+    size_t n = size_t(s_win.frame_w) * size_t(s_win.frame_h);
+    std::memcpy(s_win.shown, s_win.frame, n * 4);
+    s_win.shown_is_frame = !overlay_shown();
+    if (s_win.ended) {
+        host_overlay_bottom_line(s_win.shown, s_win.frame_w, s_win.frame_h, HOST_END_CHOICES);
+    } else if (host_paused()) {
+        host_overlay_paused(s_win.shown, s_win.frame_w, s_win.frame_h);
+    }
+}
+
+// Nearest-neighbour scaling of a whole picture of any size straight into
+// the window's pixels: each source row is widened once and copied down for
+// the rows that repeat it.
+void scale_whole(const uint32_t* pixels, int sw, int sh, SDL_Surface* surface, const SDL_Rect& r) {
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    static std::vector<uint16_t> columns;  // source column of each window column
+    static int columns_for = 0;
+    if (int(columns.size()) != r.w || columns_for != sw) {
+        columns.resize(size_t(r.w));
+        for (int x = 0; x < r.w; ++x) columns[size_t(x)] = uint16_t(x * sw / r.w);
+        columns_for = sw;
+    }
+    const uint32_t* widened_from = nullptr;
+    uint32_t* widened = nullptr;
+    for (int y = 0; y < r.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + size_t(r.y + y) * surface->pitch) + r.x;
+        const uint32_t* src = pixels + (y * sh / r.h) * sw;
+        if (src == widened_from) {
+            std::memcpy(row, widened, size_t(r.w) * 4);
+            continue;
+        }
+        for (int x = 0; x < r.w; ++x) row[x] = src[columns[size_t(x)]];
+        widened_from = src;
+        widened = row;
+    }
+}
+
+// Straight into the window's own pixels: the graphics picture only where it
+// changed, and only those parts handed to the display; anything else whole.
+// Without a GPU this costs a fraction of what a scaled renderer copy does.
+void draw_to_surface(const uint32_t* pixels, int sw, int sh, const Changed& changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(s_win.window);
+    if (!surface || SDL_LockSurface(surface) != 0) return;
+    SDL_Rect r = picture_rect(surface->w, surface->h);
+    r.w = std::min(r.w, surface->w);
+    r.h = std::min(r.h, surface->h);
+    r.x = std::max(r.x, 0);
+    r.y = std::max(r.y, 0);
+    bool full = changed.full || sw != PC_SCREEN_W || sh != PC_SCREEN_H;
+    if (full) {
+        SDL_Rect borders[4] = {{0, 0, surface->w, r.y},
+                               {0, r.y + r.h, surface->w, surface->h - r.y - r.h},
+                               {0, r.y, r.x, r.h},
+                               {r.x + r.w, r.y, surface->w - r.x - r.w, r.h}};
+        SDL_FillRects(surface, borders, 4, 0);
+    }
+    std::vector<SDL_Rect> parts;
+    if (r.w > 0 && r.h > 0 && (sw != PC_SCREEN_W || sh != PC_SCREEN_H)) {
+        scale_whole(pixels, sw, sh, surface, r);
+    } else if (r.w > 0 && r.h > 0) {
+        const HostPictureArea area{static_cast<uint8_t*>(surface->pixels), surface->pitch, r.x, r.y, r.w, r.h};
+        std::vector<HostBox> boxes = full ? std::vector<HostBox>{HOST_WHOLE_FRAME} : changed.boxes;
+        for (const HostBox& box : boxes) {
+            const HostBox drawn = host_scale_box(pixels, box, area);
+            if (drawn.right >= drawn.left && drawn.bottom >= drawn.top)
+                parts.push_back({r.x + drawn.left, r.y + drawn.top, drawn.right - drawn.left + 1, drawn.bottom - drawn.top + 1});
+        }
+    }
+    SDL_UnlockSurface(surface);
+    if (full) SDL_UpdateWindowSurface(s_win.window);
+    else if (!parts.empty()) SDL_UpdateWindowSurfaceRects(s_win.window, parts.data(), int(parts.size()));
+}
+
+void draw_with_renderer(const uint32_t* pixels, int sw, int sh) {
+    if (!s_win.texture || s_win.texture_w != sw || s_win.texture_h != sh) {
+        if (s_win.texture) SDL_DestroyTexture(s_win.texture);
+        s_win.texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, sw, sh);
+        s_win.texture_w = sw;
+        s_win.texture_h = sh;
+        if (!s_win.texture) return;
+    }
+    SDL_UpdateTexture(s_win.texture, nullptr, pixels, sw * 4);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_win.renderer, &w, &h);
+    SDL_Rect r = picture_rect(w, h);
+    SDL_SetRenderDrawColor(s_win.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s_win.renderer);
+    SDL_RenderCopy(s_win.renderer, s_win.texture, nullptr, &r);
+    SDL_RenderPresent(s_win.renderer);
+}
+
+// The frame with what the window draws over it, whole.
+void draw() {
+    if (host_window_x11_lost()) return;
+    compose();
+    s_win.redraw = false;
+    if (!s_win.renderer) {
+        draw_to_surface(s_win.shown, s_win.frame_w, s_win.frame_h, Changed{{}, true});
+        return;
+    }
+    draw_with_renderer(s_win.shown, s_win.frame_w, s_win.frame_h);
+}
+
+// --- Input.
+
 // True when the window keeps the key for itself.
-bool window_key(const SDL_KeyboardEvent& k) {
+bool window_key(const SDL_KeyboardEvent& k, uint64_t time_us) {
     SDL_Scancode sc = k.keysym.scancode;
     bool alt_enter = (sc == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT));
-    if (sc != SDL_SCANCODE_F11 && sc != SDL_SCANCODE_F12 && !alt_enter) return false;
+    bool pause = sc == SDL_SCANCODE_P || sc == SDL_SCANCODE_PAUSE;
+    if (sc != SDL_SCANCODE_F10 && sc != SDL_SCANCODE_F12 && !alt_enter && !pause) return false;
     if (k.repeat) return true;
     if (sc == SDL_SCANCODE_F12) {
         s_win.keypad_letters = !s_win.keypad_letters;
         update_title();
+    } else if (sc == SDL_SCANCODE_F10) {
+        s_win.integer_scale = !s_win.integer_scale;
+        s_win.redraw = true;
+    } else if (pause) {
+        if (!s_win.ended) host_pause_toggle(time_us);
+        s_win.redraw = true;
     } else {
         toggle_fullscreen();
     }
@@ -71,36 +228,88 @@ bool window_key(const SDL_KeyboardEvent& k) {
 }
 
 void key_down(const SDL_KeyboardEvent& k, uint64_t time_us) {
-    if (window_key(k)) return;
-    HostKey key;
-    int position = k.keysym.scancode;
-    if (!host_held_key(position, &key) &&
-        !host_sdl_key(k.keysym.scancode, s_win.keypad_letters, &key)) {
+    if (window_key(k, time_us)) return;
+    SDL_Scancode sc = k.keysym.scancode;
+    if (s_win.ended) {
+        if (k.repeat) return;
+        if (sc == SDL_SCANCODE_SPACE) s_win.choice = EndChoice::again;
+        if (sc == SDL_SCANCODE_ESCAPE) s_win.choice = EndChoice::quit;
         return;
     }
+    if (host_paused()) {
+        if (sc == SDL_SCANCODE_ESCAPE && !k.repeat) host_quit(time_us);
+        return;
+    }
+    HostKey key;
+    int position = sc;
+    bool held = host_held_key(position, &key);
+    // A key that was already down when the run began (the Space that chose
+    // to play again, say) is not the new run's until it is pressed again.
+    if (k.repeat && !held) return;
+    if (!held && !host_sdl_key(sc, s_win.keypad_letters, &key)) return;
     host_held_down(position, key, time_us);
 }
 
-void ask_close(uint64_t time_us) {
-    if (s_win.close_asked) pc_exit(0);  // asked twice: no more waiting
-    s_win.close_asked = true;
-    s_win.close_asked_ms = SDL_GetTicks64();
-    host_key_send(kEsc, true, time_us);
+// A pointer at window point (x, y) goes down on the hole under it, if any.
+void pointer_down(int position, int x, int y, uint64_t time_us) {
+    if (s_win.ended || host_paused() || s_win.frame_w != PC_SCREEN_W) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s_win.window, &w, &h);
+    SDL_Rect r = picture_rect(w, h);
+    if (r.w <= 0 || r.h <= 0 || x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) return;
+    HostKey key;
+    int px = (x - r.x) * PC_SCREEN_W / r.w, py = (y - r.y) * PC_SCREEN_H / r.h;
+    if (host_pointer_hole_key(px, py, &key)) host_held_down(position, key, time_us);
+}
+
+int finger_position(SDL_FingerID id) {
+    return kFirstFingerPosition + int(uint64_t(id) % uint64_t(HOST_POINTER_POSITIONS - 1));
+}
+
+void finger(const SDL_TouchFingerEvent& f, bool down, uint64_t time_us) {
+    int position = finger_position(f.fingerId);
+    if (!down) {
+        host_held_up(position, time_us);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s_win.window, &w, &h);
+    pointer_down(position, int(f.x * float(w)), int(f.y * float(h)), time_us);
+}
+
+void pause_for_the_player(uint64_t time_us) {
+    if (s_win.ended) return;
+    host_pause_set(true, time_us);
+    s_win.redraw = true;
 }
 
 void window_event(const SDL_WindowEvent& w, uint64_t time_us) {
+    // Events of the window set up first and then replaced (see window_open)
+    // are not this window's.
+    if (w.windowID != SDL_GetWindowID(s_win.window)) return;
     switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        host_held_up_all(time_us);
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        pause_for_the_player(time_us);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
         s_win.redraw = true;
         break;
     default:
         break;
     }
+}
+
+void ask_close(uint64_t time_us) {
+    if (s_win.ended) {
+        s_win.choice = EndChoice::quit;
+        return;
+    }
+    host_quit(time_us);
 }
 
 void handle(const SDL_Event& e, uint64_t time_us) {
@@ -117,69 +326,45 @@ void handle(const SDL_Event& e, uint64_t time_us) {
     case SDL_KEYUP:
         host_held_up(e.key.keysym.scancode, time_us);
         break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+            pointer_down(kMousePosition, e.button.x, e.button.y, time_us);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+            host_held_up(kMousePosition, time_us);
+        }
+        break;
+    case SDL_FINGERDOWN:
+        finger(e.tfinger, true, time_us);
+        break;
+    case SDL_FINGERUP:
+        finger(e.tfinger, false, time_us);
+        break;
     default:
         break;
     }
 }
 
-// The largest 4:3 rectangle that fits the window, centred.
-SDL_Rect picture_rect(int w, int h) {
-    int pw = w, ph = w * 3 / 4;
-    if (ph > h) {
-        ph = h;
-        pw = h * 4 / 3;
-    }
-    return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+void pump_events(uint64_t time_us) {
+    if (host_window_x11_lost()) return;
+    host_window_x11_keep();
+    SDL_Event e;
+    while (!host_window_x11_lost() && SDL_PollEvent(&e)) handle(e, time_us);
 }
 
-// Where the picture changed since the last draw; with full, all of it and
-// the borders (the window needs a full redraw).
-struct Changed {
-    std::vector<HostBox> boxes;
-    bool full;
-};
-
-// At most this many boxes go to the display for one frame.
-constexpr int kMostBoxes = 6;
-
-// Nearest-neighbour scaling straight into the window's own pixels, only
-// where the picture changed, and only those parts handed to the display.
-// Without a GPU this costs a fraction of what a scaled renderer copy does.
-void draw_to_surface(const uint32_t* pixels, const Changed& changed) {
-    SDL_Surface* surface = SDL_GetWindowSurface(s_win.window);
-    if (!surface || SDL_LockSurface(surface) != 0) return;
-    SDL_Rect r = picture_rect(surface->w, surface->h);
-    if (changed.full) {
-        SDL_Rect borders[2] = {{0, 0, r.x, surface->h}, {r.x + r.w, 0, surface->w - r.x - r.w, surface->h}};
-        if (r.y > 0) {
-            borders[0] = {0, 0, surface->w, r.y};
-            borders[1] = {0, r.y + r.h, surface->w, surface->h - r.y - r.h};
-        }
-        SDL_FillRects(surface, borders, 2, 0);
-    }
-    const HostPictureArea area{static_cast<uint8_t*>(surface->pixels), surface->pitch, r.x, r.y, r.w, r.h};
-    std::vector<SDL_Rect> parts;
-    for (const HostBox& box : changed.boxes) {
-        const HostBox drawn = host_scale_box(pixels, box, area);
-        if (drawn.right >= drawn.left && drawn.bottom >= drawn.top)
-            parts.push_back({r.x + drawn.left, r.y + drawn.top, drawn.right - drawn.left + 1, drawn.bottom - drawn.top + 1});
-    }
-    SDL_UnlockSurface(surface);
-    if (changed.full) SDL_UpdateWindowSurface(s_win.window);
-    else if (!parts.empty()) SDL_UpdateWindowSurfaceRects(s_win.window, parts.data(), int(parts.size()));
+// Waits a moment and handles what came. (Polling: SDL's own waiting wakes
+// itself through a second connection to the display, which this front end
+// would rather not depend on.)
+void wait_events() {
+    if (host_window_x11_lost()) return;
+    SDL_Delay(kIdleWaitMs);
+    pump_events(pc_clock_us());
+    if (s_win.redraw) draw();
 }
 
-void draw(const uint32_t* pixels, const Changed& changed) {
-    if (!s_win.renderer) {
-        draw_to_surface(pixels, changed);
-        return;
-    }
-    SDL_UpdateTexture(s_win.texture, nullptr, pixels, PC_SCREEN_W * 4);
-    SDL_SetRenderDrawColor(s_win.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s_win.renderer);
-    SDL_RenderCopy(s_win.renderer, s_win.texture, nullptr, nullptr);
-    SDL_RenderPresent(s_win.renderer);
-}
+// --- Set-up.
 
 // True when the renderer draws through OpenGL rasterised on the CPU (as
 // under a virtual X server): it costs far more than SDL's own software
@@ -204,11 +389,14 @@ void destroy_window() {
     if (s_win.renderer) SDL_DestroyRenderer(s_win.renderer);
     if (s_win.window) SDL_DestroyWindow(s_win.window);
     s_win.texture = nullptr;
+    s_win.texture_w = s_win.texture_h = 0;
     s_win.renderer = nullptr;
     s_win.window = nullptr;
 }
 
 void window_close() {
+    // With the display gone, SDL would only meet the broken connection again.
+    if (host_window_x11_lost()) return;
     destroy_window();
     SDL_Quit();
 }
@@ -220,13 +408,34 @@ bool fail(std::string* error, const char* what) {
     return false;
 }
 
+// The window's size for --scale, shrunk to what the desktop has room for
+// (its panels and the window's frame left out), keeping 4:3.
+void window_size(const HostOptions& options, int* w, int* h) {
+    *w = 320 * options.scale;
+    *h = 240 * options.scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    constexpr int kFrameAllowance = 48;  // title bar and borders, before the window exists
+    int room_w = std::max(320, usable.w), room_h = std::max(240, usable.h - kFrameAllowance);
+    if (*w > room_w) {
+        *w = room_w;
+        *h = room_w * 3 / 4;
+    }
+    if (*h > room_h) {
+        *h = room_h;
+        *w = room_h * 4 / 3;
+    }
+}
+
 // The picture is 320 x 200 shown at 4:3, as the monitor stretched it.
 const char* create_window(const HostOptions& options) {
-    int w = 320 * options.scale, h = 240 * options.scale;
+    int w = 0, h = 0;
+    window_size(options, &w, &h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (s_win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     s_win.window = SDL_CreateWindow(s_win.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!s_win.window) return "window";
+    host_window_x11_watch(s_win.window);
     if (s_win.surface_only) {
         SDL_Surface* surface = SDL_GetWindowSurface(s_win.window);
         if (surface && surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
@@ -239,19 +448,20 @@ const char* create_window(const HostOptions& options) {
     s_win.renderer = SDL_CreateRenderer(s_win.window, -1, 0);
     if (!s_win.renderer) s_win.renderer = SDL_CreateRenderer(s_win.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s_win.renderer) return "renderer";
-    SDL_RenderSetLogicalSize(s_win.renderer, 320, 240);
-    s_win.texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
-                                      SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_W, PC_SCREEN_H);
-    if (!s_win.texture) return "texture";
     return nullptr;
 }
 
 bool window_open(const HostOptions& options, const char* title, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The run catches Ctrl+C, SIGTERM and SIGHUP itself; touches come as
+    // touches, not as a mouse as well.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(error, "video");
     s_win.title = title;
     s_win.keypad_letters = options.keypad_letters;
     s_win.fullscreen = options.fullscreen;
+    s_win.integer_scale = options.integer_scale;
     const char* failed = create_window(options);
     // A renderer the user chose stays; otherwise CPU-rasterised OpenGL gives
     // way to our own scaling into the window surface (with no OpenGL under
@@ -267,37 +477,71 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
     if (failed) return fail(error, failed);
     SDL_SetWindowMinimumSize(s_win.window, 320, 240);
     update_title();
-    draw(s_win.shown, Changed{{HOST_WHOLE_FRAME}, true});
+    draw();
     return true;
 }
 
-bool window_wants_frame(uint64_t, uint64_t) { return true; }
+bool window_wants_frame(uint64_t, uint64_t) { return !host_window_x11_lost(); }
 
-// Most refreshes show what the last one did; drawing only on a change keeps
-// a program that waits for the retrace from costing a core.
+// Most refreshes show what the last one did; drawing only on a change, and
+// only where it changed, keeps a program that waits for the retrace from
+// costing a core.
 void window_present(const PcFrame* frame) {
-    Changed changed{{HOST_WHOLE_FRAME}, s_win.redraw};
-    if (!changed.full) {
-        changed.boxes = host_changed_boxes(s_win.shown, frame->pixels, kMostBoxes);
-        if (changed.boxes.empty()) return;
+    if (host_window_x11_lost()) return;
+    bool same_size = frame->width == s_win.frame_w && frame->height == s_win.frame_h;
+    bool graphics = frame->width == PC_SCREEN_W && frame->height == PC_SCREEN_H;
+    if (!s_win.redraw && same_size && graphics && !overlay_shown() && s_win.shown_is_frame && !s_win.renderer) {
+        std::vector<HostBox> boxes = host_changed_boxes(s_win.frame, frame->pixels, kMostBoxes);
+        if (boxes.empty()) return;
+        for (const HostBox& box : boxes) {  // only the rows that changed
+            const size_t from = size_t(box.top) * PC_SCREEN_W;
+            const size_t n = size_t(PC_SCREEN_W) * size_t(box.bottom - box.top + 1);
+            std::memcpy(s_win.frame + from, frame->pixels + from, sizeof(uint32_t) * n);
+            std::memcpy(s_win.shown + from, frame->pixels + from, sizeof(uint32_t) * n);
+        }
+        draw_to_surface(s_win.shown, PC_SCREEN_W, PC_SCREEN_H, Changed{boxes, false});
+        return;
     }
-    for (const HostBox& box : changed.boxes) {  // only the rows that changed
-        const size_t from = size_t(box.top) * PC_SCREEN_W;
-        std::memcpy(s_win.shown + from, frame->pixels + from,
-                    sizeof(uint32_t) * PC_SCREEN_W * size_t(box.bottom - box.top + 1));
-    }
-    s_win.redraw = false;
-    draw(s_win.shown, changed);
+    size_t bytes = size_t(frame->width) * size_t(frame->height) * 4;
+    bool overlay_fresh = s_win.shown_is_frame == !overlay_shown();
+    if (!s_win.redraw && same_size && overlay_fresh && std::memcmp(s_win.frame, frame->pixels, bytes) == 0) return;
+    std::memcpy(s_win.frame, frame->pixels, bytes);
+    s_win.frame_w = frame->width;
+    s_win.frame_h = frame->height;
+    draw();
 }
 
 void window_pump(uint64_t time_us) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e, time_us);
-    if (s_win.close_asked && SDL_GetTicks64() - s_win.close_asked_ms >= kCloseGraceMs) pc_exit(0);
+    pump_events(time_us);
+    if (host_window_x11_lost()) host_quit(time_us);
+    if (s_win.redraw) draw();
+}
+
+void window_paused() {
+    if (host_window_x11_lost()) {
+        host_quit(pc_clock_us());
+        return;
+    }
+    wait_events();
+}
+
+bool window_at_end(const PcFrame* last) {
+    if (host_window_x11_lost()) return false;
+    size_t bytes = size_t(last->width) * size_t(last->height) * 4;
+    std::memcpy(s_win.frame, last->pixels, bytes);
+    s_win.frame_w = last->width;
+    s_win.frame_h = last->height;
+    s_win.ended = true;
+    s_win.choice = EndChoice::none;
+    draw();
+    while (s_win.choice == EndChoice::none && !host_quit_asked() && !host_window_x11_lost()) wait_events();
+    s_win.ended = false;
+    s_win.redraw = true;
+    return s_win.choice == EndChoice::again;
 }
 
 }  // namespace
 
 const HostFrontEnd host_window_front_end = {
-    window_open, window_wants_frame, window_present, window_pump, window_close,
+    window_open, window_wants_frame, window_present, window_pump, window_paused, window_at_end, window_close,
 };

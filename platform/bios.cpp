@@ -84,7 +84,25 @@ void keyboard_byte(uint8_t byte) {
 
 void video_service(PcRegs* r) {
     switch (pc_hi(r->ax)) {
-    case 0x00: pc_vga_set_mode(pc_lo(r->ax) & 0x7F, !(pc_lo(r->ax) & 0x80)); break;
+    case 0x00: {
+        uint8_t mode = pc_lo(r->ax) & 0x7F;
+        bool clear = !(pc_lo(r->ax) & 0x80);
+        pc_vga_set_mode(mode, clear);
+        if (mode != 0x13) pc_text_mode_set(clear);
+        break;
+    }
+    case 0x02: pc_text_place_cursor(pc_hi(r->dx), pc_lo(r->dx)); break;
+    case 0x03: {
+        int row = 0, column = 0;
+        pc_text_cursor(&row, &column);
+        r->dx = uint16_t((row << 8) | column);
+        break;
+    }
+    case 0x0E: {
+        char text[2] = {char(pc_lo(r->ax)), 0};
+        pc_text_write(text);
+        break;
+    }
     case 0x12:
         if (pc_lo(r->bx) == 0x36) {
             pc_vga_set_refresh(pc_lo(r->ax) == 0x00);
@@ -136,6 +154,7 @@ void pc_bios_reset() {
     pc_poke16(bda(PC_BDA_TICKS + 2), 0);
     shift_down = ctrl_down = extended_next = false;
     rand_state = 1;
+    pc_text_mode_set(true);
 }
 
 void pc_bios_timer_isr() {
@@ -176,7 +195,10 @@ int pc_rand() {
     return int((rand_state / 65536u) % 32768u);
 }
 
+// The console is the text screen, as on the real machine, and the host's
+// terminal beside it.
 void pc_console_clear() {
+    pc_text_clear();
     if (pc_host && pc_host->console_clear) {
         pc_host->console_clear();
         return;
@@ -185,6 +207,7 @@ void pc_console_clear() {
 }
 
 void pc_console_write(const char* text) {
+    pc_text_write(text);
     if (pc_host && pc_host->console_write) {
         pc_host->console_write(text);
         return;

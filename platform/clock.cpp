@@ -29,7 +29,7 @@ constexpr uint64_t REAL_TIME_BEHIND_NS = 50'000'000;
 uint64_t next_tick_ns = PC_TICK_NS;
 uint64_t frame_index = 0;  // retraces begun so far
 std::chrono::steady_clock::time_point wall_origin;
-uint32_t frame_rgb[PC_SCREEN_W * PC_SCREEN_H];
+uint32_t frame_rgb[PC_FRAME_MAX_PIXELS];
 
 uint64_t retrace_start_ns(uint64_t n) {
     return n * PC_FRAME_NS + uint64_t(PC_VRETRACE_FIRST_LINE) * PC_LINE_NS;
@@ -91,8 +91,8 @@ void present_picture() {
     bool wants = pc_host && pc_host->present &&
                  (!pc_host->wants_frame || pc_host->wants_frame(number, pc_now_ns / 1000));
     if (wants) {
-        pc_scan_out(frame_rgb);
-        PcFrame frame{frame_rgb, number, pc_now_ns / 1000, pc_vga_text_mode()};
+        PcFrame frame{frame_rgb, number, pc_now_ns / 1000, pc_vga_text_mode(), 0, 0};
+        pc_scan_out_frame(frame_rgb, &frame.width, &frame.height);
         pc_host->present(&frame);
     }
     host_pump();
@@ -184,6 +184,12 @@ void pc_clock_run_to(uint64_t t_ns) {
     pc_now_ns = std::max(pc_now_ns, t_ns);
     pc_clock_schedule();
     check_watchdog();
+}
+
+void pc_clock_resync() {
+    if (!real_time()) return;
+    wall_origin = std::chrono::steady_clock::now() - std::chrono::nanoseconds(pc_now_ns);
+    wall_seen_ns = pc_now_ns;
 }
 
 void pc_clock_catch_up() {

@@ -30,8 +30,23 @@ struct OpenFile {
 
 OpenFile open_files[PC_FILES_OPEN_MAX];
 
-// The host path of a DOS name. Every name the program uses goes through here.
-std::string host_path(const char* name) { return std::string(name); }
+std::string in_folder(const char* folder, const char* name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + name;
+}
+
+// The host path of a DOS name. Every name the program uses goes through
+// here. A name that names its own host folder is taken as it is; any other
+// is in the program's folder, or, for reading only (may_fall_back), in the
+// data folder when the program's folder has no such file.
+std::string host_path(const char* name, bool may_fall_back = false) {
+    if (!pc_config.dos_dir || name[0] == '/') return std::string(name);
+    std::string own = in_folder(pc_config.dos_dir, name);
+    if (!may_fall_back || !pc_config.data_dir || access(own.c_str(), F_OK) == 0) return own;
+    std::string data = in_folder(pc_config.data_dir, name);
+    return access(data.c_str(), F_OK) == 0 ? data : own;
+}
 
 OpenFile* file_of(int h) {
     int slot = h - FIRST_HANDLE;
@@ -132,7 +147,8 @@ int pc_file_open(const char* name, int mode) {
     int slot = free_slot();
     if (flags < 0 || slot < 0) return -1;
     int fd;
-    do fd = open(host_path(name).c_str(), flags, 0666);
+    std::string path = host_path(name, mode == PC_FILE_READ);
+    do fd = open(path.c_str(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     if (!prepare(fd, mode)) {

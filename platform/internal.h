@@ -54,6 +54,14 @@ uint64_t pc_vga_next_status_change(uint64_t t_ns);
 uint32_t pc_ports_uneventful_writes();
 void pc_ports_account_writes(uint32_t writes);
 
+// text_screen.cpp: the text buffer at B8000h and the BIOS teletype.
+void pc_text_mode_set(bool clear);       // what mode 03h's set does to the buffer and the BIOS data
+void pc_text_clear();                    // blank cells, cursor home
+void pc_text_write(const char* text);    // through the teletype, from the cursor on
+void pc_text_cursor(int* row, int* column);
+void pc_text_place_cursor(int row, int column);
+void pc_text_scan_out(uint32_t* out);    // PC_TEXT_W x PC_TEXT_H
+
 // interrupts.cpp
 void pc_interrupts_reset();
 void pc_irq_raise(int line);     // 0 timer, 1 keyboard

@@ -14,13 +14,24 @@ enum class PcClockMode {
 
 constexpr int PC_SCREEN_W = 320;
 constexpr int PC_SCREEN_H = 200;
+// The colour text screen: 80 x 25 cells of 8 x 16 dots.
+constexpr int PC_TEXT_COLS = 80;
+constexpr int PC_TEXT_ROWS = 25;
+constexpr int PC_FONT_H = 16;
+constexpr int PC_TEXT_W = PC_TEXT_COLS * 8;
+constexpr int PC_TEXT_H = PC_TEXT_ROWS * PC_FONT_H;
+// The largest scanned-out picture: room enough for a frame of either mode.
+constexpr int PC_FRAME_MAX_PIXELS = PC_TEXT_W * PC_TEXT_H;
 
-// One scanned-out picture: 320 x 200 pixels, 0x00RRGGBB each.
+// One scanned-out picture, 0x00RRGGBB a pixel: 320 x 200 in the graphics
+// mode, 640 x 400 on the text screen.
 struct PcFrame {
     const uint32_t* pixels;
     uint64_t number;    // vertical retraces since power-on
     uint64_t time_us;   // machine time of the retrace
-    bool text_mode;     // the adapter shows the text screen (pixels all black)
+    bool text_mode;     // the adapter shows the text screen
+    int width;
+    int height;
 };
 
 // What the front end does for the machine. Every hook may be null.
@@ -44,6 +55,13 @@ struct PcConfig {
     int64_t epoch = 946684800;              // calendar seconds at power-on (2000-01-01)
     uint32_t far_heap_bytes = PC_FAR_HEAP_DEFAULT;
     uint64_t watchdog_us = 0;               // 0 = none; else exit 3 past this machine time
+    // Where the program's file names lead (host folders; null: the host's
+    // current directory). A name without a folder of its own is the
+    // program's current folder's, dos_dir; a file opened for reading that
+    // is not there is looked for in data_dir too, the folder of the data
+    // that came with the program. The strings must outlive the run.
+    const char* dos_dir = nullptr;
+    const char* data_dir = nullptr;
 };
 
 // Power-on: memory cleared, BIOS data area and vectors set up, VGA in text
@@ -64,8 +82,20 @@ bool pc_kbd_idle();  // nothing queued or pending
 void pc_wait_until(uint64_t time_us);
 void pc_wait_us(uint64_t us);
 
-// Scan-out of what the display shows now, independent of the retrace.
+// Scan-out of what the display shows now, independent of the retrace: the
+// graphics picture (black while the text screen is up).
 void pc_scan_out(uint32_t* out_320x200);
+// The same for either mode: out has room for PC_FRAME_MAX_PIXELS; the size
+// of what was drawn comes back in width and height.
+void pc_scan_out_frame(uint32_t* out, int* width, int* height);
+// The 16 rows of the adapter's picture of a character code, bit 7 the
+// leftmost dot. Front ends draw their own lines with it too.
+const uint8_t* pc_font_glyph(uint8_t code);
+
+// Real time: the wall time that passed since the machine last ran (a pause
+// of the front end's) is not the machine's; it goes on from where it
+// stopped instead of catching up. Nothing in virtual time.
+void pc_clock_resync();
 
 // Device state, for tests.
 struct PcVgaState {

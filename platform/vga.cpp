@@ -197,6 +197,15 @@ void ega_colour(int i, uint8_t out[3]) {
     if (i == 6) out[1] = 0x15;
 }
 
+// The 64 colours the text mode's attribute palette chooses from: bits 0-2
+// are blue, green and red at two thirds, bits 3-5 the same at one third
+// (brown is 14h, the bright colours 38h-3Fh).
+void text_colour(int i, uint8_t out[3]) {
+    out[0] = uint8_t(((i >> 2) & 1) * 0x2A + ((i >> 5) & 1) * 0x15);
+    out[1] = uint8_t(((i >> 1) & 1) * 0x2A + ((i >> 4) & 1) * 0x15);
+    out[2] = uint8_t((i & 1) * 0x2A + ((i >> 3) & 1) * 0x15);
+}
+
 // Hue step h (0-23) of the circle blue, magenta, red, yellow, green, cyan:
 // one component rises or falls by a level per step while the others hold.
 void hue_colour(int h, const uint8_t lv[5], uint8_t out[3]) {
@@ -429,7 +438,7 @@ void pc_vga_set_mode(uint8_t mode, bool clear) {
         load_default_dac();
     } else {
         std::memset(vga.dac, 0, sizeof vga.dac);
-        for (int i = 0; i < 16; ++i) ega_colour(i, vga.dac[i]);
+        for (int i = 0; i < 64; ++i) text_colour(i, vga.dac[i]);
     }
     vga.dac_write_index = vga.dac_read_index = 0;
     vga.dac_write_component = vga.dac_read_component = 0;

@@ -3,7 +3,7 @@
 # skipping those already present.
 set -euo pipefail
 want=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-      libsdl2-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libsdl2-dev libx11-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-image-dev libsdl2-gfx-dev imagemagick netpbm python3-pil xvfb xauth xfonts-base xdotool
       emscripten chromium python3-websocket lld dosbox python3)
 case "${1:-}" in

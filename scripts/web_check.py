@@ -118,7 +118,7 @@ def native_run(native_dir, work, keys_text, frame_at_ms=(), best=None):
             f.write(bytes([best]))
     with open(os.path.join(run_dir, "keys.txt"), "w") as f:
         f.write(keys_text)
-    args = [os.path.join(native_dir, "bumtor"), "--headless", "--keys", "keys.txt",
+    args = [os.path.join(native_dir, "bumtor"), "--headless", "--folder", ".", "--keys", "keys.txt",
             "--max-seconds", "120", "--frames", "frames"]
     for ms in frame_at_ms:
         args += ["--frame-at", str(ms)]

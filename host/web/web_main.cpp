@@ -60,10 +60,22 @@ uint32_t to_rgba(uint32_t rgb) {
 
 bool wants_frame(uint64_t, uint64_t) { return true; }
 
+// The canvas is 320 x 200: the text screen (640 x 400) goes on it at every
+// other dot and line.
+const uint32_t* picture_of(const PcFrame* frame) {
+    if (frame->width == PC_SCREEN_W && frame->height == PC_SCREEN_H) return frame->pixels;
+    static uint32_t halved[kFramePixels];
+    int step_x = frame->width / PC_SCREEN_W, step_y = frame->height / PC_SCREEN_H;
+    for (int y = 0; y < PC_SCREEN_H; ++y)
+        for (int x = 0; x < PC_SCREEN_W; ++x)
+            halved[y * PC_SCREEN_W + x] = frame->pixels[size_t(y * step_y) * size_t(frame->width) + size_t(x * step_x)];
+    return halved;
+}
+
 void keep_frames(const PcFrame* frame) {
     const std::vector<uint64_t>& at = s_web.run.frame_at_us;
     if (s_web.next_keep >= at.size() || at[s_web.next_keep] > frame->time_us) return;
-    web_page_keep_frame(frame->number, frame->time_us, frame->pixels);
+    web_page_keep_frame(frame->number, frame->time_us, picture_of(frame));
     // Every chosen time this refresh reaches is served by it.
     while (s_web.next_keep < at.size() && at[s_web.next_keep] <= frame->time_us) ++s_web.next_keep;
 }
@@ -71,8 +83,9 @@ void keep_frames(const PcFrame* frame) {
 // Most refreshes show what the last one did: the canvas is drawn on a change.
 void present(const PcFrame* frame) {
     keep_frames(frame);
-    if (s_web.drawn && std::memcmp(s_web.shown, frame->pixels, sizeof s_web.shown) == 0) return;
-    std::memcpy(s_web.shown, frame->pixels, sizeof s_web.shown);
+    const uint32_t* pixels = picture_of(frame);
+    if (s_web.drawn && std::memcmp(s_web.shown, pixels, sizeof s_web.shown) == 0) return;
+    std::memcpy(s_web.shown, pixels, sizeof s_web.shown);
     for (int i = 0; i < kFramePixels; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
     web_page_draw(s_web.rgba);
     s_web.drawn = true;

@@ -21,8 +21,9 @@ namespace {
 constexpr uid_t NOBODY = 65534;
 
 [[noreturn]] void exec_game(const std::string& dir, const std::vector<std::string>& argv,
-                            bool unprivileged) {
+                            const std::vector<std::string>& env, bool unprivileged) {
     if (chdir(dir.c_str()) != 0) _exit(120);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     int out = open("stdout.txt", O_WRONLY | O_TRUNC);
     int err = open("stderr.txt", O_WRONLY | O_TRUNC);
     if (out < 0 || err < 0) _exit(121);
@@ -70,6 +71,10 @@ GameRun game_run_in(const std::string& dir, const GameRunSetup& setup) {
         if (!ec) argv[0] = dir + "/bumtor";
     }
     if (setup.headless) argv.push_back("--headless");
+    if (setup.own_folder) {
+        argv.push_back("--folder");
+        argv.push_back(".");
+    }
     if (!setup.keys.empty()) {
         file_write(dir + "/keys.txt", setup.keys);
         argv.push_back("--keys");
@@ -107,7 +112,7 @@ GameRun game_run_in(const std::string& dir, const GameRunSetup& setup) {
     }
     std::fflush(nullptr);
     pid_t pid = fork();
-    if (pid == 0) exec_game(dir, argv, setup.unprivileged);
+    if (pid == 0) exec_game(dir, argv, setup.env, setup.unprivileged);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return run;
     if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);

@@ -13,6 +13,8 @@ struct GameRunSetup {
     bool frames = false;              // --frames DIR (frames/ in the run's directory)
     bool unprivileged = false;        // run as nobody when the tests run as root
     bool dir_writable = true;         // false: the program may create no file there
+    bool own_folder = true;           // --folder . (else the per-user folder of the environment)
+    std::vector<std::string> env;     // NAME=value settings for the run
 };
 
 struct GameRun {

@@ -66,8 +66,8 @@ TEST_F(GameE2eTest, EscInPlayEndsTheGame) {
     EXPECT_LE(clock, 59);
 }
 
-// The file holds the low byte of the best score: 300 would be stored as 44,
-// and a stored 44 is shown and written back as 44.
+// The file holds one byte: a stored 44 (the low byte of 300) is shown and
+// written back as 44.
 TEST_F(GameE2eTest, StoredBestScoreIsShownAndWrittenBack) {
     GameRunSetup s;
     s.keys = kPlayThenEsc;

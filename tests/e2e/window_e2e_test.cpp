@@ -14,9 +14,10 @@ bool have(const char* program) {
 }
 
 // Waits for the window, passes the opening with Space, strikes each hole
-// with a short press for a few seconds, then ends the game with Esc.
-// A key is held for a moment, as a finger does: a press and release
-// between two of the game's frames would not be seen at all.
+// with a short press for a few seconds, then ends the game with Esc. The
+// window stays on the end screen; the test changes the best score on disk,
+// plays again with Space, ends the new run in its opening with Esc and
+// quits from the second end screen with Esc.
 const char* kPlayer = R"(#!/bin/sh
 press() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 "$@" >stdout.txt 2>stderr.txt &
@@ -33,8 +34,18 @@ for round in 1 2 3; do
   done
 done
 press Escape 0.2
+sleep 2
+if ! kill -0 $game 2>/dev/null; then echo "ended without its end screen" >status.txt; exit 0; fi
+cp stdout.txt first.txt
+cp hiscore.dat first_hiscore.dat
+printf '\310' >hiscore.dat
+press space 0.2
+sleep 2
+press Escape 0.2
+sleep 2
+press Escape 0.2
 if ! timeout 20 sh -c "while kill -0 $game 2>/dev/null; do sleep 0.1; done"; then
-  kill $game; echo "still running after Esc" >status.txt; exit 0
+  kill $game; echo "still running after Esc on the end screen" >status.txt; exit 0
 fi
 wait $game
 echo $? >status.txt
@@ -65,20 +76,28 @@ TEST_F(GameE2eTest, PlaysInAWindowEndsWithTheBoxAndReplaysFromItsRecording) {
     ASSERT_TRUE(file_write(dir + "/player.sh", kPlayer));
     ASSERT_TRUE(file_write(dir + "/display.sh", kDisplay));
     std::string command = "cd '" + dir + "' && timeout 90 sh display.sh '" + std::string(BUMTOR_EXE) +
-                          "' --record played.keys --frames frames --frame-every 7 >display.txt 2>&1";
+                          "' --folder . --record played.keys --frames frames --frame-every 7 >display.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string status, out, saved;
     ASSERT_TRUE(file_read(dir + "/status.txt", &status));
     ASSERT_EQ(status, "0\n") << "the game in the window: " << status;
-    ASSERT_TRUE(file_read(dir + "/stdout.txt", &out));
+    std::string first;
+    ASSERT_TRUE(file_read(dir + "/first.txt", &first));
     int score = -1;
-    ASSERT_EQ(std::sscanf(out.c_str(), "\n________\n|      |\n| %d  |", &score), 1) << out;
-    EXPECT_EQ(out, score_box(score));
+    ASSERT_EQ(std::sscanf(first.c_str(), "\n________\n|      |\n| %d  |", &score), 1) << first;
+    EXPECT_EQ(first, score_box(score));
+    // The second run starts as if loaded afresh (its score is 0) and reads
+    // the best score from the file again, writing it back unchanged.
+    ASSERT_TRUE(file_read(dir + "/stdout.txt", &out));
+    EXPECT_EQ(out, score_box(score) + score_box(0));
     ASSERT_TRUE(file_read(dir + "/hiscore.dat", &saved));
+    EXPECT_EQ(saved, std::string(1, char(200)));
+    // The first run's best score was saved before the file was changed.
+    ASSERT_TRUE(file_read(dir + "/first_hiscore.dat", &saved));
     EXPECT_EQ(saved, std::string(1, char(std::max(score, 2) & 0xFF)));
 
-    // The recording replays the same game headless: the same box, the same
-    // frames, from the same best score on.
+    // The recording (of the first run only) replays the same game headless:
+    // the same box, the same frames, from the same best score on.
     std::string played;
     ASSERT_TRUE(file_read(dir + "/played.keys", &played));
     size_t at = played.find("\n# epoch ");
@@ -94,7 +113,7 @@ TEST_F(GameE2eTest, PlaysInAWindowEndsWithTheBoxAndReplaysFromItsRecording) {
     replay.args = {"--keys", "played.keys", "--epoch", epoch, "--frame-every", "7"};
     GameRun r = run_in(again, replay);
     ASSERT_EQ(r.exit_status, 0) << r.err;
-    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.out, first);
     std::vector<unsigned long long> shown = frame_numbers(dir + "/frames"), replayed = pictures(r);
     ASSERT_GT(shown.size(), 50u);
     EXPECT_EQ(replayed, shown);

@@ -66,13 +66,17 @@ INSTANTIATE_TEST_SUITE_P(Files, StoredBestTest,
                              return std::string(i.param.name);
                          });
 
-TEST_F(BestScoreFileTest, ThreeHundredIsSavedAsFortyFourAndLoadsAsFortyFour) {
-    best_score = 300;
-    best_score_save();
-    EXPECT_EQ(read_all("hiscore.dat"), std::string(1, char(44)));
-    best_score = 0;
-    best_score_load();
-    EXPECT_EQ(best_score, 44);
+// A best score the byte cannot hold is kept as the most it can: 255, not
+// its low byte (300 would come back as 44).
+TEST_F(BestScoreFileTest, ScoresAboveTwoHundredFiftyFiveAreSavedAs255) {
+    for (int16_t best : {int16_t(255), int16_t(256), int16_t(300), int16_t(1000)}) {
+        best_score = best;
+        best_score_save();
+        EXPECT_EQ(read_all("hiscore.dat"), std::string(1, char(255))) << best;
+        best_score = 0;
+        best_score_load();
+        EXPECT_EQ(best_score, 255) << best;
+    }
 }
 
 TEST_F(BestScoreFileTest, SavingReplacesTheFileWithOneByte) {

@@ -32,13 +32,20 @@ TEST(Options, DefaultsWithNoArguments) {
     EXPECT_EQ(p.options.max_us, 0u);
     EXPECT_EQ(p.options.scale, 3);
     EXPECT_FALSE(p.options.fullscreen);
+    EXPECT_TRUE(p.options.keypad_letters);
+    EXPECT_FALSE(p.options.integer_scale);
+}
+
+TEST(Options, TheLetterKeypadCanStartOff) {
+    Parsed p = parse({"--no-keypad-letters"});
+    ASSERT_EQ(p.result, HostParse::run) << p.error;
     EXPECT_FALSE(p.options.keypad_letters);
 }
 
 TEST(Options, EveryOptionTakesItsValue) {
     Parsed p = parse({"--headless", "--keys", "play.keys", "--frames=shots", "--frame-every", "7",
                       "--frame-at", "250", "--frame-at=1000", "--epoch", "123456", "--max-seconds",
-                      "2.5", "--scale=5", "--fullscreen", "--keypad-letters"});
+                      "2.5", "--scale=5", "--fullscreen", "--keypad-letters", "--integer-scale"});
     ASSERT_EQ(p.result, HostParse::run) << p.error;
     const HostOptions& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -52,6 +59,7 @@ TEST(Options, EveryOptionTakesItsValue) {
     EXPECT_EQ(o.scale, 5);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.keypad_letters);
+    EXPECT_TRUE(o.integer_scale);
 }
 
 TEST(Options, RangeEndsAreAccepted) {

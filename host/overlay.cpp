@@ -1,0 +1,53 @@
+#include "host/overlay.h"
+
+#include <cstring>
+
+#include "platform/machine.h"
+
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t LIGHT_GREY = 0xAAAAAA;
+constexpr uint32_t DARK = 0x101010;
+constexpr int GLYPH_W = 8;
+
+void fill(uint32_t* pixels, int width, int height, int x0, int y0, int w, int h, uint32_t colour) {
+    for (int y = y0 < 0 ? 0 : y0; y < y0 + h && y < height; ++y)
+        for (int x = x0 < 0 ? 0 : x0; x < x0 + w && x < width; ++x) pixels[size_t(y) * size_t(width) + size_t(x)] = colour;
+}
+
+// Text at the scale that suits the picture: the text screen's dots are half
+// the size of the graphics mode's.
+int scale_for(int width) { return width >= PC_TEXT_W ? 2 : 1; }
+
+}  // namespace
+
+int host_overlay_text_width(const char* text, int scale) { return int(std::strlen(text)) * GLYPH_W * scale; }
+
+void host_overlay_text(uint32_t* pixels, int width, int height, int x, int y, const char* text,
+                       uint32_t colour, int scale) {
+    for (const char* c = text; *c; ++c, x += GLYPH_W * scale) {
+        const uint8_t* glyph = pc_font_glyph(uint8_t(*c));
+        for (int gy = 0; gy < PC_FONT_H; ++gy)
+            for (int gx = 0; gx < GLYPH_W; ++gx)
+                if (glyph[gy] & (0x80 >> gx)) fill(pixels, width, height, x + gx * scale, y + gy * scale, scale, scale, colour);
+    }
+}
+
+void host_overlay_paused(uint32_t* pixels, int width, int height) {
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) pixels[i] = (pixels[i] >> 2) & 0x3F3F3F;
+    int big = 2 * scale_for(width), small = scale_for(width);
+    const char* title = "Paused";
+    const char* hint = "P: go on";
+    int y = height / 2 - (PC_FONT_H * big + PC_FONT_H * small) / 2;
+    host_overlay_text(pixels, width, height, (width - host_overlay_text_width(title, big)) / 2, y, title, WHITE, big);
+    y += PC_FONT_H * big;
+    host_overlay_text(pixels, width, height, (width - host_overlay_text_width(hint, small)) / 2, y, hint, LIGHT_GREY, small);
+}
+
+void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const char* text) {
+    constexpr int scale = 1;
+    int h = PC_FONT_H * scale;
+    fill(pixels, width, height, 0, height - h, width, h, LIGHT_GREY);
+    host_overlay_text(pixels, width, height, (width - host_overlay_text_width(text, scale)) / 2, height - h, text, DARK, scale);
+}

@@ -1,0 +1,21 @@
+// What the front ends draw over the machine's picture, in its own pixels
+// (0x00RRGGBB, width x height), with the adapter's 8 x 16 font: the pause
+// veil and the line of choices at the end of a program.
+#pragma once
+
+#include <cstdint>
+
+// A line of text with its top-left corner at (x, y), each dot scale x scale
+// pixels, clipped to the picture.
+void host_overlay_text(uint32_t* pixels, int width, int height, int x, int y, const char* text,
+                       uint32_t colour, int scale);
+// The width in pixels of text drawn at scale.
+int host_overlay_text_width(const char* text, int scale);
+
+// The picture dimmed, with "Paused" in the middle and how to go on.
+void host_overlay_paused(uint32_t* pixels, int width, int height);
+
+// The bottom row given over to one centred line of text, dark on light.
+void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const char* text);
+
+constexpr const char* HOST_END_CHOICES = "Space: play again   Esc: quit";

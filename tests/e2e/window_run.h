@@ -1,0 +1,23 @@
+// Runs of the game in a real SDL window on a virtual X display of its own,
+// played by a shell script with xdotool as a player would.
+#pragma once
+
+#include <string>
+
+// True when the program can be found on the PATH.
+bool have_program(const char* program);
+// True when Xvfb and xdotool are there.
+bool can_run_window();
+
+// Writes player.sh into dir and runs it under a fresh X server with "$@"
+// the game's command (BUMTOR_EXE --folder . and args); the script writes
+// its verdict to status.txt. Returns what status.txt holds afterwards, with
+// the game's stderr after it when that is not "0\n".
+std::string run_window_player(const std::string& dir, const std::string& player,
+                              const std::string& args, int timeout_s = 90);
+
+// Shell functions the player scripts share:
+//   press KEY SECONDS     hold a key for a while
+//   start                 starts "$@" as $game, finds its window as $win
+//   wait_end SECONDS      waits for the game to end; its status in $ended
+extern const char* const WINDOW_PLAYER_PRELUDE;

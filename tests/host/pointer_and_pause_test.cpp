@@ -1,0 +1,115 @@
+// Points of the picture that strike holes, the pause's hold on the machine
+// with its step of one refresh, and the front ends' overlay lines.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/held_keys.h"
+#include "host/overlay.h"
+#include "host/pause.h"
+#include "host/pointer_holes.h"
+#include "platform/machine.h"
+#include "tests/host/key_wire_fixture.h"
+
+namespace {
+
+TEST(PointerHoles, APointOnAHoleOrItsTargetIsThatHolesKey) {
+    struct Case {
+        int x, y;
+        int code;  // 0: no hole
+    };
+    const Case cases[] = {
+        {54 + 22, 109 - 10, 0x47},  // a raised target over hole 0
+        {54 + 22, 109 + 8, 0x47},   // the hole itself
+        {118 + 22, 136 - 5, 0x4C},  // keypad 5's
+        {177 + 40, 165 + 10, 0x51},
+        {105 + 22, 109 - 25, 0x48},
+        {10, 10, 0},                // the sky
+        {30, 150, 0},               // the sign at the left
+        {300, 190, 0},              // the pond
+        {118 + 22, 109 - 40, 0},    // above the top row's reach
+    };
+    for (const Case& c : cases) {
+        HostKey key{};
+        bool on = host_pointer_hole_key(c.x, c.y, &key);
+        EXPECT_EQ(on, c.code != 0) << c.x << "," << c.y;
+        if (on) {
+            EXPECT_EQ(key.code, c.code) << c.x << "," << c.y;
+            EXPECT_FALSE(key.grey);
+        }
+    }
+}
+
+// Where two rows' reaches meet, the nearer hole wins: the lower row's
+// target, which stands in front, is struck from just above its hole.
+TEST(PointerHoles, BetweenRowsTheNearerHoleWins) {
+    HostKey key{};
+    ASSERT_TRUE(host_pointer_hole_key(67 + 22, 136 - 12, &key));
+    EXPECT_EQ(key.code, 0x4B);
+    ASSERT_TRUE(host_pointer_hole_key(54 + 22, 109 + 4, &key));
+    EXPECT_EQ(key.code, 0x47);
+}
+
+class PauseTest : public KeyWireTest {
+protected:
+    void SetUp() override {
+        KeyWireTest::SetUp();
+        host_held_reset();
+        host_pause_reset();
+    }
+};
+
+TEST_F(PauseTest, PausingReleasesHeldKeysAndHoldsUntilGoingOn) {
+    host_held_down(20, HostKey{0x47, false}, 0);
+    EXPECT_FALSE(host_pause_holds());
+    host_pause_set(true, 20000);
+    EXPECT_TRUE(host_paused());
+    EXPECT_TRUE(host_pause_holds());
+    EXPECT_EQ(received_by(40000), (std::vector<uint8_t>{0x47, 0xC7}));
+    HostKey k{};
+    EXPECT_FALSE(host_held_key(20, &k));
+    host_pause_toggle(40000);
+    EXPECT_FALSE(host_paused());
+    EXPECT_FALSE(host_pause_holds());
+}
+
+TEST_F(PauseTest, AStepRunsToTheNextRefreshAndHoldsAgain) {
+    host_pause_note_refresh(10);
+    host_pause_step();  // not paused: nothing to step
+    EXPECT_FALSE(host_pause_holds());
+    host_pause_set(true, 0);
+    host_pause_step();
+    EXPECT_FALSE(host_pause_holds());  // runs on through refresh 10's end
+    host_pause_note_refresh(11);
+    EXPECT_TRUE(host_pause_holds());   // refresh 11 shown: held again
+    host_pause_step();
+    host_pause_step();                 // a step asked twice is still one
+    host_pause_note_refresh(12);
+    EXPECT_TRUE(host_pause_holds());
+}
+
+TEST(Overlay, TheEndLineIsDarkOnLightAcrossTheBottomRow) {
+    std::vector<uint32_t> px(size_t(PC_TEXT_W) * PC_TEXT_H, 0x000000);
+    host_overlay_bottom_line(px.data(), PC_TEXT_W, PC_TEXT_H, HOST_END_CHOICES);
+    int dark = 0, light = 0;
+    for (int y = PC_TEXT_H - PC_FONT_H; y < PC_TEXT_H; ++y)
+        for (int x = 0; x < PC_TEXT_W; ++x) {
+            uint32_t c = px[size_t(y) * PC_TEXT_W + size_t(x)];
+            dark += c == 0x101010;
+            light += c == 0xAAAAAA;
+        }
+    EXPECT_GT(dark, 200);  // the letters
+    EXPECT_EQ(dark + light, PC_TEXT_W * PC_FONT_H);
+    EXPECT_EQ(px[size_t(PC_TEXT_H - PC_FONT_H - 1) * PC_TEXT_W], 0x000000u);  // the row above is the screen's
+}
+
+TEST(Overlay, ThePauseVeilDimsThePictureAndSaysPaused) {
+    std::vector<uint32_t> px(size_t(PC_SCREEN_W) * PC_SCREEN_H, 0xC08040);
+    host_overlay_paused(px.data(), PC_SCREEN_W, PC_SCREEN_H);
+    EXPECT_EQ(px[0], 0x302010u);
+    int white = 0;
+    for (uint32_t c : px) white += c == 0xFFFFFF;
+    EXPECT_GT(white, 100);
+}
+
+}  // namespace
