@@ -11,6 +11,7 @@
 // (BUM_GAME_DATA overrides), the program likewise (BUM_BUMTOR).
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ namespace {
 
 constexpr double kFromSeconds = 5.0;   // after the window is up and play has begun
 constexpr double kUntilSeconds = 58.0; // the game ends at about 63 s
+constexpr double kEndSeconds = 66.0;   // then its end screen waits: leave it as the player would
 
 std::string beside_build(const char* env, const char* name) {
     if (const char* p = std::getenv(env)) return p;
@@ -75,7 +77,8 @@ Play play_a_game() {
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) _exit(126);
-        execl(program.c_str(), program.c_str(), "--keys", "keys.txt", static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), "--folder", ".", "--keys", "keys.txt",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid < 0) return play;
@@ -85,6 +88,9 @@ Play play_a_game() {
     std::this_thread::sleep_for(std::chrono::duration<double>(kUntilSeconds - kFromSeconds));
     double cpu1 = cpu_so_far(pid);
     play.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kEndSeconds) -
+                                (std::chrono::steady_clock::now() - start));
+    kill(pid, SIGTERM);  // at the end screen, the way out that needs no key
     int status = 0;
     rusage use{};
     bool ended = wait4(pid, &status, 0, &use) == pid;
