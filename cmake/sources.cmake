@@ -110,6 +110,7 @@ set(BUM_HOST_WINDOW_SOURCES
   host/window.cpp
   host/window_scale.cpp
   host/window_x11.cpp
+  host/inspector_view.cpp
   host/sdl_keys.cpp
 )
 

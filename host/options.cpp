@@ -123,6 +123,11 @@ bool set_fullscreen(HostOptions* o, const char*) {
     return true;
 }
 
+bool set_inspect(HostOptions* o, const char*) {
+    o->inspect = true;
+    return true;
+}
+
 bool set_keypad_letters(HostOptions* o, const char*) {
     o->keypad_letters = true;
     return true;
@@ -181,6 +186,8 @@ constexpr OptionSpec kOptions[] = {
      {"show the picture at whole multiples of its size only"}},
     {"--record", "FILE", "a file name", set_record,
      {"write the keys played in the window as a key script", "that --headless --keys replays"}},
+    {"--inspect", nullptr, nullptr, set_inspect,
+     {"start with the inspector open beside the picture", "(F11 opens and closes it)"}},
     {"--keypad-letters", nullptr, nullptr, set_keypad_letters,
      {"the letter keypad on (the default): Q W E / A S D /", "Z X C give keypad 7 8 9 / 4 5 6 / 1 2 3"}},
     {"--no-keypad-letters", nullptr, nullptr, set_no_keypad_letters,
@@ -271,9 +278,10 @@ std::string host_options_help(const char* program) {
     text += "A tap holds its key for " + std::to_string(HOST_TAP_MS) + " ms. Key names (any case):\n ";
     host_key_names_each(append_name, &text);
     text += "\n\nIn the window: Alt+Enter toggles full screen, F10 whole-multiple\n"
-            "scaling, F12 the letter keypad; P or Pause pauses (so does leaving the\n"
-            "window) and goes on. A click or touch on a hole holds its key. When the\n"
-            "program ends, its last screen stays: Space plays again, Esc quits.\n"
+            "scaling, F11 opens and closes the inspector, F12 the letter keypad; P or\n"
+            "Pause pauses (so does leaving the window) and goes on, and while paused\n"
+            "'.' steps one refresh. A click or touch on a hole holds its key. When\n"
+            "the program ends, its last screen stays: Space plays again, Esc quits.\n"
             "Closing the window, Ctrl+C, SIGTERM and SIGHUP hold Esc down, as the\n"
             "player would to quit; a program still running 3 seconds later is\n"
             "ended.\n"

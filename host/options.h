@@ -37,6 +37,7 @@ struct HostOptions {
     bool fullscreen = false;
     bool keypad_letters = true;       // start with the letter keypad on
     bool integer_scale = false;       // whole multiples of the picture only
+    bool inspect = false;             // start with the inspector open
 };
 
 enum class HostParse {

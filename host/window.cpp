@@ -2,8 +2,9 @@
 // scaling in a resizable SDL window, and the keyboard as scan codes.
 //
 // Keys the window keeps for itself (the program never sees them): Alt+Enter
-// toggles full screen, F10 whole-multiple scaling, F12 the letter keypad, P
-// and Pause the pause. Every other key travels as its set 1 make and break
+// toggles full screen, F10 whole-multiple scaling, F11 the inspector beside
+// the picture, F12 the letter keypad, P and Pause the pause (while paused,
+// '.' steps the machine one refresh). Every other key travels as its set 1 make and break
 // bytes at the machine time of the pump that found it; a held key repeats as
 // typematic makes. Losing the focus or being minimised pauses (which
 // releases every held key). A click or touch on a hole holds its key while
@@ -11,12 +12,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/front_end.h"
 #include "host/held_keys.h"
+#include "host/inspector.h"
+#include "host/inspector_view.h"
 #include "host/overlay.h"
 #include "host/pause.h"
 #include "host/pointer_holes.h"
@@ -51,6 +55,15 @@ struct Window {
     bool redraw = true;                     // the screen needs it again
     bool ended = false;                     // the program has ended: the end screen is up
     EndChoice choice = EndChoice::none;
+    // The inspector beside the picture (F11).
+    bool inspecting = false;
+    int before_inspect_w = 0, before_inspect_h = 0;  // the window's size before it opened
+    int inspect_w = 0, inspect_h = 0;                // and the size opening gave it
+    SDL_Texture* inspect_texture = nullptr;
+    uint32_t inspect_pixels[HOST_INSPECT_W * HOST_INSPECT_H] = {};
+    uint64_t drawn_since_ms = 0;  // pictures drawn in the wall second from this
+    int drawn = 0;
+    double drawn_per_second = 0;
 };
 
 Window s_win;
@@ -82,6 +95,53 @@ SDL_Rect picture_rect(int w, int h) {
         pw = h * 4 / 3;
     }
     return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+// The width left to the picture in a window of w x h.
+int picture_area_w(int w, int h) {
+    return s_win.inspecting ? std::max(0, w - host_inspector_view_width(h)) : w;
+}
+
+// --- The inspector.
+
+// Opening the inspector widens the window by its area (and makes it at
+// least as high), closing gives the window back the size it had; the
+// picture keeps its size. Full screen, the picture makes room.
+void toggle_inspector() {
+    s_win.inspecting = !s_win.inspecting;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s_win.window, &w, &h);
+    if (s_win.inspecting) {
+        int k = host_inspector_view_factor(h);
+        s_win.before_inspect_w = w;
+        s_win.before_inspect_h = h;
+        s_win.inspect_w = w + HOST_INSPECT_W * k;
+        s_win.inspect_h = std::max(h, HOST_INSPECT_H * k);
+        SDL_SetWindowMinimumSize(s_win.window, 320 + HOST_INSPECT_W, HOST_INSPECT_H);
+        if (!s_win.fullscreen) SDL_SetWindowSize(s_win.window, s_win.inspect_w, s_win.inspect_h);
+        host_inspect_reset();
+        if (s_win.renderer && !s_win.inspect_texture) {
+            s_win.inspect_texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
+                                                      SDL_TEXTUREACCESS_STREAMING, HOST_INSPECT_W, HOST_INSPECT_H);
+        }
+    } else {
+        SDL_SetWindowMinimumSize(s_win.window, 320, 240);
+        // Back to the size it had, unless the player has resized it since.
+        bool as_left = w == s_win.inspect_w && h == s_win.inspect_h;
+        int back_w = as_left ? s_win.before_inspect_w : std::max(320, w - host_inspector_view_width(h));
+        if (!s_win.fullscreen) SDL_SetWindowSize(s_win.window, back_w, as_left ? s_win.before_inspect_h : h);
+    }
+    s_win.redraw = true;
+}
+
+void render_inspector() {
+    uint64_t now = SDL_GetTicks64();
+    if (now - s_win.drawn_since_ms >= 1000) {
+        s_win.drawn_per_second = s_win.drawn * 1000.0 / double(now - s_win.drawn_since_ms);
+        s_win.drawn_since_ms = now;
+        s_win.drawn = 0;
+    }
+    host_inspect_render(s_win.inspect_pixels, HostInspectHost{s_win.drawn_per_second, host_paused()});
 }
 
 // --- Drawing.
@@ -142,17 +202,18 @@ void scale_whole(const uint32_t* pixels, int sw, int sh, SDL_Surface* surface, c
 void draw_to_surface(const uint32_t* pixels, int sw, int sh, const Changed& changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(s_win.window);
     if (!surface || SDL_LockSurface(surface) != 0) return;
-    SDL_Rect r = picture_rect(surface->w, surface->h);
-    r.w = std::min(r.w, surface->w);
+    int area_w = picture_area_w(surface->w, surface->h);
+    SDL_Rect r = picture_rect(area_w, surface->h);
+    r.w = std::min(r.w, area_w);
     r.h = std::min(r.h, surface->h);
     r.x = std::max(r.x, 0);
     r.y = std::max(r.y, 0);
     bool full = changed.full || sw != PC_SCREEN_W || sh != PC_SCREEN_H;
     if (full) {
-        SDL_Rect borders[4] = {{0, 0, surface->w, r.y},
-                               {0, r.y + r.h, surface->w, surface->h - r.y - r.h},
+        SDL_Rect borders[4] = {{0, 0, area_w, r.y},
+                               {0, r.y + r.h, area_w, surface->h - r.y - r.h},
                                {0, r.y, r.x, r.h},
-                               {r.x + r.w, r.y, surface->w - r.x - r.w, r.h}};
+                               {r.x + r.w, r.y, area_w - r.x - r.w, r.h}};
         SDL_FillRects(surface, borders, 4, 0);
     }
     std::vector<SDL_Rect> parts;
@@ -167,6 +228,7 @@ void draw_to_surface(const uint32_t* pixels, int sw, int sh, const Changed& chan
                 parts.push_back({r.x + drawn.left, r.y + drawn.top, drawn.right - drawn.left + 1, drawn.bottom - drawn.top + 1});
         }
     }
+    if (s_win.inspecting) host_inspector_view_to_surface(surface, s_win.inspect_pixels);
     SDL_UnlockSurface(surface);
     if (full) SDL_UpdateWindowSurface(s_win.window);
     else if (!parts.empty()) SDL_UpdateWindowSurfaceRects(s_win.window, parts.data(), int(parts.size()));
@@ -184,10 +246,15 @@ void draw_with_renderer(const uint32_t* pixels, int sw, int sh) {
     SDL_UpdateTexture(s_win.texture, nullptr, pixels, sw * 4);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s_win.renderer, &w, &h);
-    SDL_Rect r = picture_rect(w, h);
+    SDL_Rect r = picture_rect(picture_area_w(w, h), h);
     SDL_SetRenderDrawColor(s_win.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s_win.renderer);
     SDL_RenderCopy(s_win.renderer, s_win.texture, nullptr, &r);
+    if (s_win.inspecting && s_win.inspect_texture) {
+        SDL_Rect inspector = host_inspector_view_rect(w, h);
+        SDL_UpdateTexture(s_win.inspect_texture, nullptr, s_win.inspect_pixels, HOST_INSPECT_W * 4);
+        SDL_RenderCopy(s_win.renderer, s_win.inspect_texture, nullptr, &inspector);
+    }
     SDL_RenderPresent(s_win.renderer);
 }
 
@@ -195,7 +262,9 @@ void draw_with_renderer(const uint32_t* pixels, int sw, int sh) {
 void draw() {
     if (host_window_x11_lost()) return;
     compose();
+    if (s_win.inspecting) render_inspector();
     s_win.redraw = false;
+    ++s_win.drawn;
     if (!s_win.renderer) {
         draw_to_surface(s_win.shown, s_win.frame_w, s_win.frame_h, Changed{{}, true});
         return;
@@ -210,7 +279,15 @@ bool window_key(const SDL_KeyboardEvent& k, uint64_t time_us) {
     SDL_Scancode sc = k.keysym.scancode;
     bool alt_enter = (sc == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT));
     bool pause = sc == SDL_SCANCODE_P || sc == SDL_SCANCODE_PAUSE;
-    if (sc != SDL_SCANCODE_F10 && sc != SDL_SCANCODE_F12 && !alt_enter && !pause) return false;
+    bool step = sc == SDL_SCANCODE_PERIOD && host_paused();
+    if (sc != SDL_SCANCODE_F10 && sc != SDL_SCANCODE_F11 && sc != SDL_SCANCODE_F12 && !alt_enter && !pause &&
+        !step) {
+        return false;
+    }
+    if (step) {  // a held '.' steps on as it repeats
+        host_pause_step();
+        return true;
+    }
     if (k.repeat) return true;
     if (sc == SDL_SCANCODE_F12) {
         s_win.keypad_letters = !s_win.keypad_letters;
@@ -218,6 +295,8 @@ bool window_key(const SDL_KeyboardEvent& k, uint64_t time_us) {
     } else if (sc == SDL_SCANCODE_F10) {
         s_win.integer_scale = !s_win.integer_scale;
         s_win.redraw = true;
+    } else if (sc == SDL_SCANCODE_F11) {
+        toggle_inspector();
     } else if (pause) {
         if (!s_win.ended) host_pause_toggle(time_us);
         s_win.redraw = true;
@@ -255,7 +334,7 @@ void pointer_down(int position, int x, int y, uint64_t time_us) {
     if (s_win.ended || host_paused() || s_win.frame_w != PC_SCREEN_W) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(s_win.window, &w, &h);
-    SDL_Rect r = picture_rect(w, h);
+    SDL_Rect r = picture_rect(picture_area_w(w, h), h);
     if (r.w <= 0 || r.h <= 0 || x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) return;
     HostKey key;
     int px = (x - r.x) * PC_SCREEN_W / r.w, py = (y - r.y) * PC_SCREEN_H / r.h;
@@ -385,6 +464,8 @@ bool on_software_gl(SDL_Renderer* renderer) {
 }
 
 void destroy_window() {
+    if (s_win.inspect_texture) SDL_DestroyTexture(s_win.inspect_texture);
+    s_win.inspect_texture = nullptr;
     if (s_win.texture) SDL_DestroyTexture(s_win.texture);
     if (s_win.renderer) SDL_DestroyRenderer(s_win.renderer);
     if (s_win.window) SDL_DestroyWindow(s_win.window);
@@ -476,6 +557,7 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
     }
     if (failed) return fail(error, failed);
     SDL_SetWindowMinimumSize(s_win.window, 320, 240);
+    if (options.inspect) toggle_inspector();
     update_title();
     draw();
     return true;
@@ -488,6 +570,12 @@ bool window_wants_frame(uint64_t, uint64_t) { return !host_window_x11_lost(); }
 // costing a core.
 void window_present(const PcFrame* frame) {
     if (host_window_x11_lost()) return;
+    // With the inspector open every refresh is drawn whole: it shows the
+    // machine live.
+    if (s_win.inspecting) {
+        host_inspect_observe(frame->time_us);
+        s_win.redraw = true;
+    }
     bool same_size = frame->width == s_win.frame_w && frame->height == s_win.frame_h;
     bool graphics = frame->width == PC_SCREEN_W && frame->height == PC_SCREEN_H;
     if (!s_win.redraw && same_size && graphics && !overlay_shown() && s_win.shown_is_frame && !s_win.renderer) {

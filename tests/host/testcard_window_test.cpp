@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "host/inspector.h"
+#include "platform/machine.h"
+#include "tests/host/png_read.h"
 #include "tests/host/run_program.h"
 
 namespace {
@@ -19,7 +25,7 @@ bool have(const char* tool) {
 // for one. The display's own libraries (D-Bus, the GL driver) keep blocks
 // until the process ends, which a leak check would report as the card's:
 // leak checking is off for the windowed card (the headless runs keep it).
-ProgramRun in_xvfb(const std::string& script) {
+ProgramRun in_xvfb(const std::string& script, const std::string& dir = "") {
     std::string wrapped =
         "f=$(mktemp)\n"
         "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>\"$f\" 2>/dev/null & x=$!\n"
@@ -27,7 +33,7 @@ ProgramRun in_xvfb(const std::string& script) {
         "export DISPLAY=:$(cat \"$f\"); rm -f \"$f\"\n"
         "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n" +
         script + "kill $x; wait $x 2>/dev/null\n";
-    return run_program({"/usr/bin/timeout", "20", "/bin/sh", "-c", wrapped, "sh", TESTCARD_PATH});
+    return run_program({"/usr/bin/timeout", "20", "/bin/sh", "-c", wrapped, "sh", TESTCARD_PATH}, dir);
 }
 
 class TestCardWindow : public ::testing::Test {
@@ -57,6 +63,73 @@ TEST_F(TestCardWindow, CloseRequestEndsItThroughEsc) {
         "kill -TERM $pid\n"
         "wait $pid; echo \"card $?\"\n");
     EXPECT_NE(run.out.find("card 0"), std::string::npos) << run.out << run.err;
+}
+
+// F11 opens the inspector beside the picture (the window grows to hold it)
+// and closes it again. A screenshot of the open window shows, in the
+// inspector's regions, what the card holds: its pages through the DAC, and
+// the DAC's swatches at the level the fade is at.
+TEST_F(TestCardWindow, F11OpensTheInspectorShowingThePagesAndTheDac) {
+    if (!have("import")) GTEST_SKIP() << "needs ImageMagick's import";
+    std::string dir = make_temp_dir("inspect");
+    ProgramRun run = in_xvfb(
+        "\"$1\" --scale 1 & pid=$!\n"
+        "win=$(xdotool search --sync --name testcard | head -n 1)\n"
+        "xdotool windowfocus --sync \"$win\" >/dev/null 2>&1\n"
+        "sleep 0.5\n"
+        "xdotool key F11; sleep 1\n"
+        "eval $(xdotool getwindowgeometry --shell \"$win\"); echo \"open $WIDTH $HEIGHT\"\n"
+        "xdotool windowmove --sync \"$win\" 0 0; sleep 0.3\n"
+        "import -window \"$win\" PNG24:open.png\n"
+        "xdotool key F11; sleep 0.7\n"
+        "eval $(xdotool getwindowgeometry --shell \"$win\"); echo \"closed $WIDTH $HEIGHT\"\n"
+        "xdotool key Escape\n"
+        "wait $pid; echo \"card $?\"\n",
+        dir);
+    EXPECT_NE(run.out.find("card 0"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.out.find("open 960 400"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("closed 320 240"), std::string::npos) << run.out;
+    PngImage shot;
+    ASSERT_TRUE(png_read(dir + "/open.png", &shot)) << run.out << run.err;
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(shot.width, 960);
+    ASSERT_EQ(shot.height, 400);
+    const int left = 320;  // the picture's area; the inspector beside it, 1:1
+    auto at = [&](int x, int y) { return shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)]; };
+    auto swatch = [&](int i) {
+        HostInspectRect r = host_inspect_swatch_rect(i);
+        return at(left + r.x + r.w / 2, r.y + r.h / 2);
+    };
+    auto page_pixel = [&](int page, int x, int y) {
+        HostInspectRect r = host_inspect_page_rect(page);
+        return at(left + r.x + x / 2, r.y + y / 2);
+    };
+    // Page 0: white bars (15) from x 0, blue (9) from x 240. Page 1: the
+    // chart, colour 100 in block row 6, column 4.
+    EXPECT_EQ(page_pixel(0, 10, 10), swatch(15));
+    EXPECT_EQ(page_pixel(0, 250, 10), swatch(9));
+    EXPECT_EQ(page_pixel(1, 90, 78), swatch(100));
+    // The swatches hold the default palette at one fade level.
+    pc_set_host(nullptr);
+    pc_power_on(PcConfig{});
+    PcRegs r{};
+    r.ax = 0x0013;
+    pc_int86(0x10, &r);
+    PcVgaState vga;
+    pc_vga_state(&vga);
+    auto scaled = [&](int i, int level) {
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) {
+            uint32_t v = uint32_t(vga.dac[i][c] * level / 32);
+            out = out << 8 | (v << 2 | v >> 4);
+        }
+        return out;
+    };
+    int level = -1;
+    for (int l = 0; l <= 32 && level < 0; ++l) {
+        if (scaled(15, l) == swatch(15) && scaled(9, l) == swatch(9) && scaled(100, l) == swatch(100)) level = l;
+    }
+    EXPECT_GE(level, 0) << std::hex << swatch(15) << " " << swatch(9) << " " << swatch(100);
 }
 
 }  // namespace
