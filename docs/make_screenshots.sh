@@ -62,3 +62,25 @@ convert "$work/orientations.png" "$work/zoom_rotate.png" +append -scale 200% doc
 
 # The web page in headless Chromium (docs/web.png) is taken in play by the
 # web check: bash scripts/web_check.sh docs/web.png
+
+# The inspector beside the game in a window on a virtual X server (when one
+# is at hand): play with keypad 5 held, shot after six seconds.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+  printf '1500 tap Space\n3000 down KP5\n' >"$work/keys.txt"
+  rm -f "$work/hiscore.dat"
+  f=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$f" 2>/dev/null & x=$!
+  n=0; while [ ! -s "$f" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done
+  (
+    export DISPLAY=:$(cat "$f")
+    cd "$work"
+    "$OLDPWD/$build/bumtor" --keys keys.txt --scale 2 --inspect >/dev/null & game=$!
+    win=$(timeout 10 xdotool search --sync --name '^bumtor' | head -n 1)
+    xdotool windowmove --sync "$win" 0 0
+    sleep 6
+    import -window "$win" PNG24:"$OLDPWD/docs/inspector.png"
+    kill $game; wait $game 2>/dev/null || true
+  )
+  rm -f "$f"
+  kill $x; wait $x 2>/dev/null || true
+fi

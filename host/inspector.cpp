@@ -154,7 +154,7 @@ bool changed_lately(int i) {
 }
 
 void draw_dac(Canvas& c, const uint32_t rgb_of_entry[256]) {
-    c.text(kDacX, 2, "DAC  (OUTLINED: CHANGED IN 1 S)", kLabel);
+    c.text(kDacX, 2, "DAC  (OUTLINED: NEW IN 1 S)", kLabel);
     for (int i = 0; i < 256; ++i) {
         HostInspectRect r = host_inspect_swatch_rect(i);
         c.fill(r.x, r.y, r.w, r.h, rgb_of_entry[i]);
