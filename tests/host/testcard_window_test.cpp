@@ -2,6 +2,7 @@
 // reaches it, and asking it to close ends it the way Esc does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,6 +131,34 @@ TEST_F(TestCardWindow, F11OpensTheInspectorShowingThePagesAndTheDac) {
         if (scaled(15, l) == swatch(15) && scaled(9, l) == swatch(9) && scaled(100, l) == swatch(100)) level = l;
     }
     EXPECT_GE(level, 0) << std::hex << swatch(15) << " " << swatch(9) << " " << swatch(100);
+}
+
+// While the window's pause holds, '.' lets the machine run one refresh and
+// holds it again: each press adds one frame, and nothing else moves.
+TEST_F(TestCardWindow, DotStepsThePausedMachineOneRefreshAtATime) {
+    std::string dir = make_temp_dir("step");
+    ProgramRun run = in_xvfb(
+        "\"$1\" --scale 1 --inspect --frames out & pid=$!\n"
+        "win=$(xdotool search --sync --name testcard | head -n 1)\n"
+        "xdotool windowfocus --sync \"$win\" >/dev/null 2>&1\n"
+        "sleep 0.5\n"
+        "xdotool key p; sleep 0.5\n"
+        "a=$(ls out | wc -l); sleep 0.5; b=$(ls out | wc -l)\n"
+        "for i in 1 2 3; do xdotool key period; sleep 0.3; done\n"
+        "c=$(ls out | wc -l)\n"
+        "echo \"frames $a $b $c\"\n"
+        "xdotool key p; sleep 0.2; xdotool key Escape\n"
+        "wait $pid; echo \"card $?\"\n",
+        dir);
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(run.out.find("card 0"), std::string::npos) << run.out << run.err;
+    unsigned a = 0, b = 0, c = 0;
+    size_t at = run.out.find("frames ");
+    ASSERT_NE(at, std::string::npos) << run.out << run.err;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at, "frames %u %u %u", &a, &b, &c), 3) << run.out;
+    EXPECT_GT(a, 10u);
+    EXPECT_EQ(b, a);      // paused: no refresh
+    EXPECT_EQ(c, b + 3);  // three steps, three refreshes
 }
 
 }  // namespace
