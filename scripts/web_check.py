@@ -37,6 +37,9 @@ NATIVE_EPOCH = 946684800          # the native headless calendar at power-on
 KEPT_AT_MS = [3000, 7000, 15000, 26500, 27300]
 # The panel's BEST line: three digits right-aligned at x 181, rows 39-51.
 BEST_BOX = (150, 39, 189, 52)
+SCORE_BOX = (150, 55, 189, 68)
+# A point on the middle hole (keypad 5) and the target above it.
+HOLE_5 = (141, 129)
 
 
 class Failure(Exception):
@@ -341,6 +344,36 @@ def stalls_are_not_raced(page):
     check(after - before < 60, "%d refreshes in the 0.5 s after a stall" % (after - before))
 
 
+def pointer_strikes(page, how):
+    """A mouse button or a finger held on the middle hole holds its key: the
+    mallet strikes there over and over until a target comes up and is hit,
+    and the score on the panel goes up."""
+    rgba = page.frame_rgba()
+    before = region(rgba, SCORE_BOX, 4)
+    rect = page.eval("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                     " return [r.left, r.top, r.width, r.height]; })()")
+    x = rect[0] + (HOLE_5[0] + 0.5) * rect[2] / SCREEN_W
+    y = rect[1] + (HOLE_5[1] + 0.5) * rect[3] / SCREEN_H
+    if how == "mouse":
+        page.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left",
+                  buttons=1, clickCount=1)
+    else:
+        page.call("Input.dispatchTouchEvent", type="touchStart",
+                  touchPoints=[{"x": x, "y": y, "id": 1}])
+    deadline = time.time() + 25
+    try:
+        while region(page.frame_rgba(), SCORE_BOX, 4) == before:
+            check(time.time() < deadline, "25 s of %s on the middle hole and no point" % how)
+            time.sleep(0.1)
+    finally:
+        if how == "mouse":
+            page.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
+                      buttons=0, clickCount=1)
+        else:
+            page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    print("paced: a %s press on a hole scores" % how)
+
+
 def percentile(values, p):
     values = sorted(values)
     return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
@@ -372,6 +405,9 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     shown = page.eval("getComputedStyle(document.getElementById('end')).display != 'none'"
                       " && document.getElementById('box').textContent")
     check(shown == box.lstrip("\n"), "the page shows %r for the box %r" % (shown, box))
+    last = page.frame_rgba()
+    check(any(v for i, v in enumerate(last) if i % 4 != 3),
+          "the canvas does not keep the last screen, the box on the text screen")
     refreshes = page.eval("bumtor.refreshes")
     check(len(refreshes) > 500, "only %d paced refreshes" % len(refreshes))
     intervals = [r[0] for r in refreshes]
@@ -397,9 +433,11 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     wait_for_panel(page, want, 20, "after play again")
     focus_loss_releases_keys(page)
     stalls_are_not_raced(page)
+    pointer_strikes(page, "mouse")
     page.goto(base_url + "/index.html")
     start_play(page)
     wait_for_panel(page, want, 20, "after a reload")
+    pointer_strikes(page, "touch")
     print("paced: best score %d kept on play again and after a reload" % best)
 
 

@@ -28,6 +28,7 @@
 #include "host/key_script.h"
 #include "host/web/page.h"
 #include "host/web/web_keys.h"
+#include "host/web/web_pointer.h"
 #include "platform/machine.h"
 
 namespace {
@@ -80,15 +81,29 @@ void keep_frames(const PcFrame* frame) {
     while (s_web.next_keep < at.size() && at[s_web.next_keep] <= frame->time_us) ++s_web.next_keep;
 }
 
+void draw(const uint32_t* pixels) {
+    std::memcpy(s_web.shown, pixels, sizeof s_web.shown);
+    for (int i = 0; i < kFramePixels; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
+    web_page_draw(s_web.rgba);
+    s_web.drawn = true;
+}
+
 // Most refreshes show what the last one did: the canvas is drawn on a change.
 void present(const PcFrame* frame) {
     keep_frames(frame);
     const uint32_t* pixels = picture_of(frame);
     if (s_web.drawn && std::memcmp(s_web.shown, pixels, sizeof s_web.shown) == 0) return;
-    std::memcpy(s_web.shown, pixels, sizeof s_web.shown);
-    for (int i = 0; i < kFramePixels; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
-    web_page_draw(s_web.rgba);
-    s_web.drawn = true;
+    draw(pixels);
+}
+
+// What the program wrote after the last refresh (the score box on the text
+// screen) stays on the canvas when it ends.
+void draw_last_screen() {
+    static uint32_t screen[PC_FRAME_MAX_PIXELS];
+    PcFrame frame{};
+    frame.pixels = screen;
+    pc_scan_out_frame(screen, &frame.width, &frame.height);
+    draw(picture_of(&frame));
 }
 
 void pace(uint64_t time_us) {
@@ -121,6 +136,7 @@ void console_clear() { s_web.console.clear(); }
 
 void on_exit(int status) {
     emscripten_html5_remove_all_event_listeners();
+    draw_last_screen();
     host_held_reset();
     web_page_finish(s_web.console.c_str(), status);
 }
@@ -161,6 +177,7 @@ void listen() {
     emscripten_set_keyup_callback(window, nullptr, true, on_key);
     emscripten_set_blur_callback(window, nullptr, true, on_blur);
     emscripten_set_visibilitychange_callback(nullptr, true, on_visibility);
+    web_pointer_listen("#screen");
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "host/web/web_pointer.h"
+
+#include <emscripten/html5.h>
+
+#include "host/held_keys.h"
+#include "host/pointer_holes.h"
+#include "platform/machine.h"
+
+namespace {
+
+// Held-key positions past the keyboard's: the mouse, then one per finger.
+constexpr int kMousePosition = HOST_KEY_POSITIONS - 1;
+constexpr int kFingers = 10;
+constexpr int kFirstFinger = kMousePosition - kFingers;
+
+struct Pointers {
+    const char* canvas = nullptr;
+    long finger_id[kFingers];
+    bool finger_down[kFingers];
+};
+
+Pointers s_ptr;
+
+// The hole's key under a point of the canvas, in its CSS pixels.
+bool hole_key_at(long x, long y, HostKey* out) {
+    double w = 0, h = 0;
+    if (emscripten_get_element_css_size(s_ptr.canvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 ||
+        h < 1) {
+        return false;
+    }
+    return host_pointer_hole_key(int(double(x) * PC_SCREEN_W / w), int(double(y) * PC_SCREEN_H / h), out);
+}
+
+EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* e, void*) {
+    HostKey key;
+    if (e->button != 0 || !hole_key_at(e->targetX, e->targetY, &key)) return false;
+    host_held_down(kMousePosition, key, pc_clock_us());
+    return true;
+}
+
+EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* e, void*) {
+    if (e->button == 0) host_held_up(kMousePosition, pc_clock_us());
+    return false;
+}
+
+int finger_slot(long id) {
+    for (int i = 0; i < kFingers; ++i) {
+        if (s_ptr.finger_down[i] && s_ptr.finger_id[i] == id) return i;
+    }
+    return -1;
+}
+
+int free_finger_slot() {
+    for (int i = 0; i < kFingers; ++i) {
+        if (!s_ptr.finger_down[i]) return i;
+    }
+    return -1;
+}
+
+EM_BOOL on_touch_start(int, const EmscriptenTouchEvent* e, void*) {
+    for (int t = 0; t < e->numTouches; ++t) {
+        const EmscriptenTouchPoint& p = e->touches[t];
+        HostKey key;
+        int slot = free_finger_slot();
+        if (!p.isChanged || finger_slot(p.identifier) >= 0 || slot < 0 ||
+            !hole_key_at(p.targetX, p.targetY, &key)) {
+            continue;
+        }
+        s_ptr.finger_down[slot] = true;
+        s_ptr.finger_id[slot] = p.identifier;
+        host_held_down(kFirstFinger + slot, key, pc_clock_us());
+    }
+    return true;  // no emulated mouse press after it, no scrolling
+}
+
+EM_BOOL on_touch_end(int, const EmscriptenTouchEvent* e, void*) {
+    for (int t = 0; t < e->numTouches; ++t) {
+        const EmscriptenTouchPoint& p = e->touches[t];
+        int slot = p.isChanged ? finger_slot(p.identifier) : -1;
+        if (slot < 0) continue;
+        s_ptr.finger_down[slot] = false;
+        host_held_up(kFirstFinger + slot, pc_clock_us());
+    }
+    return true;
+}
+
+}  // namespace
+
+void web_pointer_listen(const char* canvas) {
+    s_ptr = Pointers{};
+    s_ptr.canvas = canvas;
+    emscripten_set_mousedown_callback(canvas, nullptr, true, on_mouse_down);
+    // A press that ends off the canvas still ends.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_mouse_up);
+    emscripten_set_touchstart_callback(canvas, nullptr, true, on_touch_start);
+    emscripten_set_touchend_callback(canvas, nullptr, true, on_touch_end);
+    emscripten_set_touchcancel_callback(canvas, nullptr, true, on_touch_end);
+}
