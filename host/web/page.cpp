@@ -22,11 +22,11 @@ EM_JS(int, web_js_frame_count, (), {
 });
 EM_JS(double, web_js_frame_ms, (int i), { return Module.bumtorRun.frameAtMs[i]; });
 EM_JS(double, web_js_wall_epoch, (), { return Date.now() / 1000; });
-EM_JS(void, web_js_draw, (const uint32_t* rgba), {
-    Module.bumtorDraw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
+EM_JS(void, web_js_draw, (const uint32_t* rgba, int width, int height), {
+    Module.bumtorDraw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-EM_JS(void, web_js_keep_frame, (double number, double time_us, const uint32_t* pixels), {
-    Module.bumtorKeepFrame(number, time_us, HEAPU32.subarray(pixels >> 2, (pixels >> 2) + 320 * 200));
+EM_JS(void, web_js_keep_frame, (double number, double time_us, const uint32_t* pixels, int width, int height), {
+    Module.bumtorKeepFrame(number, time_us, HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height));
 });
 EM_JS(void, web_js_refresh_times, (double interval_ms, double busy_ms), {
     Module.bumtorRefresh(interval_ms, busy_ms);
@@ -58,14 +58,15 @@ void web_page_run(WebRun* out) {
 
 double web_page_wall_epoch() { return web_js_wall_epoch(); }
 
-void web_page_draw(const uint32_t* rgba) { web_js_draw(rgba); }
+void web_page_draw(const uint32_t* rgba, int width, int height) { web_js_draw(rgba, width, height); }
 
 void web_page_refresh_times(double interval_ms, double busy_ms) {
     web_js_refresh_times(interval_ms, busy_ms);
 }
 
-void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixels) {
-    web_js_keep_frame(double(number), double(time_us), pixels);
+void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixels, int width,
+                         int height) {
+    web_js_keep_frame(double(number), double(time_us), pixels, width, height);
 }
 
 void web_page_finish(const char* console, int status) {

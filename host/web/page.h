@@ -21,10 +21,11 @@ struct WebRun {
 void web_page_run(WebRun* out);
 double web_page_wall_epoch();  // the wall clock, in calendar seconds
 
-// Shows a 320 x 200 picture of RGBA bytes on the canvas.
-void web_page_draw(const uint32_t* rgba);
+// Shows a picture of RGBA bytes on the canvas, at its own size.
+void web_page_draw(const uint32_t* rgba, int width, int height);
 // Hands a picture (0x00RRGGBB pixels) taken at a chosen time to the page.
-void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixels);
+void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixels, int width,
+                         int height);
 // One refresh of a paced run: wall milliseconds since the last and the
 // milliseconds spent working in it.
 void web_page_refresh_times(double interval_ms, double busy_ms);

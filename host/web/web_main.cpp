@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kFramePixels = PC_SCREEN_W * PC_SCREEN_H;
 // Behind the wall by more than this, the tab stops trying to catch up.
 constexpr double kMostLagMs = 4 * PC_FRAME_NS / 1e6;
 // An unpaced run lets the tab's event loop in this often (in refreshes).
@@ -48,8 +47,9 @@ struct Web {
     double awake_since_ms = 0;      // the end of the last sleep
     size_t next_keep = 0;           // next of run.frame_at_us
     std::string console;            // what the program has written since the last clear
-    uint32_t shown[kFramePixels];   // the picture on the canvas, 0x00RRGGBB
-    uint32_t rgba[kFramePixels];
+    uint32_t shown[PC_FRAME_MAX_PIXELS];  // the picture on the canvas, 0x00RRGGBB
+    uint32_t rgba[PC_FRAME_MAX_PIXELS];
+    int shown_w = 0, shown_h = 0;
     bool drawn = false;
 };
 
@@ -61,49 +61,44 @@ uint32_t to_rgba(uint32_t rgb) {
 
 bool wants_frame(uint64_t, uint64_t) { return true; }
 
-// The canvas is 320 x 200: the text screen (640 x 400) goes on it at every
-// other dot and line.
-const uint32_t* picture_of(const PcFrame* frame) {
-    if (frame->width == PC_SCREEN_W && frame->height == PC_SCREEN_H) return frame->pixels;
-    static uint32_t halved[kFramePixels];
-    int step_x = frame->width / PC_SCREEN_W, step_y = frame->height / PC_SCREEN_H;
-    for (int y = 0; y < PC_SCREEN_H; ++y)
-        for (int x = 0; x < PC_SCREEN_W; ++x)
-            halved[y * PC_SCREEN_W + x] = frame->pixels[size_t(y * step_y) * size_t(frame->width) + size_t(x * step_x)];
-    return halved;
-}
-
 void keep_frames(const PcFrame* frame) {
     const std::vector<uint64_t>& at = s_web.run.frame_at_us;
     if (s_web.next_keep >= at.size() || at[s_web.next_keep] > frame->time_us) return;
-    web_page_keep_frame(frame->number, frame->time_us, picture_of(frame));
+    web_page_keep_frame(frame->number, frame->time_us, frame->pixels, frame->width, frame->height);
     // Every chosen time this refresh reaches is served by it.
     while (s_web.next_keep < at.size() && at[s_web.next_keep] <= frame->time_us) ++s_web.next_keep;
 }
 
-void draw(const uint32_t* pixels) {
-    std::memcpy(s_web.shown, pixels, sizeof s_web.shown);
-    for (int i = 0; i < kFramePixels; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
-    web_page_draw(s_web.rgba);
+// The canvas takes the picture's own size (320 x 200, or 640 x 400 for the
+// text screen); the page shows either at 4:3. Most refreshes show what the
+// last one did: the canvas is drawn on a change.
+void draw(const uint32_t* pixels, int width, int height) {
+    size_t n = size_t(width) * size_t(height);
+    if (n > size_t(PC_FRAME_MAX_PIXELS)) return;
+    if (s_web.drawn && width == s_web.shown_w && height == s_web.shown_h &&
+        std::memcmp(s_web.shown, pixels, n * sizeof pixels[0]) == 0) {
+        return;
+    }
+    std::memcpy(s_web.shown, pixels, n * sizeof pixels[0]);
+    s_web.shown_w = width;
+    s_web.shown_h = height;
+    for (size_t i = 0; i < n; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
+    web_page_draw(s_web.rgba, width, height);
     s_web.drawn = true;
 }
 
-// Most refreshes show what the last one did: the canvas is drawn on a change.
 void present(const PcFrame* frame) {
     keep_frames(frame);
-    const uint32_t* pixels = picture_of(frame);
-    if (s_web.drawn && std::memcmp(s_web.shown, pixels, sizeof s_web.shown) == 0) return;
-    draw(pixels);
+    draw(frame->pixels, frame->width, frame->height);
 }
 
 // What the program wrote after the last refresh (the score box on the text
 // screen) stays on the canvas when it ends.
 void draw_last_screen() {
     static uint32_t screen[PC_FRAME_MAX_PIXELS];
-    PcFrame frame{};
-    frame.pixels = screen;
-    pc_scan_out_frame(screen, &frame.width, &frame.height);
-    draw(picture_of(&frame));
+    int width = 0, height = 0;
+    pc_scan_out_frame(screen, &width, &height);
+    draw(screen, width, height);
 }
 
 void pace(uint64_t time_us) {
