@@ -14,6 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/internal.h"
 
 namespace {
@@ -60,6 +64,42 @@ inline void copy_row(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_
     }
 }
 
+// Rows of n bytes, spacing apart in the plane store, step apart in the
+// source.
+void copy_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
+    for (; rows > 0; --rows, d += spacing, s += step) copy_row(d, s, n);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With 32-byte registers a row of 32 to 64 bytes is two loads and two
+// stores, the second pair overlapping the first, whatever its length.
+__attribute__((target("avx2"))) void copy_rows_avx2(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows,
+                                                    uint32_t spacing, int64_t step) {
+    if (n < 32 || n > 128) {
+        copy_rows(d, s, n, rows, spacing, step);
+        return;
+    }
+    for (; rows > 0; --rows, d += spacing, s += step) {
+        for (uint32_t i = 0; i + 32 < n; i += 32) {
+            __builtin_memcpy(d + i, s + i, 32);
+            asm volatile("" ::: "memory");
+        }
+        __builtin_memcpy(d + n - 32, s + n - 32, 32);
+    }
+}
+
+using CopyRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t);
+
+CopyRowsFn copy_rows_for_cpu() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? copy_rows_avx2 : copy_rows;
+}
+
+const CopyRowsFn copy_rows_here = copy_rows_for_cpu();
+#else
+constexpr auto copy_rows_here = copy_rows;
+#endif
+
 template <bool SkipZero>
 void store_forward(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n) {
     if constexpr (!SkipZero) {
@@ -72,9 +112,36 @@ void store_forward(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t 
     }
 }
 
+#if defined(__SSE2__)
+// v where it is not 0, else the byte already there: applied twice to a byte
+// it gives the same, so the last piece of a row may overlap the one before.
+inline __m128i select_nonzero(__m128i v, __m128i old) {
+    return _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), old));
+}
+
+// Every other byte of the 31 from s on: the even ones of s[0..15] and the
+// odd ones of s[15..30], so that nothing past the last pixel is read.
+inline __m128i halved_piece(const uint8_t* s) {
+    const __m128i lo = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), _mm_set1_epi16(0xFF));
+    const __m128i hi = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 15)), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
 // Every other source byte, which the compiler can vectorise.
 template <bool SkipZero>
 void store_halved(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n) {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        for (uint32_t i = 0;; i += 16) {
+            if (i + 16 > n) i = n - 16;
+            __m128i* const to = reinterpret_cast<__m128i*>(d + i);
+            const __m128i v = halved_piece(s + 2 * i);
+            _mm_storeu_si128(to, SkipZero ? select_nonzero(v, _mm_loadu_si128(to)) : v);
+            if (i + 16 == n) return;
+        }
+    }
+#endif
     for (uint32_t i = 0; i < n; ++i) {
         const uint8_t v = s[2 * i];
         if constexpr (SkipZero) {
@@ -204,6 +271,10 @@ void blit_rows(const PcBlitBlock& b, int32_t across_acc, const ColumnTable* colu
             if (source_whole && start + uint64_t(spacing) * uint64_t(b.rows - 1) + n <= RING_BYTES) {
                 uint8_t* d = ring + start;
                 const uint8_t* from = view + s;
+                if constexpr (Kind == Columns::forward && !SkipZero) {
+                    copy_rows_here(d, from, n, b.rows, spacing, step);
+                    return;
+                }
                 for (int16_t r = b.rows; r > 0; --r) {
                     if constexpr (Kind == Columns::forward) store_forward<SkipZero>(d, from, n);
                     if constexpr (Kind == Columns::halved) store_halved<SkipZero>(d, from, n);
