@@ -71,27 +71,51 @@ void copy_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t 
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// With 32-byte registers a row of 32 to 64 bytes is two loads and two
-// stores, the second pair overlapping the first, whatever its length.
-__attribute__((target("avx2"))) void copy_rows_avx2(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows,
-                                                    uint32_t spacing, int64_t step) {
-    if (n < 32 || n > 128) {
-        copy_rows(d, s, n, rows, spacing, step);
-        return;
-    }
+// Rows of 32 bytes and more in pieces of Bytes, the last one overlapping the
+// one before, in the processor's widest registers: a row of 64 bytes is one
+// load and one store where there are 64-byte registers.
+// (Packed records, since a template argument drops a typedef's alignment.)
+typedef char Wide32 __attribute__((vector_size(32)));
+typedef char Wide64 __attribute__((vector_size(64)));
+struct __attribute__((packed, may_alias)) Piece32 {
+    Wide32 bytes;
+};
+struct __attribute__((packed, may_alias)) Piece64 {
+    Wide64 bytes;
+};
+
+template <typename P>
+inline void copy_wide_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
+                           int64_t step) {
+    constexpr uint32_t Bytes = sizeof(P);
+    static_assert(Bytes == 32 || Bytes == 64);
     for (; rows > 0; --rows, d += spacing, s += step) {
-        for (uint32_t i = 0; i + 32 < n; i += 32) {
-            __builtin_memcpy(d + i, s + i, 32);
+        for (uint32_t i = 0; i + Bytes < n; i += Bytes) {
+            reinterpret_cast<P*>(d + i)->bytes = reinterpret_cast<const P*>(s + i)->bytes;
             asm volatile("" ::: "memory");
         }
-        __builtin_memcpy(d + n - 32, s + n - 32, 32);
+        reinterpret_cast<P*>(d + n - Bytes)->bytes = reinterpret_cast<const P*>(s + n - Bytes)->bytes;
     }
+}
+
+__attribute__((target("avx2"))) void copy_rows_avx2(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows,
+                                                    uint32_t spacing, int64_t step) {
+    if (n < 32 || n > 128) copy_rows(d, s, n, rows, spacing, step);
+    else copy_wide_rows<Piece32>(d, s, n, rows, spacing, step);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void copy_rows_avx512(uint8_t* d, const uint8_t* s, uint32_t n,
+                                                                  int16_t rows, uint32_t spacing, int64_t step) {
+    if (n < 32 || n > 256) copy_rows(d, s, n, rows, spacing, step);
+    else if (n < 64) copy_wide_rows<Piece32>(d, s, n, rows, spacing, step);
+    else copy_wide_rows<Piece64>(d, s, n, rows, spacing, step);
 }
 
 using CopyRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t);
 
 CopyRowsFn copy_rows_for_cpu() {
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return copy_rows_avx512;
     return __builtin_cpu_supports("avx2") ? copy_rows_avx2 : copy_rows;
 }
 
