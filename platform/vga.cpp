@@ -101,6 +101,21 @@ void update_fast_path() {
     }
 }
 
+// What a new Map Mask changes in the fast path: the lanes, and which of the
+// plain CPU stores it is (every other kind is the same for any mask).
+void update_map_mask() {
+    const uint8_t mask = vga.seq[SEQ_MAP_MASK] & 0x0F;
+    pc_vga_fast.lanes = lanes_of(mask);
+    const uint8_t kind = pc_vga_fast.write_kind;
+    if (kind != PC_VGA_WRITE_CPU && kind != PC_VGA_WRITE_ONE_PLANE) return;
+    if (mask != 0 && (mask & (mask - 1)) == 0) {
+        pc_vga_fast.write_kind = PC_VGA_WRITE_ONE_PLANE;
+        pc_vga_fast.one_plane = uint8_t(std::countr_zero(unsigned(mask)));
+    } else {
+        pc_vga_fast.write_kind = PC_VGA_WRITE_CPU;
+    }
+}
+
 uint8_t rotate_right(uint8_t v, int n) { return uint8_t((v >> n) | (v << ((8 - n) & 7))); }
 
 uint8_t apply_function(uint8_t data, uint8_t latch) {
@@ -562,7 +577,11 @@ void pc_vga_out8(uint16_t port, uint8_t value) {
     case 0x3C5:
         // The Map Mask has four bits, one per plane: the others are not kept
         // and read back as 0.
-        if ((vga.seq_index & 7) == SEQ_MAP_MASK) value &= 0x0F;
+        if ((vga.seq_index & 7) == SEQ_MAP_MASK) {
+            vga.seq[SEQ_MAP_MASK] = value & 0x0F;
+            update_map_mask();
+            return;
+        }
         vga.seq[vga.seq_index & 7] = value;
         update_fast_path();
         return;

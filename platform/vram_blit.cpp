@@ -431,19 +431,25 @@ void rows_of_columns(const PcBlitBlock& b, WalkAt& at, int16_t n) {
 }  // namespace
 
 void pc_vram_blit(const PcBlitBlock& block) {
+    // The common case at once: the whole block row by row, and all its port
+    // writes (the index, the first mask, one after each column) in one.
+    // Whether the write path is plain does not depend on the Map Mask. (The
+    // block is read in place: a copy of it would wait for the caller's
+    // stores of its fields.)
+    if (block.plane <= 3 && rows_allowed && block.cols >= 1 && block.rows >= 1 && write_path_plain() &&
+        rows_disjoint(block) && pc_ports_uneventful_writes() >= uint32_t(block.cols) + 2) {
+        pc_ports_account_writes(2);
+        pc_vga_out8(0x3C4, 0x02);
+        ++pc_counter.blits_by_rows;
+        if (block.skip_zero) blit_rows_of_kind<true>(block, 0);
+        else blit_rows_of_kind<false>(block, 0);
+        pc_ports_account_writes(uint32_t(block.cols));
+        pc_vga_out8(0x3C5, mask_of(uint32_t(block.plane) + uint32_t(block.cols)));
+        return;
+    }
     PcBlitBlock b = block;
     b.plane &= 3;
     WalkAt at{0, b.dst, b.plane, b.src, 0};
-    // The common case at once: the whole block row by row, and all its port
-    // writes (the index, the first mask, one after each column) in one.
-    // Whether the write path is plain does not depend on the Map Mask.
-    if (rows_allowed && b.cols >= 1 && b.rows >= 1 && write_path_plain() && rows_disjoint(b) &&
-        pc_ports_uneventful_writes() >= uint32_t(b.cols) + 2) {
-        pc_ports_account_writes(2);
-        pc_vga_out8(0x3C4, 0x02);
-        rows_of_columns(b, at, b.cols);
-        return;
-    }
     if (pc_ports_uneventful_writes() >= 2) {
         pc_ports_account_writes(2);
         pc_vga_out8(0x3C4, 0x02);
