@@ -113,13 +113,18 @@ __attribute__((target("avx512f,avx512bw"))) void copy_rows_avx512(uint8_t* d, co
 
 using CopyRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t);
 
-CopyRowsFn copy_rows_for_cpu() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return copy_rows_avx512;
-    return __builtin_cpu_supports("avx2") ? copy_rows_avx2 : copy_rows;
-}
+void copy_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step);
 
-const CopyRowsFn copy_rows_here = copy_rows_for_cpu();
+// Constant-initialised, so that a blit before the dynamic initialisation
+// still finds a copy: the first call chooses for the processor.
+CopyRowsFn copy_rows_here = copy_rows_first;
+
+void copy_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) copy_rows_here = copy_rows_avx512;
+    else copy_rows_here = __builtin_cpu_supports("avx2") ? copy_rows_avx2 : copy_rows;
+    copy_rows_here(d, s, n, rows, spacing, step);
+}
 #else
 constexpr auto copy_rows_here = copy_rows;
 #endif
