@@ -86,7 +86,7 @@ GameRun whole_game(const std::string& program, const std::string& data) {
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) _exit(126);
-        execl(program.c_str(), program.c_str(), "--headless", "--keys", "keys.txt",
+        execl(program.c_str(), program.c_str(), "--headless", "--folder", ".", "--keys", "keys.txt",
               static_cast<char*>(nullptr));
         _exit(127);
     }
