@@ -96,7 +96,7 @@ set(BUM_HOST_SOURCES
   host/frame_gif.cpp
   host/key_recorder.cpp
   host/bitmap_font.cpp
-  host/inspector.cpp
+  host/machine_panel.cpp
   host/headless.cpp
   host/held_keys.cpp
   host/folders.cpp
@@ -110,7 +110,7 @@ set(BUM_HOST_WINDOW_SOURCES
   host/window.cpp
   host/window_scale.cpp
   host/window_x11.cpp
-  host/inspector_view.cpp
+  host/machine_panel_window.cpp
   host/sdl_keys.cpp
 )
 

@@ -19,8 +19,8 @@
 
 #include "host/front_end.h"
 #include "host/held_keys.h"
-#include "host/inspector.h"
-#include "host/inspector_view.h"
+#include "host/machine_panel.h"
+#include "host/machine_panel_window.h"
 #include "host/overlay.h"
 #include "host/pause.h"
 #include "host/pointer_holes.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/inspector.h"
+#include "host/machine_panel.h"
 #include "platform/machine.h"
 #include "tests/host/png_read.h"
 #include "tests/host/run_program.h"

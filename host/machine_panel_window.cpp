@@ -1,8 +1,8 @@
-#include "host/inspector_view.h"
+#include "host/machine_panel_window.h"
 
 #include <algorithm>
 
-#include "host/inspector.h"
+#include "host/machine_panel.h"
 
 int host_inspector_view_factor(int window_h) { return std::max(1, window_h / HOST_INSPECT_H); }
 

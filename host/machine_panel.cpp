@@ -1,4 +1,4 @@
-#include "host/inspector.h"
+#include "host/machine_panel.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/bitmap_font.h"
-#include "host/inspector.h"
+#include "host/machine_panel.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
