@@ -5,13 +5,9 @@
 #include <cstdlib>
 
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/window_run.h"
 
 namespace {
-
-bool have(const char* program) {
-    std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(probe.c_str()) == 0;
-}
 
 // Waits for the window, passes the opening with Space, strikes each hole
 // with a short press for a few seconds, then ends the game with Esc. The
@@ -51,30 +47,14 @@ wait $game
 echo $? >status.txt
 )";
 
-// Runs the player under an X server of its own, which picks a free display
-// itself, so runs side by side never race for one. The display's libraries
-// (D-Bus, the GL driver) keep blocks until the process ends, which a leak
-// check would report as the game's: leak checking is off for the game in the
-// window (its headless runs keep it).
-const char* kDisplay = R"(#!/bin/sh
-f=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$f" 2>/dev/null & x=$!
-n=0; while [ ! -s "$f" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done
-export DISPLAY=:$(cat "$f"); rm -f "$f"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export SDL_AUDIODRIVER=dummy
-sh player.sh "$@"
-kill $x; wait $x 2>/dev/null
-)";
-
 }  // namespace
 
 TEST_F(GameE2eTest, PlaysInAWindowEndsWithTheBoxAndReplaysFromItsRecording) {
-    if (!have("xdotool") || !have("Xvfb")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
     ASSERT_TRUE(file_write(dir + "/hiscore.dat", std::string(1, char(2))));
     ASSERT_TRUE(file_write(dir + "/player.sh", kPlayer));
-    ASSERT_TRUE(file_write(dir + "/display.sh", kDisplay));
+    ASSERT_TRUE(file_write(dir + "/display.sh", WINDOW_DISPLAY_SCRIPT));
     std::string command = "cd '" + dir + "' && timeout 90 sh display.sh '" + std::string(BUMTOR_EXE) +
                           "' --folder . --record played.keys --frames frames --frame-every 7 >display.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -28,13 +28,11 @@ wait_end() {
 }
 )";
 
-namespace {
-
 // The X server picks a free display itself, so runs side by side never race
 // for one. The display's libraries (D-Bus, the GL driver) keep blocks until
 // the process ends, which a leak check would report as the game's: leak
 // checking is off for the game in the window (its headless runs keep it).
-const char* kDisplay = R"(#!/bin/sh
+const char* const WINDOW_DISPLAY_SCRIPT = R"(#!/bin/sh
 f=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$f" 2>/dev/null & x=$!
 n=0; while [ ! -s "$f" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done
@@ -44,8 +42,6 @@ export SDL_AUDIODRIVER=dummy
 sh player.sh "$@"
 kill $x; wait $x 2>/dev/null
 )";
-
-}  // namespace
 
 bool have_program(const char* program) {
     std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
@@ -57,7 +53,7 @@ bool can_run_window() { return have_program("xdotool") && have_program("Xvfb"); 
 std::string run_window_player(const std::string& dir, const std::string& player,
                               const std::string& args, int timeout_s) {
     file_write(dir + "/player.sh", std::string("#!/bin/sh\n") + WINDOW_PLAYER_PRELUDE + player);
-    file_write(dir + "/display.sh", kDisplay);
+    file_write(dir + "/display.sh", WINDOW_DISPLAY_SCRIPT);
     std::string command = "cd '" + dir + "' && timeout " + std::to_string(timeout_s) +
                           " sh display.sh '" + BUMTOR_EXE + "' --folder . " + args + " >display.txt 2>&1";
     std::system(command.c_str());

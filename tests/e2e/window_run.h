@@ -21,3 +21,7 @@ std::string run_window_player(const std::string& dir, const std::string& player,
 //   start                 starts "$@" as $game, finds its window as $win
 //   wait_end SECONDS      waits for the game to end; its status in $ended
 extern const char* const WINDOW_PLAYER_PRELUDE;
+
+// display.sh: starts an X server of its own on a free display and runs
+// player.sh under it with the same arguments.
+extern const char* const WINDOW_DISPLAY_SCRIPT;
