@@ -16,19 +16,6 @@
 
 namespace {
 
-// A small generator of its own, so that a case is the same on every library.
-struct Rng {
-    uint64_t s;
-    uint32_t next() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return uint32_t(s >> 16);
-    }
-    int in(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
-    bool chance(int percent) { return in(1, 100) <= percent; }
-};
-
 struct Outcome {
     std::vector<uint32_t> planes;
     PcVgaState vga;

@@ -57,3 +57,17 @@ struct Box {
 };
 Box painted_box(const Page& p, uint8_t background);
 std::ostream& operator<<(std::ostream& os, const Box& b);
+
+// A small generator of the tests' own, so that a randomised case is the same
+// with every standard library.
+struct Rng {
+    uint64_t s;
+    uint32_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return uint32_t(s >> 16);
+    }
+    int in(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
+    bool chance(int percent) { return in(1, 100) <= percent; }
+};

@@ -152,18 +152,6 @@ void old_blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h,
 
 // --- The comparison.
 
-struct Rng {
-    uint64_t s;
-    uint32_t next() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return uint32_t(s >> 16);
-    }
-    int in(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
-    bool chance(int percent) { return in(1, 100) <= percent; }
-};
-
 struct Drawn {
     std::vector<uint32_t> planes;
     uint8_t seq_index, map_mask;
