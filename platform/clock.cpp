@@ -3,10 +3,10 @@
 // Time is kept in nanoseconds. In virtual time it moves only when the
 // program waits (polling the display status, the BIOS wait and key wait)
 // or spends bus time on port accesses, so a run is exactly repeatable. In
-// real time the same clock is paced by the wall: when it runs ahead the
-// machine sleeps; when the program has been busy and the machine has fallen
-// behind, the wall's origin moves up at the next wait instead of the machine
-// racing after it. Machine time never jumps, so a run in the window and its
+// real time the same clock is paced by the wall: at each refresh, once the
+// picture is out, the machine sleeps until the wall reaches it; when the
+// program has been busy and the machine has fallen behind, the wall's origin
+// moves up at the next wait instead of the machine racing after it. Machine time never jumps, so a run in the window and its
 // recorded keys replayed headless see the same refreshes at the same times.
 #include <algorithm>
 #include <chrono>
@@ -21,7 +21,10 @@ uint64_t pc_clock_quiet_until_ns = 0;
 
 namespace {
 
-constexpr uint64_t REAL_TIME_SLACK_NS = 3'000'000;
+// The refresh is where the machine waits for the wall, so between two it
+// runs up to a refresh ahead; the slack only holds a machine whose refreshes
+// have stopped coming.
+constexpr uint64_t REAL_TIME_SLACK_NS = PC_FRAME_NS + 3'000'000;
 // How far the machine may fall behind the wall before the wall gives way:
 // a few refreshes, so a short stall is made up and a long one is forgotten.
 constexpr uint64_t REAL_TIME_BEHIND_NS = 50'000'000;
@@ -65,10 +68,9 @@ void host_pump() {
     if (pc_host && pc_host->pump) pc_host->pump(pc_now_ns / 1000);
 }
 
-// Before a sleep the front end pumps its events only when the last pump
-// (each retrace has one) is a while ago: the sleeps of a busy poll come
-// several to a refresh, and each pump costs the window a round of system
-// calls.
+// Before a sleep of the slack the front end pumps its events only when the
+// last pump (each refresh has one) is a while ago: each pump costs the window
+// a round of system calls.
 constexpr uint64_t SLEEP_PUMP_GAP_NS = 10'000'000;
 
 // Real time: never let the machine run more than the slack ahead of the wall.
@@ -86,6 +88,17 @@ void pace(uint64_t target_ns) {
     wall_seen_ns = wall_ns();
 }
 
+// One sleep a refresh: the picture goes out as soon as the machine has made
+// it, evenly spaced, and the keys pumped after the sleep are stamped with
+// the time the wall has reached.
+void wait_for_the_wall() {
+    if (!real_time()) return;
+    wall_seen_ns = wall_ns();
+    if (pc_now_ns <= wall_seen_ns) return;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(pc_now_ns - wall_seen_ns));
+    wall_seen_ns = wall_ns();
+}
+
 void present_picture() {
     uint64_t number = frame_index;
     bool wants = pc_host && pc_host->present &&
@@ -95,6 +108,7 @@ void present_picture() {
         pc_scan_out_frame(frame_rgb, &frame.width, &frame.height);
         pc_host->present(&frame);
     }
+    wait_for_the_wall();
     host_pump();
 }
 

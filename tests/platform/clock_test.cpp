@@ -121,6 +121,47 @@ TEST_F(ClockTest, RealTimeStallMovesTheWallNotTheMachine) {
     EXPECT_GE(wall_ms, 40.0) << "after a stall the machine is paced by the wall again";
 }
 
+// Where the machine stands against the wall at each picture and each pump.
+struct AgainstTheWall {
+    uint64_t machine_us;
+    double wall_us;
+};
+std::chrono::steady_clock::time_point wall_from;
+std::vector<AgainstTheWall> pictures, pumps;
+double wall_us_now() {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wall_from).count();
+}
+void picture_out(const PcFrame* frame) { pictures.push_back({frame->time_us, wall_us_now()}); }
+void pumped(uint64_t time_us) { pumps.push_back({time_us, wall_us_now()}); }
+
+// The picture of a refresh goes out as soon as it is made, and the machine
+// then waits for the wall: a key found by the pump after it is never stamped
+// with a time the wall has not reached, and the machine runs at most a
+// refresh (and the slack) ahead.
+TEST_F(ClockTest, RealTimeWaitsForTheWallBetweenPictureAndPump) {
+    pictures.clear();
+    pumps.clear();
+    PcConfig config;
+    config.clock = PcClockMode::real_time;
+    wall_from = std::chrono::steady_clock::now();  // no later than the machine's own origin
+    power_on(config);
+    static PcHostHooks hooks{};
+    hooks.present = picture_out;
+    hooks.pump = pumped;
+    pc_set_host(&hooks);
+    pc_wait_us(300'000);
+    pc_set_host(nullptr);
+    ASSERT_GE(pictures.size(), 20u);
+    ASSERT_GE(pumps.size(), pictures.size());
+    for (const AgainstTheWall& p : pumps) {
+        EXPECT_LE(double(p.machine_us), p.wall_us) << "a key pumped at " << p.machine_us << " us is stamped ahead of the wall";
+    }
+    const double most_ahead_us = double(PC_FRAME_NS) / 1000 + 3'000;
+    for (const AgainstTheWall& p : pictures) {
+        EXPECT_LE(double(p.machine_us) - p.wall_us, most_ahead_us) << "the picture of " << p.machine_us << " us";
+    }
+}
+
 void say_exit(int status) { std::fprintf(stderr, "exit hook %d\n", status); }
 
 TEST(ClockDeathTest, WatchdogEndsTheRunWithStatus3) {
