@@ -49,6 +49,7 @@ struct Window {
     bool integer_scale = false;
     bool surface_only = false;              // try the window surface before a renderer
     uint32_t frame[PC_FRAME_MAX_PIXELS] = {};  // the machine's last picture
+    uint64_t frame_number = 0;                 // the refresh it is of; 0: not known
     int frame_w = PC_SCREEN_W, frame_h = PC_SCREEN_H;
     uint32_t shown[PC_FRAME_MAX_PIXELS] = {};  // the same with what the window draws over it
     bool shown_is_frame = false;            // nothing is drawn over it now
@@ -578,8 +579,13 @@ void window_present(const PcFrame* frame) {
     }
     bool same_size = frame->width == s_win.frame_w && frame->height == s_win.frame_h;
     bool graphics = frame->width == PC_SCREEN_W && frame->height == PC_SCREEN_H;
+    const bool rows_known = frame->changed_since != 0 && frame->changed_since == s_win.frame_number;
+    s_win.frame_number = frame->number;
     if (!s_win.redraw && same_size && graphics && !overlay_shown() && s_win.shown_is_frame && !s_win.renderer) {
-        std::vector<HostBox> boxes = host_changed_boxes(s_win.frame, frame->pixels, kMostBoxes);
+        // Rows the machine says are as in the last picture need no look.
+        const int top = rows_known ? frame->changed_top : 0;
+        const int bottom = rows_known ? frame->changed_bottom : PC_SCREEN_H - 1;
+        std::vector<HostBox> boxes = host_changed_boxes(s_win.frame, frame->pixels, kMostBoxes, top, bottom);
         if (boxes.empty()) return;
         for (const HostBox& box : boxes) {  // only the rows that changed
             const size_t from = size_t(box.top) * PC_SCREEN_W;
@@ -617,6 +623,7 @@ bool window_at_end(const PcFrame* last) {
     if (host_window_x11_lost()) return false;
     size_t bytes = size_t(last->width) * size_t(last->height) * 4;
     std::memcpy(s_win.frame, last->pixels, bytes);
+    s_win.frame_number = 0;  // scanned out apart from the refreshes
     s_win.frame_w = last->width;
     s_win.frame_h = last->height;
     s_win.ended = true;

@@ -47,10 +47,11 @@ HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPicture
     return out;
 }
 
-std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most) {
+std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most, int top,
+                                        int bottom) {
     std::vector<HostBox> boxes;
     constexpr size_t row_bytes = PC_SCREEN_W * sizeof(uint32_t);
-    for (int y = 0; y < PC_SCREEN_H; ++y) {
+    for (int y = std::max(top, 0); y <= std::min(bottom, PC_SCREEN_H - 1); ++y) {
         const uint32_t* a = shown + y * PC_SCREEN_W;
         const uint32_t* b = frame + y * PC_SCREEN_W;
         if (std::memcmp(a, b, row_bytes) == 0) continue;

@@ -29,5 +29,7 @@ HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPicture
 
 // Where frame differs from shown: boxes around bands of changed rows, rows
 // no more than a few apart sharing a box, at most `most` boxes (the last
-// takes in all that is left). None when the frames are the same.
-std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most);
+// takes in all that is left). None when the frames are the same. Only rows
+// top..bottom are looked at: the caller knows the others are the same.
+std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most, int top = 0,
+                                        int bottom = 199);

@@ -33,6 +33,7 @@ uint64_t next_tick_ns = PC_TICK_NS;
 uint64_t frame_index = 0;  // retraces begun so far
 std::chrono::steady_clock::time_point wall_origin;
 uint32_t frame_rgb[PC_FRAME_MAX_PIXELS];
+uint64_t frame_rgb_number = 0;  // the frame whose rows the next picture is told against; 0: none
 
 uint64_t retrace_start_ns(uint64_t n) {
     return n * PC_FRAME_NS + uint64_t(PC_VRETRACE_FIRST_LINE) * PC_LINE_NS;
@@ -105,7 +106,14 @@ void present_picture() {
                  (!pc_host->wants_frame || pc_host->wants_frame(number, pc_now_ns / 1000));
     if (wants) {
         PcFrame frame{frame_rgb, number, pc_now_ns / 1000, pc_vga_text_mode(), 0, 0};
-        pc_scan_out_frame(frame_rgb, &frame.width, &frame.height);
+        int top = 0, bottom = -1;
+        const bool rows = pc_scan_out_frame_changes(frame_rgb, &frame.width, &frame.height, &top, &bottom);
+        if (rows && frame_rgb_number != 0) {
+            frame.changed_since = frame_rgb_number;
+            frame.changed_top = top;
+            frame.changed_bottom = bottom;
+        }
+        frame_rgb_number = rows ? number : 0;
         pc_host->present(&frame);
     }
     wait_for_the_wall();
@@ -169,6 +177,7 @@ void pc_clock_reset() {
     pc_now_ns = 0;
     next_tick_ns = PC_TICK_NS;
     frame_index = 0;
+    frame_rgb_number = 0;
     stage = Stage::start;
     wall_origin = std::chrono::steady_clock::now();
     wall_seen_ns = 0;

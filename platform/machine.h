@@ -32,6 +32,12 @@ struct PcFrame {
     bool text_mode;     // the adapter shows the text screen
     int width;
     int height;
+    // Rows changed_top..changed_bottom (none: top > bottom) may differ from
+    // the picture of frame changed_since; the others are the same. 0: not
+    // known, any row may differ.
+    uint64_t changed_since = 0;
+    int changed_top = 0;
+    int changed_bottom = -1;
 };
 
 // What the front end does for the machine. Every hook may be null.

@@ -183,3 +183,14 @@ void pc_scan_out_frame(uint32_t* out, int* width, int* height) {
     *width = PC_SCREEN_W;
     *height = PC_SCREEN_H;
 }
+
+bool pc_scan_out_frame_changes(uint32_t* out, int* width, int* height, int* top, int* bottom) {
+    if (pc_vga_text_mode()) {
+        pc_scan_out_forget();
+        pc_scan_out_frame(out, width, height);
+        return false;
+    }
+    *width = PC_SCREEN_W;
+    *height = PC_SCREEN_H;
+    return pc_scan_out_changes(out, top, bottom);
+}

@@ -433,6 +433,7 @@ void pc_vram_write16_slow(uint16_t offset, uint16_t value) {
 
 void pc_vga_reset() {
     std::memset(planes, 0, sizeof planes);
+    pc_scan_out_forget();
     std::memset(&vga, 0, sizeof vga);
     vga.pel_mask = 0xFF;
     pc_vga_latch = 0;
@@ -475,6 +476,47 @@ void pc_vga_retrace_start() {
 
 void pc_vga_retrace_end() { vga.shown_panning = vga.attr[ATTR_PANNING]; }
 
+namespace {
+
+// The unchained picture with no panning: each row is 80 words of display
+// memory, one word giving four pixels.
+bool linear_picture() {
+    return !display_blank() && palette_to_display() && planar_address(1) == 1 && ((vga.shown_panning & 0x0F) >> 1) == 0;
+}
+
+uint32_t row_address(int y) {
+    return (vga.shown_start + uint32_t(y) * uint32_t(vga.crtc[CRTC_OFFSET]) * 2) & 0xFFFF;
+}
+
+// The words row y of the linear picture shows, in place unless the row
+// wraps round the end of display memory.
+const uint32_t* linear_row_words(int y, uint32_t wrapped[PC_SCREEN_W / 4]) {
+    const uint32_t ma = row_address(y);
+    if (ma + PC_SCREEN_W / 4 <= 0x10000) return planes + ma;
+    for (uint32_t i = 0; i < PC_SCREEN_W / 4; ++i) wrapped[i] = planes[(ma + i) & 0xFFFF];
+    return wrapped;
+}
+
+void linear_row(const uint32_t* words, const uint32_t rgb[256], uint32_t* row) {
+    for (int x4 = 0; x4 < PC_SCREEN_W / 4; ++x4) {
+        const uint32_t w = words[x4];
+        row[4 * x4 + 0] = rgb[w & 0xFF];
+        row[4 * x4 + 1] = rgb[(w >> 8) & 0xFF];
+        row[4 * x4 + 2] = rgb[(w >> 16) & 0xFF];
+        row[4 * x4 + 3] = rgb[w >> 24];
+    }
+}
+
+// What the last scan-out that kept track made each row of its picture from.
+struct ScannedRows {
+    const uint32_t* out;  // that picture; null: nothing kept
+    uint32_t rgb[256];
+    uint32_t words[PC_SCREEN_H][PC_SCREEN_W / 4];
+};
+ScannedRows scanned = {};
+
+}  // namespace
+
 void pc_scan_out(uint32_t* out) {
     if (display_blank()) {
         std::memset(out, 0, sizeof(uint32_t) * PC_SCREEN_W * PC_SCREEN_H);
@@ -486,22 +528,16 @@ void pc_scan_out(uint32_t* out) {
         std::fill(out, out + PC_SCREEN_W * PC_SCREEN_H, rgb[vga.attr[ATTR_OVERSCAN]]);
         return;
     }
-    uint32_t row_step = uint32_t(vga.crtc[CRTC_OFFSET]) * 2;
-    int pan = (vga.shown_panning & 0x0F) >> 1;
-    bool linear = planar_address(1) == 1 && pan == 0;
+    if (linear_picture()) {
+        uint32_t wrapped[PC_SCREEN_W / 4];
+        for (int y = 0; y < PC_SCREEN_H; ++y) linear_row(linear_row_words(y, wrapped), rgb, out + y * PC_SCREEN_W);
+        return;
+    }
+    const uint32_t row_step = uint32_t(vga.crtc[CRTC_OFFSET]) * 2;
+    const int pan = (vga.shown_panning & 0x0F) >> 1;
     for (int y = 0; y < PC_SCREEN_H; ++y) {
-        uint32_t ma = vga.shown_start + uint32_t(y) * row_step;
+        const uint32_t ma = vga.shown_start + uint32_t(y) * row_step;
         uint32_t* row = out + y * PC_SCREEN_W;
-        if (linear) {  // the unchained layout: one word gives four pixels
-            for (int x4 = 0; x4 < PC_SCREEN_W / 4; ++x4) {
-                uint32_t w = planes[(ma + uint32_t(x4)) & 0xFFFF];
-                row[4 * x4 + 0] = rgb[w & 0xFF];
-                row[4 * x4 + 1] = rgb[(w >> 8) & 0xFF];
-                row[4 * x4 + 2] = rgb[(w >> 16) & 0xFF];
-                row[4 * x4 + 3] = rgb[w >> 24];
-            }
-            continue;
-        }
         for (int x = 0; x < PC_SCREEN_W; ++x) {
             uint32_t c = uint32_t(x + pan);
             uint32_t addr = planar_address(ma + (c >> 2)) & 0xFFFF;
@@ -509,6 +545,33 @@ void pc_scan_out(uint32_t* out) {
         }
     }
 }
+
+bool pc_scan_out_changes(uint32_t* out, int* top, int* bottom) {
+    if (!linear_picture()) {
+        pc_scan_out_forget();
+        pc_scan_out(out);
+        return false;
+    }
+    uint32_t rgb[256];
+    dac_to_rgb(rgb);
+    const bool same_colours = scanned.out == out && std::memcmp(rgb, scanned.rgb, sizeof rgb) == 0;
+    *top = PC_SCREEN_H;
+    *bottom = -1;
+    uint32_t wrapped[PC_SCREEN_W / 4];
+    for (int y = 0; y < PC_SCREEN_H; ++y) {
+        const uint32_t* words = linear_row_words(y, wrapped);
+        if (same_colours && std::memcmp(words, scanned.words[y], sizeof scanned.words[y]) == 0) continue;
+        std::memcpy(scanned.words[y], words, sizeof scanned.words[y]);
+        linear_row(words, rgb, out + y * PC_SCREEN_W);
+        *top = std::min(*top, y);
+        *bottom = y;
+    }
+    std::memcpy(scanned.rgb, rgb, sizeof rgb);
+    scanned.out = out;
+    return true;
+}
+
+void pc_scan_out_forget() { scanned.out = nullptr; }
 
 bool pc_vga_text_mode() { return vga.text_mode; }
 

@@ -1,6 +1,7 @@
 // The picture the display shows: the chained layout of mode 13h, the
 // unchained layout with its start address, row pitch and pixel panning, the
 // refresh switch, text mode, and the frames handed to the front end.
+#include <algorithm>
 #include <vector>
 
 #include "tests/platform/platform_fixture.h"
@@ -184,6 +185,116 @@ TEST_F(ScanOutTest, FrontEndGetsOneFramePerRefreshAsItAsks) {
     pc_wait_until(retrace_start_us(19) + 1);
     ASSERT_EQ(presented.size(), 5u);
     for (const Presented& p : presented) EXPECT_EQ(p.number % 2, 0u);
+    pc_set_host(nullptr);
+}
+
+// Each frame handed over says which rows may differ from the last one the
+// front end was given; a window redraws only those.
+struct Kept {
+    uint64_t number, since;
+    int top, bottom;
+    std::vector<uint32_t> pixels;
+    bool as_scanned;  // the same as a whole scan-out at that moment
+};
+std::vector<Kept> kept;
+void keep_rows(const PcFrame* f) {
+    std::vector<uint32_t> whole(W * H);
+    pc_scan_out(whole.data());
+    std::vector<uint32_t> pixels(f->pixels, f->pixels + size_t(f->width) * size_t(f->height));
+    bool as_scanned = f->width == W && f->height == H ? pixels == whole : true;
+    kept.push_back({f->number, f->changed_since, f->changed_top, f->changed_bottom, std::move(pixels), as_scanned});
+}
+
+// Waits for the next frame handed over.
+const Kept& next_kept() {
+    const size_t had = kept.size();
+    while (kept.size() == had) pc_wait_us(1000);
+    return kept.back();
+}
+
+void start_at(uint16_t start) {
+    pc_out16(CRTC, uint16_t((start & 0xFF) << 8 | 0x0D));
+    pc_out16(CRTC, uint16_t((start >> 8) << 8 | 0x0C));
+}
+
+// The last row shown wraps round the end of display memory halfway along.
+constexpr uint16_t kRowsStart = uint16_t(0x10000 - 199 * 80 - 40);
+uint16_t row_offset(int y) { return uint16_t(kRowsStart + y * 80); }
+
+struct RowsCase {
+    const char* change;
+    void (*make)();
+    int top, bottom;  // rows said to change; top > bottom: none
+};
+
+const RowsCase kRowsCases[] = {
+    {"nothing", [] {}, 1, 0},
+    {"a byte of row 50", [] { pc_vga_set_plane_byte(2, uint16_t(row_offset(50) + 7), 0xEE); }, 50, 50},
+    {"bytes of rows 10 and 120", [] {
+         pc_vga_set_plane_byte(0, row_offset(10), 0x01);
+         pc_vga_set_plane_byte(3, uint16_t(row_offset(120) + 79), 0x02);
+     }, 10, 120},
+    {"memory's last byte, in the row that wraps", [] { pc_vga_set_plane_byte(1, 0xFFFF, 0x77); }, 199, 199},
+    {"memory's first byte, in the same row", [] { pc_vga_set_plane_byte(1, 0x0000, 0x77); }, 199, 199},
+    {"one colour", [] {
+         pc_out8(DAC_WRITE, 9);
+         for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 63);
+     }, 0, 199},
+    {"the start address, a row on", [] { start_at(row_offset(1)); }, 0, 199},
+};
+
+TEST_F(ScanOutTest, FramesSayWhichRowsChangedSinceTheFrontEndsLastFrame) {
+    kept.clear();
+    fill_pattern();
+    start_at(kRowsStart);
+    PcHostHooks hooks{};
+    hooks.present = keep_rows;
+    pc_set_host(&hooks);
+    next_kept();
+    for (const RowsCase& c : kRowsCases) {
+        SCOPED_TRACE(c.change);
+        next_kept();
+        c.make();
+        const Kept before = kept.back();
+        const Kept& now = next_kept();
+        EXPECT_EQ(now.since, before.number);
+        if (c.top > c.bottom) {
+            EXPECT_GT(now.top, now.bottom);
+        } else {
+            EXPECT_EQ(now.top, c.top);
+            EXPECT_EQ(now.bottom, c.bottom);
+        }
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_TRUE(kept[i].as_scanned) << "frame " << kept[i].number;
+        if (i == 0 || kept[i].since == 0) continue;
+        for (int y = 0; y < H; ++y) {
+            if (y >= kept[i].top && y <= kept[i].bottom) continue;
+            EXPECT_TRUE(std::equal(kept[i].pixels.begin() + y * W, kept[i].pixels.begin() + (y + 1) * W,
+                                   kept[i - 1].pixels.begin() + y * W))
+                << "row " << y << " of frame " << kept[i].number << " is said to be as before";
+        }
+    }
+    pc_set_host(nullptr);
+}
+
+// What the front end did not see is no base to tell rows against: a frame
+// it skipped, a text screen, a picture made whole another way.
+TEST_F(ScanOutTest, RowsAreToldOnlyAgainstAFrameTheFrontEndWasGiven) {
+    kept.clear();
+    PcHostHooks hooks{};
+    hooks.present = keep_rows;
+    hooks.wants_frame = every_other;
+    pc_set_host(&hooks);
+    const uint64_t first = next_kept().number;
+    EXPECT_EQ(next_kept().since, first) << "the frame between was not handed over";
+    set_mode(0x83);
+    EXPECT_EQ(next_kept().since, 0u) << "text";
+    set_unchained_mode();
+    const Kept after_text = next_kept();
+    EXPECT_EQ(after_text.since, 0u) << "the first picture after text";
+    EXPECT_EQ(next_kept().since, after_text.number);
+    EXPECT_TRUE(kept.back().as_scanned);
     pc_set_host(nullptr);
 }
 
