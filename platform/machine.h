@@ -82,9 +82,9 @@ bool pc_kbd_idle();  // nothing queued or pending
 
 // Waits as the CPU would spin: deliver interrupts and move the clock.
 // Reading Input Status 1 over and over is such a wait too: from the third
-// read in a row that would return the same value, each read lets twice as
-// much machine time pass as the one before (from 1 us), never beyond the
-// next change of the status.
+// read in a row that would find the vertical retrace bit as it was, each
+// read lets twice as much machine time pass as the one before (from 1 us),
+// never beyond the next change of the status (of either bit).
 void pc_wait_until(uint64_t time_us);
 void pc_wait_us(uint64_t us);
 

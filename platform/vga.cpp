@@ -605,15 +605,19 @@ uint8_t pc_vga_in8(uint16_t port) {
 }
 
 
-// Polling: from the third read in a row that would find nothing changed,
-// each read lets twice as much time pass as the one before (1, 2, 4 ... us,
-// never beyond the next change), so that a wait costs a handful of reads per
-// change while a few reads in a row still see what the real bus would.
+// Polling: from the third read in a row that would find the vertical
+// retrace as it was, each read lets twice as much time pass as the one
+// before (1, 2, 4 ... us), never beyond the next change of the status, so
+// that a read lands on every change and a wait for the retrace costs about
+// two reads a line, while a few reads in a row still see what the real bus
+// would. The horizontal blanks of a frame do not start the doubling over.
+constexpr uint8_t STATUS_VRETRACE = 0x08;
+
 uint8_t pc_vga_status_read() {
     vga.attr_data_next = false;
     const StatusSpan& span = span_at(pc_now_ns);
     uint8_t s = span.status;
-    const bool same = !pc_vga_status_fresh && s == vga.last_status;
+    const bool same = !pc_vga_status_fresh && ((s ^ vga.last_status) & STATUS_VRETRACE) == 0;
     vga.status_repeats = same ? vga.status_repeats + 1 : 0;
     if (vga.status_repeats >= 2) {
         const int doublings = vga.status_repeats - 2 < 24 ? vga.status_repeats - 2 : 24;
@@ -621,7 +625,7 @@ uint8_t pc_vga_status_read() {
         const uint64_t change = span.until;
         pc_clock_move_to(change - pc_now_ns < step ? change : pc_now_ns + step);
         s = span_at(pc_now_ns).status;
-        if (s != vga.last_status) vga.status_repeats = 0;
+        if ((s ^ vga.last_status) & STATUS_VRETRACE) vga.status_repeats = 0;
     }
     pc_vga_status_fresh = false;
     vga.last_status = s;

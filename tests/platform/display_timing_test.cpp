@@ -61,6 +61,27 @@ TEST_F(DisplayTimingTest, BlankBitFollowsEveryLineAndRetraceBitOnceAFrame) {
     EXPECT_NEAR(double(retrace_to - retrace_from), PC_VRETRACE_LINES * LINE_US, 1.5);
 }
 
+// A wait for the retrace from the top of a frame sees every horizontal
+// blank go by, yet each costs it only the read that lands on each of its
+// two edges: the doubling of a poll's steps goes on across them.
+TEST_F(DisplayTimingTest, WaitingForTheRetraceTakesAboutTwoReadsALine) {
+    pc_wait_until(uint64_t(FRAME_US) + 1);
+    const uint64_t reads_before = pc_counters()->port_reads;
+    int edges = 0;
+    uint8_t before = pc_in8(STATUS);
+    for (;;) {
+        const uint8_t s = pc_in8(STATUS);
+        edges += ((s ^ before) & STATUS_BLANK) != 0;
+        before = s;
+        if (s & STATUS_RETRACE) break;
+    }
+    const uint64_t reads = pc_counters()->port_reads - reads_before;
+    EXPECT_EQ(edges, 2 * PC_VBLANK_FIRST_LINE - 1) << "every edge of every horizontal blank, then the vertical blank";
+    EXPECT_LE(reads, uint64_t(2 * PC_VBLANK_FIRST_LINE + 40));
+    EXPECT_GE(pc_clock_us(), retrace_start_us(1));
+    EXPECT_LE(pc_clock_us(), retrace_start_us(1) + 1);
+}
+
 struct StatusCase {
     double at_line;  // lines since the start of the frame, fractions within a line
     uint8_t status;
