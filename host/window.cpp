@@ -51,8 +51,8 @@ struct Window {
     uint32_t frame[PC_FRAME_MAX_PIXELS] = {};  // the machine's last picture
     uint64_t frame_number = 0;                 // the refresh it is of; 0: not known
     int frame_w = PC_SCREEN_W, frame_h = PC_SCREEN_H;
-    uint32_t shown[PC_FRAME_MAX_PIXELS] = {};  // the same with what the window draws over it
-    bool shown_is_frame = false;            // nothing is drawn over it now
+    uint32_t shown[PC_FRAME_MAX_PIXELS] = {};  // as last composed, with what the window draws over it
+    bool shown_is_frame = false;            // the screen shows the frame with nothing over it
     bool redraw = true;                     // the screen needs it again
     bool ended = false;                     // the program has ended: the end screen is up
     EndChoice choice = EndChoice::none;
@@ -587,13 +587,17 @@ void window_present(const PcFrame* frame) {
         const int bottom = rows_known ? frame->changed_bottom : PC_SCREEN_H - 1;
         std::vector<HostBox> boxes = host_changed_boxes(s_win.frame, frame->pixels, kMostBoxes, top, bottom);
         if (boxes.empty()) return;
-        for (const HostBox& box : boxes) {  // only the rows that changed
-            const size_t from = size_t(box.top) * PC_SCREEN_W;
-            const size_t n = size_t(PC_SCREEN_W) * size_t(box.bottom - box.top + 1);
-            std::memcpy(s_win.frame + from, frame->pixels + from, sizeof(uint32_t) * n);
-            std::memcpy(s_win.shown + from, frame->pixels + from, sizeof(uint32_t) * n);
+        // Only what changed is taken; with nothing drawn over the picture the
+        // window draws from the frame itself (the next compose makes the
+        // picture with an overlay whole again).
+        for (const HostBox& box : boxes) {
+            const size_t width = size_t(box.right - box.left + 1);
+            for (int y = box.top; y <= box.bottom; ++y) {
+                const size_t from = size_t(y) * PC_SCREEN_W + size_t(box.left);
+                std::memcpy(s_win.frame + from, frame->pixels + from, sizeof(uint32_t) * width);
+            }
         }
-        draw_to_surface(s_win.shown, PC_SCREEN_W, PC_SCREEN_H, Changed{boxes, false});
+        draw_to_surface(s_win.frame, PC_SCREEN_W, PC_SCREEN_H, Changed{boxes, false});
         return;
     }
     size_t bytes = size_t(frame->width) * size_t(frame->height) * 4;

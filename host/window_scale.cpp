@@ -20,12 +20,29 @@ void cells_showing(int lo, int hi, int source, int n, int& first, int& last) {
 
 }  // namespace
 
+namespace {
+
+// Widens frame columns into rectangle columns left..right of row: each frame
+// pixel is read once and stored into every column that shows it.
+void widen(const uint32_t* src, const std::vector<int>& first_cell, int left, int right, uint32_t* row) {
+    int i = left;
+    for (int c = (left * PC_SCREEN_W) / first_cell.back(); i <= right; ++c) {
+        const int end = std::min(first_cell[size_t(c) + 1], right + 1);
+        const uint32_t v = src[c];
+        for (; i < end; ++i) row[i] = v;
+    }
+}
+
+}  // namespace
+
 HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPictureArea& a) {
     if (a.w <= 0 || a.h <= 0 || changed.right < changed.left || changed.bottom < changed.top) return {0, 0, -1, -1};
-    static std::vector<uint16_t> columns;  // frame column of each rectangle column
-    if (int(columns.size()) != a.w) {
-        columns.resize(size_t(a.w));
-        for (int x = 0; x < a.w; ++x) columns[size_t(x)] = uint16_t(x * PC_SCREEN_W / a.w);
+    // The first rectangle column showing each frame column; one more entry
+    // holds the width.
+    static std::vector<int> first_cell;
+    if (first_cell.empty() || first_cell.back() != a.w) {
+        first_cell.resize(PC_SCREEN_W + 1);
+        for (int c = 0; c <= PC_SCREEN_W; ++c) first_cell[size_t(c)] = (c * a.w + PC_SCREEN_W - 1) / PC_SCREEN_W;
     }
     HostBox out;
     cells_showing(changed.left, changed.right, PC_SCREEN_W, a.w, out.left, out.right);
@@ -40,7 +57,7 @@ HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPicture
             std::memcpy(row + out.left, widened + out.left, width * 4);
             continue;
         }
-        for (int i = out.left; i <= out.right; ++i) row[i] = src[columns[size_t(i)]];
+        widen(src, first_cell, out.left, out.right, row);
         widened_from = src;
         widened = row;
     }

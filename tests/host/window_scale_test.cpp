@@ -1,7 +1,7 @@
 // The window's picture drawn only where the frame changed: after any run of
 // frames, each drawn over the last in the boxes where it differs, the window
-// holds exactly what one full draw of the last frame gives, at any window
-// size, and nothing outside the picture's rectangle is touched.
+// holds exactly the last frame scaled nearest-neighbour, at any window size,
+// and nothing outside the picture's rectangle is touched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,10 +66,12 @@ TEST(WindowScale, DrawingOnlyTheChangedBoxesEndsAsAFullDraw) {
             }
             shown = frame;
         }
-        Window full(partial.w, partial.h, s.x, s.y, s.w, s.h);
-        host_scale_box(frame.data(), HOST_WHOLE_FRAME, full.area);
+        // Rectangle pixel (i, j) shows frame pixel (i * 320 / w, j * 200 / h).
         int wrong = 0;
-        for (size_t i = 0; i < full.pixels.size(); ++i) wrong += full.pixels[i] != partial.pixels[i];
+        for (int j = 0; j < s.h; ++j)
+            for (int i = 0; i < s.w; ++i)
+                wrong += partial.pixels[size_t((s.y + j) * partial.w + s.x + i)] !=
+                         frame[size_t((j * H / s.h) * W + i * W / s.w)];
         EXPECT_EQ(wrong, 0);
         int outside = 0;  // the guard around the rectangle
         for (int y = 0; y < partial.h; ++y)
