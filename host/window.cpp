@@ -579,13 +579,13 @@ void window_present(const PcFrame* frame) {
     }
     bool same_size = frame->width == s_win.frame_w && frame->height == s_win.frame_h;
     bool graphics = frame->width == PC_SCREEN_W && frame->height == PC_SCREEN_H;
-    const bool rows_known = frame->changed_since != 0 && frame->changed_since == s_win.frame_number;
+    const bool rows_known =
+        frame->changed_rows && frame->changed_since != 0 && frame->changed_since == s_win.frame_number;
     s_win.frame_number = frame->number;
     if (!s_win.redraw && same_size && graphics && !overlay_shown() && s_win.shown_is_frame && !s_win.renderer) {
-        // Rows the machine says are as in the last picture need no look.
-        const int top = rows_known ? frame->changed_top : 0;
-        const int bottom = rows_known ? frame->changed_bottom : PC_SCREEN_H - 1;
-        std::vector<HostBox> boxes = host_changed_boxes(s_win.frame, frame->pixels, kMostBoxes, top, bottom);
+        // Where the machine says what changed, the picture needs no look.
+        std::vector<HostBox> boxes = rows_known ? host_boxes_of_rows(frame->changed_rows, kMostBoxes)
+                                                : host_changed_boxes(s_win.frame, frame->pixels, kMostBoxes);
         if (boxes.empty()) return;
         // Only what changed is taken; with nothing drawn over the picture the
         // window draws from the frame itself (the next compose makes the

@@ -64,17 +64,27 @@ HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPicture
     return out;
 }
 
-std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most, int top,
-                                        int bottom) {
-    std::vector<HostBox> boxes;
+void host_row_changes(const uint32_t* shown, const uint32_t* frame, PcRowChange* rows) {
     constexpr size_t row_bytes = PC_SCREEN_W * sizeof(uint32_t);
-    for (int y = std::max(top, 0); y <= std::min(bottom, PC_SCREEN_H - 1); ++y) {
+    for (int y = 0; y < PC_SCREEN_H; ++y) {
         const uint32_t* a = shown + y * PC_SCREEN_W;
         const uint32_t* b = frame + y * PC_SCREEN_W;
-        if (std::memcmp(a, b, row_bytes) == 0) continue;
+        if (std::memcmp(a, b, row_bytes) == 0) {
+            rows[y] = {1, 0};
+            continue;
+        }
         int left = 0, right = PC_SCREEN_W - 1;
         while (a[left] == b[left]) ++left;
         while (a[right] == b[right]) --right;
+        rows[y] = {int16_t(left), int16_t(right)};
+    }
+}
+
+std::vector<HostBox> host_boxes_of_rows(const PcRowChange* rows, int most) {
+    std::vector<HostBox> boxes;
+    for (int y = 0; y < PC_SCREEN_H; ++y) {
+        const int left = rows[y].left, right = rows[y].right;
+        if (left > right) continue;
         const bool joins = !boxes.empty() &&
                            (y - boxes.back().bottom <= ROW_GAP || int(boxes.size()) >= std::max(most, 1));
         if (joins) {
@@ -87,4 +97,10 @@ std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* f
         }
     }
     return boxes;
+}
+
+std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most) {
+    PcRowChange rows[PC_SCREEN_H];
+    host_row_changes(shown, frame, rows);
+    return host_boxes_of_rows(rows, most);
 }

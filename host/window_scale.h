@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/machine.h"
+
 // A box of frame pixels, or of the picture's rectangle: columns left..right
 // of rows top..bottom, inclusive; empty when right < left or bottom < top.
 struct HostBox {
@@ -27,9 +29,13 @@ struct HostPictureArea {
 // shows frame pixel (i * 320 / w, j * 200 / h).
 HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPictureArea& area);
 
-// Where frame differs from shown: boxes around bands of changed rows, rows
-// no more than a few apart sharing a box, at most `most` boxes (the last
-// takes in all that is left). None when the frames are the same. Only rows
-// top..bottom are looked at: the caller knows the others are the same.
-std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most, int top = 0,
-                                        int bottom = 199);
+// Where frame differs from shown, row by row (PC_SCREEN_H entries).
+void host_row_changes(const uint32_t* shown, const uint32_t* frame, PcRowChange* rows);
+
+// Boxes around bands of changed rows, rows no more than a few apart sharing
+// a box, at most `most` boxes (the last takes in all that is left). None
+// when no row changed.
+std::vector<HostBox> host_boxes_of_rows(const PcRowChange* rows, int most);
+
+// Both: the boxes where frame differs from shown.
+std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most);

@@ -106,14 +106,13 @@ void present_picture() {
                  (!pc_host->wants_frame || pc_host->wants_frame(number, pc_now_ns / 1000));
     if (wants) {
         PcFrame frame{frame_rgb, number, pc_now_ns / 1000, pc_vga_text_mode(), 0, 0};
-        int top = 0, bottom = -1;
-        const bool rows = pc_scan_out_frame_changes(frame_rgb, &frame.width, &frame.height, &top, &bottom);
-        if (rows && frame_rgb_number != 0) {
+        static PcRowChange rows[PC_SCREEN_H];
+        const bool told = pc_scan_out_frame_changes(frame_rgb, &frame.width, &frame.height, rows);
+        if (told && frame_rgb_number != 0) {
             frame.changed_since = frame_rgb_number;
-            frame.changed_top = top;
-            frame.changed_bottom = bottom;
+            frame.changed_rows = rows;
         }
-        frame_rgb_number = rows ? number : 0;
+        frame_rgb_number = told ? number : 0;
         pc_host->present(&frame);
     }
     wait_for_the_wall();

@@ -47,10 +47,10 @@ uint8_t pc_vga_status(uint64_t t_ns);            // Input Status 1 at a time
 uint8_t pc_vga_status_read();                    // what a CPU read of 3DAh returns and does
 uint64_t pc_vga_next_status_change(uint64_t t_ns);
 // Scan-out into a picture that holds what the last such call put there:
-// only rows whose words or colours changed are made again. True when the
-// rows outside top..bottom (none: top > bottom) are as that call left them;
-// false when the picture was made whole.
-bool pc_scan_out_changes(uint32_t* out, int* top, int* bottom);
+// only rows whose words or colours changed are made again. True when rows
+// tells what changed since that call (PC_SCREEN_H entries); false when the
+// picture was made whole.
+bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows);
 void pc_scan_out_forget();  // the next call makes its picture whole
 
 // ports.cpp
@@ -68,7 +68,7 @@ void pc_text_cursor(int* row, int* column);
 void pc_text_place_cursor(int row, int column);
 void pc_text_scan_out(uint32_t* out);    // PC_TEXT_W x PC_TEXT_H
 // pc_scan_out_frame, keeping track of changed rows as pc_scan_out_changes does.
-bool pc_scan_out_frame_changes(uint32_t* out, int* width, int* height, int* top, int* bottom);
+bool pc_scan_out_frame_changes(uint32_t* out, int* width, int* height, PcRowChange* rows);
 
 // interrupts.cpp
 void pc_interrupts_reset();

@@ -25,6 +25,12 @@ constexpr int PC_FRAME_MAX_PIXELS = PC_TEXT_W * PC_TEXT_H;
 
 // One scanned-out picture, 0x00RRGGBB a pixel: 320 x 200 in the graphics
 // mode, 640 x 400 on the text screen.
+// The pixels of a picture row that changed: columns left..right, none when
+// left > right.
+struct PcRowChange {
+    int16_t left, right;
+};
+
 struct PcFrame {
     const uint32_t* pixels;
     uint64_t number;    // vertical retraces since power-on
@@ -32,12 +38,10 @@ struct PcFrame {
     bool text_mode;     // the adapter shows the text screen
     int width;
     int height;
-    // Rows changed_top..changed_bottom (none: top > bottom) may differ from
-    // the picture of frame changed_since; the others are the same. 0: not
-    // known, any row may differ.
+    // Where the picture may differ from that of frame changed_since, one
+    // entry a row (0: not known, any pixel may differ).
     uint64_t changed_since = 0;
-    int changed_top = 0;
-    int changed_bottom = -1;
+    const PcRowChange* changed_rows = nullptr;
 };
 
 // What the front end does for the machine. Every hook may be null.

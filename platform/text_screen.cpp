@@ -184,7 +184,7 @@ void pc_scan_out_frame(uint32_t* out, int* width, int* height) {
     *height = PC_SCREEN_H;
 }
 
-bool pc_scan_out_frame_changes(uint32_t* out, int* width, int* height, int* top, int* bottom) {
+bool pc_scan_out_frame_changes(uint32_t* out, int* width, int* height, PcRowChange* rows) {
     if (pc_vga_text_mode()) {
         pc_scan_out_forget();
         pc_scan_out_frame(out, width, height);
@@ -192,5 +192,5 @@ bool pc_scan_out_frame_changes(uint32_t* out, int* width, int* height, int* top,
     }
     *width = PC_SCREEN_W;
     *height = PC_SCREEN_H;
-    return pc_scan_out_changes(out, top, bottom);
+    return pc_scan_out_changes(out, rows);
 }

@@ -546,7 +546,22 @@ void pc_scan_out(uint32_t* out) {
     }
 }
 
-bool pc_scan_out_changes(uint32_t* out, int* top, int* bottom) {
+namespace {
+
+// The pixels of a row that differ between two makings of it: byte k of word
+// i is pixel 4i + k.
+PcRowChange row_change(const uint32_t* was, const uint32_t* now) {
+    int first = 0, last = PC_SCREEN_W / 4 - 1;
+    while (first <= last && was[first] == now[first]) ++first;
+    if (first > last) return {1, 0};
+    while (was[last] == now[last]) --last;
+    const uint32_t a = was[first] ^ now[first], b = was[last] ^ now[last];
+    return {int16_t(4 * first + std::countr_zero(a) / 8), int16_t(4 * last + 3 - std::countl_zero(b) / 8)};
+}
+
+}  // namespace
+
+bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
     if (!linear_picture()) {
         pc_scan_out_forget();
         pc_scan_out(out);
@@ -555,16 +570,13 @@ bool pc_scan_out_changes(uint32_t* out, int* top, int* bottom) {
     uint32_t rgb[256];
     dac_to_rgb(rgb);
     const bool same_colours = scanned.out == out && std::memcmp(rgb, scanned.rgb, sizeof rgb) == 0;
-    *top = PC_SCREEN_H;
-    *bottom = -1;
     uint32_t wrapped[PC_SCREEN_W / 4];
     for (int y = 0; y < PC_SCREEN_H; ++y) {
         const uint32_t* words = linear_row_words(y, wrapped);
-        if (same_colours && std::memcmp(words, scanned.words[y], sizeof scanned.words[y]) == 0) continue;
+        rows[y] = same_colours ? row_change(scanned.words[y], words) : PcRowChange{0, PC_SCREEN_W - 1};
+        if (rows[y].left > rows[y].right) continue;
         std::memcpy(scanned.words[y], words, sizeof scanned.words[y]);
         linear_row(words, rgb, out + y * PC_SCREEN_W);
-        *top = std::min(*top, y);
-        *bottom = y;
     }
     std::memcpy(scanned.rgb, rgb, sizeof rgb);
     scanned.out = out;

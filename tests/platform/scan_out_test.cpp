@@ -192,7 +192,7 @@ TEST_F(ScanOutTest, FrontEndGetsOneFramePerRefreshAsItAsks) {
 // front end was given; a window redraws only those.
 struct Kept {
     uint64_t number, since;
-    int top, bottom;
+    std::vector<PcRowChange> rows;  // empty when not told
     std::vector<uint32_t> pixels;
     bool as_scanned;  // the same as a whole scan-out at that moment
 };
@@ -202,7 +202,9 @@ void keep_rows(const PcFrame* f) {
     pc_scan_out(whole.data());
     std::vector<uint32_t> pixels(f->pixels, f->pixels + size_t(f->width) * size_t(f->height));
     bool as_scanned = f->width == W && f->height == H ? pixels == whole : true;
-    kept.push_back({f->number, f->changed_since, f->changed_top, f->changed_bottom, std::move(pixels), as_scanned});
+    std::vector<PcRowChange> rows;
+    if (f->changed_since != 0) rows.assign(f->changed_rows, f->changed_rows + H);
+    kept.push_back({f->number, f->changed_since, std::move(rows), std::move(pixels), as_scanned});
 }
 
 // Waits for the next frame handed over.
@@ -221,29 +223,41 @@ void start_at(uint16_t start) {
 constexpr uint16_t kRowsStart = uint16_t(0x10000 - 199 * 80 - 40);
 uint16_t row_offset(int y) { return uint16_t(kRowsStart + y * 80); }
 
+struct RowChanged {
+    int y, left, right;
+};
+
 struct RowsCase {
     const char* change;
     void (*make)();
-    int top, bottom;  // rows said to change; top > bottom: none
+    std::vector<RowChanged> rows;  // the rows said to change, and where
+    bool every_row;                // every row changes, somewhere
 };
 
 const RowsCase kRowsCases[] = {
-    {"nothing", [] {}, 1, 0},
-    {"a byte of row 50", [] { pc_vga_set_plane_byte(2, uint16_t(row_offset(50) + 7), 0xEE); }, 50, 50},
-    {"bytes of rows 10 and 120", [] {
+    {"nothing", [] {}, {}, false},
+    {"a byte of row 50 (plane 2 of word 7)", [] { pc_vga_set_plane_byte(2, uint16_t(row_offset(50) + 7), 0xEE); },
+     {{50, 30, 30}}, false},
+    {"the first pixel of row 10 and the last of row 120", [] {
          pc_vga_set_plane_byte(0, row_offset(10), 0x01);
          pc_vga_set_plane_byte(3, uint16_t(row_offset(120) + 79), 0x02);
-     }, 10, 120},
-    {"memory's last byte, in the row that wraps", [] { pc_vga_set_plane_byte(1, 0xFFFF, 0x77); }, 199, 199},
-    {"memory's first byte, in the same row", [] { pc_vga_set_plane_byte(1, 0x0000, 0x77); }, 199, 199},
+     }, {{10, 0, 0}, {120, 319, 319}}, false},
+    {"two pixels a word apart", [] {
+         pc_vga_set_plane_byte(3, uint16_t(row_offset(60) + 20), 0x03);
+         pc_vga_set_plane_byte(0, uint16_t(row_offset(60) + 22), 0x04);
+     }, {{60, 83, 88}}, false},
+    {"memory's last byte, in the row that wraps", [] { pc_vga_set_plane_byte(1, 0xFFFF, 0x77); },
+     {{199, 157, 157}}, false},
+    {"memory's first byte, in the same row", [] { pc_vga_set_plane_byte(1, 0x0000, 0x77); }, {{199, 161, 161}},
+     false},
     {"one colour", [] {
          pc_out8(DAC_WRITE, 9);
          for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 63);
-     }, 0, 199},
-    {"the start address, a row on", [] { start_at(row_offset(1)); }, 0, 199},
+     }, {}, true},
+    {"the start address, a row on", [] { start_at(row_offset(1)); }, {}, true},
 };
 
-TEST_F(ScanOutTest, FramesSayWhichRowsChangedSinceTheFrontEndsLastFrame) {
+TEST_F(ScanOutTest, FramesSayWhereTheyChangedSinceTheFrontEndsLastFrame) {
     kept.clear();
     fill_pattern();
     start_at(kRowsStart);
@@ -255,25 +269,37 @@ TEST_F(ScanOutTest, FramesSayWhichRowsChangedSinceTheFrontEndsLastFrame) {
         SCOPED_TRACE(c.change);
         next_kept();
         c.make();
-        const Kept before = kept.back();
+        const uint64_t before = kept.back().number;
         const Kept& now = next_kept();
-        EXPECT_EQ(now.since, before.number);
-        if (c.top > c.bottom) {
-            EXPECT_GT(now.top, now.bottom);
-        } else {
-            EXPECT_EQ(now.top, c.top);
-            EXPECT_EQ(now.bottom, c.bottom);
+        EXPECT_EQ(now.since, before);
+        ASSERT_EQ(now.rows.size(), size_t(H));
+        for (int y = 0; y < H; ++y) {
+            const PcRowChange r = now.rows[size_t(y)];
+            auto listed = std::find_if(c.rows.begin(), c.rows.end(), [y](const RowChanged& e) { return e.y == y; });
+            if (c.every_row) {
+                EXPECT_LE(r.left, r.right) << "row " << y;
+            } else if (listed == c.rows.end()) {
+                EXPECT_GT(r.left, r.right) << "row " << y;
+            } else {
+                EXPECT_EQ(r.left, listed->left) << "row " << y;
+                EXPECT_EQ(r.right, listed->right) << "row " << y;
+            }
         }
     }
+    // Every frame is what a whole scan-out gives, and outside what it says
+    // changed, it is its forerunner.
     for (size_t i = 0; i < kept.size(); ++i) {
         EXPECT_TRUE(kept[i].as_scanned) << "frame " << kept[i].number;
         if (i == 0 || kept[i].since == 0) continue;
+        int wrong = 0;
         for (int y = 0; y < H; ++y) {
-            if (y >= kept[i].top && y <= kept[i].bottom) continue;
-            EXPECT_TRUE(std::equal(kept[i].pixels.begin() + y * W, kept[i].pixels.begin() + (y + 1) * W,
-                                   kept[i - 1].pixels.begin() + y * W))
-                << "row " << y << " of frame " << kept[i].number << " is said to be as before";
+            for (int x = 0; x < W; ++x) {
+                const PcRowChange r = kept[i].rows[size_t(y)];
+                if (x >= r.left && x <= r.right) continue;
+                wrong += kept[i].pixels[size_t(y * W + x)] != kept[i - 1].pixels[size_t(y * W + x)];
+            }
         }
+        EXPECT_EQ(wrong, 0) << "pixels of frame " << kept[i].number << " said to be as before";
     }
     pc_set_host(nullptr);
 }
