@@ -551,9 +551,9 @@ namespace {
 // The pixels of a row that differ between two makings of it: byte k of word
 // i is pixel 4i + k.
 PcRowChange row_change(const uint32_t* was, const uint32_t* now) {
+    if (std::memcmp(was, now, sizeof(uint32_t) * PC_SCREEN_W / 4) == 0) return {1, 0};
     int first = 0, last = PC_SCREEN_W / 4 - 1;
-    while (first <= last && was[first] == now[first]) ++first;
-    if (first > last) return {1, 0};
+    while (was[first] == now[first]) ++first;
     while (was[last] == now[last]) --last;
     const uint32_t a = was[first] ^ now[first], b = was[last] ^ now[last];
     return {int16_t(4 * first + std::countr_zero(a) / 8), int16_t(4 * last + 3 - std::countl_zero(b) / 8)};
