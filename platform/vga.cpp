@@ -497,8 +497,10 @@ const uint32_t* linear_row_words(int y, uint32_t wrapped[PC_SCREEN_W / 4]) {
     return wrapped;
 }
 
-void linear_row(const uint32_t* words, const uint32_t rgb[256], uint32_t* row) {
-    for (int x4 = 0; x4 < PC_SCREEN_W / 4; ++x4) {
+// Words from..to of a row (all of it by default) through the colours.
+void linear_row(const uint32_t* words, const uint32_t rgb[256], uint32_t* row, int from = 0,
+                int to = PC_SCREEN_W / 4 - 1) {
+    for (int x4 = from; x4 <= to; ++x4) {
         const uint32_t w = words[x4];
         row[4 * x4 + 0] = rgb[w & 0xFF];
         row[4 * x4 + 1] = rgb[(w >> 8) & 0xFF];
@@ -576,7 +578,7 @@ bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
         rows[y] = same_colours ? row_change(scanned.words[y], words) : PcRowChange{0, PC_SCREEN_W - 1};
         if (rows[y].left > rows[y].right) continue;
         std::memcpy(scanned.words[y], words, sizeof scanned.words[y]);
-        linear_row(words, rgb, out + y * PC_SCREEN_W);
+        linear_row(words, rgb, out + y * PC_SCREEN_W, rows[y].left / 4, rows[y].right / 4);
     }
     std::memcpy(scanned.rgb, rgb, sizeof rgb);
     scanned.out = out;
