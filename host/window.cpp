@@ -152,6 +152,7 @@ void render_inspector() {
 struct Changed {
     std::vector<HostBox> boxes;
     bool full;
+    const PcRowChange* rows = nullptr;  // what changed in each row, when known
 };
 
 // At most this many boxes go to the display for one frame.
@@ -224,7 +225,7 @@ void draw_to_surface(const uint32_t* pixels, int sw, int sh, const Changed& chan
         const HostPictureArea area{static_cast<uint8_t*>(surface->pixels), surface->pitch, r.x, r.y, r.w, r.h};
         std::vector<HostBox> boxes = full ? std::vector<HostBox>{HOST_WHOLE_FRAME} : changed.boxes;
         for (const HostBox& box : boxes) {
-            const HostBox drawn = host_scale_box(pixels, box, area);
+            const HostBox drawn = host_scale_box(pixels, box, area, full ? nullptr : changed.rows);
             if (drawn.right >= drawn.left && drawn.bottom >= drawn.top)
                 parts.push_back({r.x + drawn.left, r.y + drawn.top, drawn.right - drawn.left + 1, drawn.bottom - drawn.top + 1});
         }
@@ -584,20 +585,20 @@ void window_present(const PcFrame* frame) {
     s_win.frame_number = frame->number;
     if (!s_win.redraw && same_size && graphics && !overlay_shown() && s_win.shown_is_frame && !s_win.renderer) {
         // Where the machine says what changed, the picture needs no look.
-        std::vector<HostBox> boxes = rows_known ? host_boxes_of_rows(frame->changed_rows, kMostBoxes)
-                                                : host_changed_boxes(s_win.frame, frame->pixels, kMostBoxes);
+        static PcRowChange looked[PC_SCREEN_H];
+        if (!rows_known) host_row_changes(s_win.frame, frame->pixels, looked);
+        const PcRowChange* rows = rows_known ? frame->changed_rows : looked;
+        std::vector<HostBox> boxes = host_boxes_of_rows(rows, kMostBoxes);
         if (boxes.empty()) return;
         // Only what changed is taken; with nothing drawn over the picture the
         // window draws from the frame itself (the next compose makes the
         // picture with an overlay whole again).
-        for (const HostBox& box : boxes) {
-            const size_t width = size_t(box.right - box.left + 1);
-            for (int y = box.top; y <= box.bottom; ++y) {
-                const size_t from = size_t(y) * PC_SCREEN_W + size_t(box.left);
-                std::memcpy(s_win.frame + from, frame->pixels + from, sizeof(uint32_t) * width);
-            }
+        for (int y = 0; y < PC_SCREEN_H; ++y) {
+            if (rows[y].left > rows[y].right) continue;
+            const size_t from = size_t(y) * PC_SCREEN_W + size_t(rows[y].left);
+            std::memcpy(s_win.frame + from, frame->pixels + from, sizeof(uint32_t) * size_t(rows[y].right - rows[y].left + 1));
         }
-        draw_to_surface(s_win.frame, PC_SCREEN_W, PC_SCREEN_H, Changed{boxes, false});
+        draw_to_surface(s_win.frame, PC_SCREEN_W, PC_SCREEN_H, Changed{boxes, false, rows});
         return;
     }
     size_t bytes = size_t(frame->width) * size_t(frame->height) * 4;

@@ -18,10 +18,6 @@ void cells_showing(int lo, int hi, int source, int n, int& first, int& last) {
     last = std::min(((hi + 1) * n - 1) / source, n - 1);
 }
 
-}  // namespace
-
-namespace {
-
 // Widens frame columns into rectangle columns left..right of row: each frame
 // pixel is read once and stored into every column that shows it.
 void widen(const uint32_t* src, const std::vector<int>& first_cell, int left, int right, uint32_t* row) {
@@ -35,7 +31,7 @@ void widen(const uint32_t* src, const std::vector<int>& first_cell, int left, in
 
 }  // namespace
 
-HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPictureArea& a) {
+HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPictureArea& a, const PcRowChange* rows) {
     if (a.w <= 0 || a.h <= 0 || changed.right < changed.left || changed.bottom < changed.top) return {0, 0, -1, -1};
     // The first rectangle column showing each frame column; one more entry
     // holds the width.
@@ -47,17 +43,24 @@ HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPicture
     HostBox out;
     cells_showing(changed.left, changed.right, PC_SCREEN_W, a.w, out.left, out.right);
     cells_showing(changed.top, changed.bottom, PC_SCREEN_H, a.h, out.top, out.bottom);
-    const size_t width = size_t(std::max(0, out.right - out.left + 1));
     const uint32_t* widened_from = nullptr;
     const uint32_t* widened = nullptr;
-    for (int j = out.top; j <= out.bottom && width > 0; ++j) {
+    for (int j = out.top; j <= out.bottom && out.left <= out.right; ++j) {
         auto* row = reinterpret_cast<uint32_t*>(a.pixels + size_t(a.y + j) * size_t(a.pitch)) + a.x;
-        const uint32_t* src = frame + (j * PC_SCREEN_H / a.h) * PC_SCREEN_W;
+        const int fy = j * PC_SCREEN_H / a.h;
+        const uint32_t* src = frame + fy * PC_SCREEN_W;
+        int left = out.left, right = out.right;
+        if (rows) {  // only the cells of the row's own change
+            const int lo = std::max(int(rows[fy].left), changed.left), hi = std::min(int(rows[fy].right), changed.right);
+            if (lo > hi) continue;
+            cells_showing(lo, hi, PC_SCREEN_W, a.w, left, right);
+            if (left > right) continue;
+        }
         if (src == widened_from) {  // a frame row shown again: copy it down
-            std::memcpy(row + out.left, widened + out.left, width * 4);
+            std::memcpy(row + left, widened + left, size_t(right - left + 1) * 4);
             continue;
         }
-        widen(src, first_cell, out.left, out.right, row);
+        widen(src, first_cell, left, right, row);
         widened_from = src;
         widened = row;
     }

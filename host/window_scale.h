@@ -26,8 +26,11 @@ struct HostPictureArea {
 // Draws the part of the rectangle that shows the frame box changed (the
 // first call since the window showed anything must pass the whole frame)
 // and returns that part, relative to the rectangle. Rectangle pixel (i, j)
-// shows frame pixel (i * 320 / w, j * 200 / h).
-HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPictureArea& area);
+// shows frame pixel (i * 320 / w, j * 200 / h). Given the rows' changes
+// (PC_SCREEN_H entries), only what shows the changed pixels of each row is
+// drawn: the rest of the part already shows the frame.
+HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPictureArea& area,
+                       const PcRowChange* rows = nullptr);
 
 // Where frame differs from shown, row by row (PC_SCREEN_H entries).
 void host_row_changes(const uint32_t* shown, const uint32_t* frame, PcRowChange* rows);

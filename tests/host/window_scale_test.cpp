@@ -30,7 +30,11 @@ uint32_t next(uint32_t& s) {
     return s >> 8;
 }
 
-TEST(WindowScale, DrawingOnlyTheChangedBoxesEndsAsAFullDraw) {
+// Each box drawn whole, or only where each of its rows changed.
+class WindowScaleDraw : public testing::TestWithParam<bool> {};
+
+TEST_P(WindowScaleDraw, DrawingOnlyTheChangedPartsEndsAsAFullDraw) {
+    const bool by_rows = GetParam();
     struct Size {
         int x, y, w, h;
     };
@@ -55,10 +59,12 @@ TEST(WindowScale, DrawingOnlyTheChangedBoxesEndsAsAFullDraw) {
                 for (int y = y0; y < std::min(H, y0 + bh); ++y)
                     for (int x = x0; x < std::min(W, x0 + bw); ++x) frame[size_t(y * W + x)] = next(seed);
             }
-            const std::vector<HostBox> changed = host_changed_boxes(shown.data(), frame.data(), 6);
+            PcRowChange rows[H];
+            host_row_changes(shown.data(), frame.data(), rows);
+            const std::vector<HostBox> changed = host_boxes_of_rows(rows, 6);
             EXPECT_LE(changed.size(), 6u);
             for (const HostBox& box : changed) {
-                const HostBox drawn = host_scale_box(frame.data(), box, partial.area);
+                const HostBox drawn = host_scale_box(frame.data(), box, partial.area, by_rows ? rows : nullptr);
                 EXPECT_GE(drawn.left, 0);
                 EXPECT_GE(drawn.top, 0);
                 EXPECT_LT(drawn.right, s.w);
@@ -82,6 +88,9 @@ TEST(WindowScale, DrawingOnlyTheChangedBoxesEndsAsAFullDraw) {
         EXPECT_EQ(outside, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, WindowScaleDraw, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "RowByRow" : "BoxByBox"; });
 
 TEST(WindowScale, ChangedBoxesHoldEveryChangedPixelAndNoMore) {
     std::vector<uint32_t> a(size_t(W * H), 7), b = a;
