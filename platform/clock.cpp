@@ -33,7 +33,7 @@ uint64_t next_tick_ns = PC_TICK_NS;
 uint64_t frame_index = 0;  // retraces begun so far
 std::chrono::steady_clock::time_point wall_origin;
 uint32_t frame_rgb[PC_FRAME_MAX_PIXELS];
-uint64_t frame_rgb_number = 0;  // the frame whose rows the next picture is told against; 0: none
+uint64_t frame_rgb_number = 0;  // the frame whose picture frame_rgb holds; 0: none
 
 uint64_t retrace_start_ns(uint64_t n) {
     return n * PC_FRAME_NS + uint64_t(PC_VRETRACE_FIRST_LINE) * PC_LINE_NS;
@@ -112,7 +112,7 @@ void present_picture() {
             frame.changed_since = frame_rgb_number;
             frame.changed_rows = rows;
         }
-        frame_rgb_number = told ? number : 0;
+        frame_rgb_number = number;
         pc_host->present(&frame);
     }
     wait_for_the_wall();

@@ -552,7 +552,7 @@ namespace {
 
 // The pixels of a row that differ between two makings of it: byte k of word
 // i is pixel 4i + k.
-PcRowChange row_change(const uint32_t* was, const uint32_t* now) {
+PcRowChange words_change(const uint32_t* was, const uint32_t* now) {
     if (std::memcmp(was, now, sizeof(uint32_t) * PC_SCREEN_W / 4) == 0) return {1, 0};
     int first = 0, last = PC_SCREEN_W / 4 - 1;
     while (was[first] == now[first]) ++first;
@@ -561,8 +561,20 @@ PcRowChange row_change(const uint32_t* was, const uint32_t* now) {
     return {int16_t(4 * first + std::countr_zero(a) / 8), int16_t(4 * last + 3 - std::countl_zero(b) / 8)};
 }
 
+// The same for a row of the picture itself.
+PcRowChange pixels_change(const uint32_t* was, const uint32_t* now) {
+    if (std::memcmp(was, now, sizeof(uint32_t) * PC_SCREEN_W) == 0) return {1, 0};
+    int first = 0, last = PC_SCREEN_W - 1;
+    while (was[first] == now[first]) ++first;
+    while (was[last] == now[last]) --last;
+    return {int16_t(first), int16_t(last)};
+}
+
 }  // namespace
 
+// With the colours as before, a row is made again where its words changed.
+// New colours (a fade, a cycle) may leave most pixels as they were: each row
+// is made aside and compared, so that only what really changed is told.
 bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
     if (!linear_picture()) {
         pc_scan_out_forget();
@@ -571,18 +583,30 @@ bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
     }
     uint32_t rgb[256];
     dac_to_rgb(rgb);
-    const bool same_colours = scanned.out == out && std::memcmp(rgb, scanned.rgb, sizeof rgb) == 0;
+    const bool known = scanned.out == out;
+    const bool same_colours = known && std::memcmp(rgb, scanned.rgb, sizeof rgb) == 0;
     uint32_t wrapped[PC_SCREEN_W / 4];
     for (int y = 0; y < PC_SCREEN_H; ++y) {
         const uint32_t* words = linear_row_words(y, wrapped);
-        rows[y] = same_colours ? row_change(scanned.words[y], words) : PcRowChange{0, PC_SCREEN_W - 1};
-        if (rows[y].left > rows[y].right) continue;
+        uint32_t* row = out + y * PC_SCREEN_W;
+        if (same_colours) {
+            rows[y] = words_change(scanned.words[y], words);
+            if (rows[y].left > rows[y].right) continue;
+            std::memcpy(scanned.words[y], words, sizeof scanned.words[y]);
+            linear_row(words, rgb, row, rows[y].left / 4, rows[y].right / 4);
+            continue;
+        }
         std::memcpy(scanned.words[y], words, sizeof scanned.words[y]);
-        linear_row(words, rgb, out + y * PC_SCREEN_W, rows[y].left / 4, rows[y].right / 4);
+        uint32_t made[PC_SCREEN_W];
+        linear_row(words, rgb, made);
+        rows[y] = known ? pixels_change(row, made) : PcRowChange{0, PC_SCREEN_W - 1};
+        if (rows[y].left <= rows[y].right) {
+            std::memcpy(row + rows[y].left, made + rows[y].left, sizeof(uint32_t) * size_t(rows[y].right - rows[y].left + 1));
+        }
     }
     std::memcpy(scanned.rgb, rgb, sizeof rgb);
     scanned.out = out;
-    return true;
+    return known;
 }
 
 void pc_scan_out_forget() { scanned.out = nullptr; }

@@ -227,34 +227,59 @@ struct RowChanged {
     int y, left, right;
 };
 
+// What a frame must say changed: the rows listed (and no others), every
+// row, or exactly the pixels that differ from the frame before, in some
+// rows and not in others.
+enum class Told { listed, every_row, where_pixels_differ };
+
 struct RowsCase {
     const char* change;
     void (*make)();
-    std::vector<RowChanged> rows;  // the rows said to change, and where
-    bool every_row;                // every row changes, somewhere
+    std::vector<RowChanged> rows;  // for Told::listed
+    Told told;
 };
 
+// Where each row of a picture differs from another, first and last pixel.
+std::vector<RowChanged> differences(const std::vector<uint32_t>& was, const std::vector<uint32_t>& now) {
+    std::vector<RowChanged> rows;
+    for (int y = 0; y < H; ++y) {
+        int left = W, right = -1;
+        for (int x = 0; x < W; ++x) {
+            if (was[size_t(y * W + x)] == now[size_t(y * W + x)]) continue;
+            left = std::min(left, x);
+            right = x;
+        }
+        if (right >= 0) rows.push_back({y, left, right});
+    }
+    return rows;
+}
+
 const RowsCase kRowsCases[] = {
-    {"nothing", [] {}, {}, false},
+    {"nothing", [] {}, {}, Told::listed},
     {"a byte of row 50 (plane 2 of word 7)", [] { pc_vga_set_plane_byte(2, uint16_t(row_offset(50) + 7), 0xEE); },
-     {{50, 30, 30}}, false},
+     {{50, 30, 30}}, Told::listed},
     {"the first pixel of row 10 and the last of row 120", [] {
          pc_vga_set_plane_byte(0, row_offset(10), 0x01);
          pc_vga_set_plane_byte(3, uint16_t(row_offset(120) + 79), 0x02);
-     }, {{10, 0, 0}, {120, 319, 319}}, false},
+     }, {{10, 0, 0}, {120, 319, 319}}, Told::listed},
     {"two pixels a word apart", [] {
          pc_vga_set_plane_byte(3, uint16_t(row_offset(60) + 20), 0x03);
          pc_vga_set_plane_byte(0, uint16_t(row_offset(60) + 22), 0x04);
-     }, {{60, 83, 88}}, false},
+     }, {{60, 83, 88}}, Told::listed},
     {"memory's last byte, in the row that wraps", [] { pc_vga_set_plane_byte(1, 0xFFFF, 0x77); },
-     {{199, 157, 157}}, false},
+     {{199, 157, 157}}, Told::listed},
     {"memory's first byte, in the same row", [] { pc_vga_set_plane_byte(1, 0x0000, 0x77); }, {{199, 161, 161}},
-     false},
-    {"one colour", [] {
+     Told::listed},
+    {"one colour, shown here and there", [] {
          pc_out8(DAC_WRITE, 9);
          for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 63);
-     }, {}, true},
-    {"the start address, a row on", [] { start_at(row_offset(1)); }, {}, true},
+     }, {}, Told::where_pixels_differ},
+    {"a colour and a byte", [] {
+         pc_out8(DAC_WRITE, 9);
+         for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 21);
+         pc_vga_set_plane_byte(2, uint16_t(row_offset(33) + 40), 0x55);
+     }, {}, Told::where_pixels_differ},
+    {"the start address, a row on", [] { start_at(row_offset(1)); }, {}, Told::every_row},
 };
 
 TEST_F(ScanOutTest, FramesSayWhereTheyChangedSinceTheFrontEndsLastFrame) {
@@ -269,16 +294,22 @@ TEST_F(ScanOutTest, FramesSayWhereTheyChangedSinceTheFrontEndsLastFrame) {
         SCOPED_TRACE(c.change);
         next_kept();
         c.make();
-        const uint64_t before = kept.back().number;
+        const Kept before = kept.back();
         const Kept& now = next_kept();
-        EXPECT_EQ(now.since, before);
+        EXPECT_EQ(now.since, before.number);
         ASSERT_EQ(now.rows.size(), size_t(H));
+        std::vector<RowChanged> expected = c.rows;
+        if (c.told == Told::where_pixels_differ) {
+            expected = differences(before.pixels, now.pixels);
+            EXPECT_GT(expected.size(), 0u);
+            EXPECT_LT(expected.size(), size_t(H)) << "some rows show the colour, not all";
+        }
         for (int y = 0; y < H; ++y) {
             const PcRowChange r = now.rows[size_t(y)];
-            auto listed = std::find_if(c.rows.begin(), c.rows.end(), [y](const RowChanged& e) { return e.y == y; });
-            if (c.every_row) {
+            auto listed = std::find_if(expected.begin(), expected.end(), [y](const RowChanged& e) { return e.y == y; });
+            if (c.told == Told::every_row) {
                 EXPECT_LE(r.left, r.right) << "row " << y;
-            } else if (listed == c.rows.end()) {
+            } else if (listed == expected.end()) {
                 EXPECT_GT(r.left, r.right) << "row " << y;
             } else {
                 EXPECT_EQ(r.left, listed->left) << "row " << y;
