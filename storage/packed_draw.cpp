@@ -3,8 +3,19 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+namespace {
+
+// The growth of a buffer left as it is, made as one 16-bit value (enlarged,
+// the high byte, 0): built byte by byte and read back at once as a whole by
+// spr_pixels_begin's return, it would stall that load on the byte stores.
+// (The compilers' own bit cast: not every standard library here has
+// std::bit_cast.)
+WorkBufferGrowth not_enlarged() { return __builtin_bit_cast(WorkBufferGrowth, uint16_t(work_buffer.units)); }
+
+}  // namespace
+
 SpritePixels spr_pixels_begin(const Sprite* sprite) {
-    SpritePixels p = {FAR_NULL, {work_buffer.units, false}};
+    SpritePixels p = {FAR_NULL, not_enlarged()};
     if (pc_far_is_null(sprite->pixels) || sprite->width <= 0 || sprite->height <= 0) return p;
     int32_t n = int32_t(sprite->width) * sprite->height;
     if (!spr_is_packed(sprite)) {
