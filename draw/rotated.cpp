@@ -266,6 +266,16 @@ void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int
     r.bw = bw;
     r.bh = bh;
     if (w <= 0 || h <= 0) return;  // no source pixel to find
+    // Plain stores to video memory: the machine may put the whole walk in
+    // at once.
+    if (r.view != nullptr && screen.vram_segment == PC_VGA_SEGMENT && screen.read_before_write == 0) {
+        const PcTurnBlock block = {.src_view = r.view, .src = r.p, .w = w, .h = h, .u = r.u, .v = r.v,
+                                   .fx = r.fx, .fy = r.fy, .step_c = r.step_c, .step_s = r.step_s,
+                                   .x0 = r.x0, .y0 = r.y0, .bw = r.bw, .bh = r.bh,
+                                   .clip_left = screen.clip_left, .clip_top = screen.clip_top,
+                                   .rows = screen.draw_rows};
+        if (pc_vram_blit_turned(block)) return;
+    }
     rotated_walk(r);
 }
 

@@ -104,6 +104,37 @@ struct PcBlitBlock {
 // with real planes implements it as that walk.
 void pc_vram_blit(const PcBlitBlock& block);
 
+// A turned block: the rotated draw's walk over the screen box of a turned
+// sprite, in 1/8192 source pixels, as a whole. Column i = 0 .. bw - 1 is
+// screen column X = x0 + i, left out when X < clip_left; row j = 0 .. bh - 1
+// of it is screen row Y = y0 + j, left out when Y < clip_top. With
+// Fc(k) = floor(k step_c / 8192) and Fs(k) = floor(k step_s / 8192), the
+// source point of pixel (i, j) is U = u + fx Fc(i) - fy Fs(j), V = v + fy Fs(i)
+// + fx Fc(j), and its byte is at src + (U - u) + w (V - v), an offset in 16
+// bits. A pixel whose point lies in the sprite (0 <= U < w, 0 <= V < h) and
+// whose byte is not 0 is stored at rows[Y] + X / 4 in plane X & 3, as a CPU
+// write to video memory. Before the first pixel a column
+// stores, one word write to 3C4h enables that plane alone (index 02h, Map
+// Mask 1 << (X & 3)). Columns go left to right, rows top to bottom.
+struct PcTurnBlock {
+    const uint8_t* src_view;   // host view of the source segment
+    uint16_t src;              // offset of the byte at (u, v)
+    int16_t w, h;              // the sprite, 1 or more each
+    int16_t u, v;              // source point of pixel (0, 0)
+    int16_t fx, fy;            // 1 or -1 each
+    uint16_t step_c, step_s;   // each below 5 x 8192
+    int16_t x0, y0;
+    int16_t bw, bh;            // the box, already cut at the right and bottom clip edges
+    int16_t clip_left, clip_top;
+    const uint16_t* rows;      // plane offset of each screen row
+};
+
+// bool pc_vram_blit_turned(const PcTurnBlock& block), in each machine's part
+// below: true when the machine has done exactly what the walk above does,
+// with every port access, the time it takes and the interrupts it lets in;
+// false when it has done nothing, and the caller takes the walk itself (a
+// machine with real planes always leaves the walk to its caller).
+
 // ---------------------------------------------------------------------------
 // Far heap: paragraph-aligned blocks of 1 to 65,535 bytes from conventional
 // memory below A000h; every block starts at offset 0 of its own segment.
@@ -201,9 +232,9 @@ void pc_console_write(const char* text);
 // ---------------------------------------------------------------------------
 // The accessors that must be inline to be fast: far memory (pc_peek8,
 // pc_poke8, pc_peek16, pc_poke16), video memory by plane offset
-// (pc_vram_read8, pc_vram_write8, pc_vram_store_column, pc_vram_fill_column)
-// and pc_rep_stosw, as each machine has them. The build puts the directory of
-// its machine's part on the include path.
+// (pc_vram_read8, pc_vram_write8, pc_vram_store_column, pc_vram_fill_column),
+// pc_rep_stosw and pc_vram_blit_turned, as each machine has them. The build
+// puts the directory of its machine's part on the include path.
 #include <pc_inline.h>
 
 // The column walk that defines pc_vram_blit.

@@ -76,6 +76,10 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
     }
 }
 
+// The rotated draw walks its columns itself: nothing to put in faster than
+// the stores the walk makes.
+inline bool pc_vram_blit_turned(const PcTurnBlock&) { return false; }
+
 // rep stosw with 16-bit addressing: DI wraps inside the segment.
 inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
     asm volatile("pushw %%es\n\tmovw %w0, %%es\n\trep stosw\n\tpopw %%es"

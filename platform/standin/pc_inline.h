@@ -112,6 +112,10 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
     }
 }
 
+// The turned block in one go (platform/vram_blit.cpp) when the stores are
+// plain byte stores and no port access can meet an event.
+bool pc_vram_blit_turned(const PcTurnBlock& block);
+
 // True for a linear address inside the VGA window.
 inline bool pc_linear_is_vga(uint32_t lin) { return lin - 0xA0000u < 0x10000u; }
 

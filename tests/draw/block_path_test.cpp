@@ -5,7 +5,8 @@
 // random: all orientations and flips, sizes down to 1 x N and N x 1, clip
 // rectangles, odd columns, every page, row pitches whose rows overlap or wrap
 // round video memory, sources that wrap in their segment, and register states
-// in which the block path must stand aside.
+// in which the block path must stand aside. The rotated draw's turned block is
+// held to its walk the same way, at every angle and size.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -72,7 +73,7 @@ FarPtr random_source(Rng& rng, uint32_t bytes) {
     return p;
 }
 
-void run_case(uint64_t seed, bool rows_allowed, Outcome& out) {
+void run_case(uint64_t seed, bool rows_allowed, bool turned, Outcome& out) {
     Rng rng{seed * 0x9E3779B97F4A7C15ull + 1};
     pc_set_host(nullptr);
     pc_power_on(PcConfig{});
@@ -110,7 +111,7 @@ void run_case(uint64_t seed, bool rows_allowed, Outcome& out) {
     s.pixels = random_source(rng, uint32_t(w * h));
     const int16_t x = int16_t(rng.in(-80, 340)), y = int16_t(rng.in(-80, 220));
     const uint8_t orientation = uint8_t(rng.chance(3) ? rng.in(8, 255) : rng.in(0, 7));
-    const int op = rng.in(0, 5);
+    const int op = turned ? 6 : rng.in(0, 5);
     char what[160];
     std::snprintf(what, sizeof what, "seed %llu op %d %dx%d at (%d, %d) orientation %d opaque %d aside %d",
                   static_cast<unsigned long long>(seed), op, w, h, x, y, orientation, screen.blit_opaque,
@@ -138,6 +139,24 @@ void run_case(uint64_t seed, bool rows_allowed, Outcome& out) {
         spr_draw_sized_noclip(int16_t(x & 0xFF), int16_t(y & 0x7F), &s, int16_t(rng.in(0, 90)),
                               int16_t(rng.in(0, 90)), uint16_t(rng.in(0, 4)));
         break;
+    case 6: {
+        // The sprite amid noise, so that a byte read from outside it shows
+        // (now and then anywhere in a segment of noise, its rows wrapping
+        // round the end); straight angles (a step of 0 along one axis) now
+        // and then, sizes from a quarter to about three times, both ways
+        // round.
+        if (rng.chance(10)) {
+            s.pixels = {random_source(rng, 0xFFF0).seg, uint16_t(rng.next())};
+        } else {
+            const uint16_t margin = uint16_t(8 * w + 256);
+            s.pixels = pc_far_add(random_source(rng, uint32_t(w * h + 2 * margin)), margin);
+        }
+        int16_t angle = int16_t(rng.chance(20) ? 90 * rng.in(0, 16) : rng.in(0, 1500));
+        if (rng.chance(25)) angle = int16_t(-angle);
+        std::snprintf(what + std::strlen(what), sizeof what - std::strlen(what), " angle %d", angle);
+        spr_draw_rotated(x, y, &s, angle);
+        break;
+    }
     default: {
         const FarPtr big = random_source(rng, 0xFFF0);
         const FarPtr src = {big.seg, uint16_t(rng.next())};
@@ -189,13 +208,15 @@ protected:
 
 constexpr int CASES_PER_SLICE = 500;
 
-TEST_P(BlockPathTest, LeavesWhatTheColumnWalkLeaves) {
+// Both draws of every case leave the same; both sides of the choice are met
+// often.
+void expect_same_outcomes(int slice, bool turned) {
     Outcome rows, columns;
     int by_rows = 0;
     for (int i = 0; i < CASES_PER_SLICE; ++i) {
-        const uint64_t seed = uint64_t(GetParam()) * CASES_PER_SLICE + uint64_t(i);
-        run_case(seed, true, rows);
-        run_case(seed, false, columns);
+        const uint64_t seed = uint64_t(slice) * CASES_PER_SLICE + uint64_t(i);
+        run_case(seed, true, turned, rows);
+        run_case(seed, false, turned, columns);
         const int at = first_difference(rows.planes, columns.planes);
         ASSERT_EQ(at, -1) << rows.what << ": plane word " << at << " is " << std::hex << rows.planes[size_t(at)]
                           << ", the column walk leaves " << columns.planes[size_t(at)];
@@ -206,10 +227,13 @@ TEST_P(BlockPathTest, LeavesWhatTheColumnWalkLeaves) {
         ASSERT_EQ(columns.by_rows, 0u);
         by_rows += rows.by_rows != 0;
     }
-    // Both sides of the choice are met often.
     EXPECT_GT(by_rows, CASES_PER_SLICE / 4);
     EXPECT_LT(by_rows, CASES_PER_SLICE * 3 / 4);
 }
+
+TEST_P(BlockPathTest, LeavesWhatTheColumnWalkLeaves) { expect_same_outcomes(GetParam(), false); }
+
+TEST_P(BlockPathTest, TurnedBlockLeavesWhatTheRotatedWalkLeaves) { expect_same_outcomes(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(Slices, BlockPathTest, ::testing::Range(0, 12));
 

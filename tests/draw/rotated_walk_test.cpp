@@ -3,6 +3,7 @@
 // (negative ones too), sizes, positions, clip rectangles, pages and with the
 // read-before-write setting, the pixels it leaves and the registers at the
 // end (the Sequencer index and the Map Mask of the last pixel) are the same.
+// The sprite lies in a segment of noise: a pixel read from outside it shows.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -184,10 +185,26 @@ void draw_case(uint64_t seed, bool old, Drawn& out) {
     }
     const int16_t w = int16_t(rng.chance(10) ? 1 : rng.in(1, 70));
     const int16_t h = int16_t(rng.chance(10) ? 1 : rng.in(1, 70));
-    std::vector<uint8_t> pixels(size_t(w * h));
-    for (uint8_t& b : pixels) b = rng.chance(30) ? 0 : uint8_t(rng.in(1, 255));
-    const FarPtr block = pc_far_alloc(uint32_t(pixels.size()));
-    pc_copy_in(block, pixels.data(), uint32_t(pixels.size()));
+    // The sprite anywhere in a segment (its rows may wrap round the end),
+    // amid more of the same noise, so that a byte read from outside it shows.
+    static const std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> b(0x20000);
+        Rng r{12345};
+        for (uint8_t& v : b) v = r.chance(30) ? 0 : uint8_t(r.in(1, 255));
+        return b;
+    }();
+    const FarPtr segment = pc_far_alloc(0xFFF0);
+    const FarPtr block = {segment.seg, uint16_t(rng.next())};
+    const uint32_t margin = 8u * uint32_t(w) + 256;
+    const uint8_t* from = bytes.data() + rng.next() % 0x10000;
+    uint16_t to = uint16_t(block.off - margin);
+    for (uint32_t left = std::min(uint32_t(w * h) + 2 * margin, 0x10000u); left > 0;) {
+        const uint32_t piece = std::min(left, 0x10000u - to);
+        if (to < 0xFFF0) pc_copy_in({segment.seg, to}, from, std::min(piece, 0xFFF0u - to));  // the block only
+        from += piece;
+        left -= piece;
+        to = uint16_t(to + piece);
+    }
     const int16_t angle = int16_t(rng.chance(20) ? -rng.in(0, 1500) : rng.in(0, 1500));
     const int16_t x = int16_t(rng.in(-60, 380)), y = int16_t(rng.in(-60, 260));
     if (old) old_blit_rotated(x, y, block, w, h, angle);
