@@ -135,7 +135,8 @@ struct PcCounters {
     uint64_t timer_ticks;         // timer interrupts raised
     uint64_t kbd_interrupts;      // keyboard interrupts raised
     uint64_t interrupts[256];     // by vector: hardware interrupts delivered, BIOS calls made
-    uint64_t blits_by_rows;       // pc_vram_blit calls that went in row by row
+    uint64_t blits_by_rows;       // pc_vram_blit calls that went in row by row, and
+                                  // pc_vram_blit_turned calls that took the tables
 };
 const PcCounters* pc_counters();
 
@@ -173,9 +174,10 @@ uint32_t pc_vram_log_count();
 const PcVramAccess* pc_vram_log();
 void pc_vram_log_stop();
 
-// Blits (pc_vram_blit) go in row by row whenever the result is the column
-// walk's; with false every blit takes the column walk itself, for tests that
-// hold the two side by side. Power-on allows rows again.
+// Blits (pc_vram_blit) go in row by row, and turned blocks
+// (pc_vram_blit_turned) through their tables, whenever the result is the
+// column walk's; with false every blit takes the column walk itself, for
+// tests that hold the two side by side. Power-on allows them again.
 void pc_vram_blit_rows_allow(bool allowed);
 
 // Timing of the display, in nanoseconds.
