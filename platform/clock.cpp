@@ -6,8 +6,9 @@
 // real time the same clock is paced by the wall: at each refresh, once the
 // picture is out, the machine sleeps until the wall reaches it; when the
 // program has been busy and the machine has fallen behind, the wall's origin
-// moves up at the next wait instead of the machine racing after it. Machine time never jumps, so a run in the window and its
-// recorded keys replayed headless see the same refreshes at the same times.
+// moves up at the next wait instead of the machine racing after it. Machine
+// time never jumps, so a run in the window and its recorded keys replayed
+// headless see the same refreshes at the same times.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
