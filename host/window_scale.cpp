@@ -101,9 +101,3 @@ std::vector<HostBox> host_boxes_of_rows(const PcRowChange* rows, int most) {
     }
     return boxes;
 }
-
-std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most) {
-    PcRowChange rows[PC_SCREEN_H];
-    host_row_changes(shown, frame, rows);
-    return host_boxes_of_rows(rows, most);
-}

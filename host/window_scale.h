@@ -39,6 +39,3 @@ void host_row_changes(const uint32_t* shown, const uint32_t* frame, PcRowChange*
 // a box, at most `most` boxes (the last takes in all that is left). None
 // when no row changed.
 std::vector<HostBox> host_boxes_of_rows(const PcRowChange* rows, int most);
-
-// Both: the boxes where frame differs from shown.
-std::vector<HostBox> host_changed_boxes(const uint32_t* shown, const uint32_t* frame, int most);

@@ -92,13 +92,20 @@ TEST_P(WindowScaleDraw, DrawingOnlyTheChangedPartsEndsAsAFullDraw) {
 INSTANTIATE_TEST_SUITE_P(Parts, WindowScaleDraw, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& p) { return p.param ? "RowByRow" : "BoxByBox"; });
 
+// The boxes where frame differs from shown, as the window finds them.
+std::vector<HostBox> changed_boxes(const uint32_t* shown, const uint32_t* frame, int most) {
+    PcRowChange rows[H];
+    host_row_changes(shown, frame, rows);
+    return host_boxes_of_rows(rows, most);
+}
+
 TEST(WindowScale, ChangedBoxesHoldEveryChangedPixelAndNoMore) {
     std::vector<uint32_t> a(size_t(W * H), 7), b = a;
-    EXPECT_TRUE(host_changed_boxes(a.data(), b.data(), 6).empty());
+    EXPECT_TRUE(changed_boxes(a.data(), b.data(), 6).empty());
     b[size_t(57 * W + 319)] = 8;   // rows 57 and 60 share a box
     b[size_t(60 * W + 100)] = 8;
     b[size_t(140 * W)] = 9;        // row 140 is far from them
-    std::vector<HostBox> boxes = host_changed_boxes(a.data(), b.data(), 6);
+    std::vector<HostBox> boxes = changed_boxes(a.data(), b.data(), 6);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].left, 100);
     EXPECT_EQ(boxes[0].top, 57);
@@ -109,7 +116,7 @@ TEST(WindowScale, ChangedBoxesHoldEveryChangedPixelAndNoMore) {
     EXPECT_EQ(boxes[1].right, 0);
     EXPECT_EQ(boxes[1].bottom, 140);
     // With room for one box only, it takes in everything.
-    boxes = host_changed_boxes(a.data(), b.data(), 1);
+    boxes = changed_boxes(a.data(), b.data(), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].left, 0);
     EXPECT_EQ(boxes[0].top, 57);
