@@ -85,33 +85,50 @@ set(BUM_CONFORMANCE_SOURCES
   tests/conformance/conformance.cpp
 )
 
-# The front ends of the stand-in PC: options, key scripts, frames, headless;
+# The front ends of the stand-in PC: the shared session, options and key
+# scripts at the top of host/, captures and the inspector in their folders;
 # the window's sources when SDL2 is there.
 set(BUM_HOST_SOURCES
   host/options.cpp
   host/key_names.cpp
   host/key_script.cpp
-  host/frame_png.cpp
-  host/frame_recorder.cpp
-  host/frame_gif.cpp
-  host/key_recorder.cpp
-  host/bitmap_font.cpp
-  host/machine_panel.cpp
-  host/headless.cpp
   host/held_keys.cpp
   host/folders.cpp
-  host/overlay.cpp
   host/pause.cpp
   host/pointer_holes.cpp
   host/program_image.cpp
   host/session.cpp
+  host/headless.cpp
+  host/window/overlay.cpp
+  host/capture/frame_png.cpp
+  host/capture/frame_recorder.cpp
+  host/capture/frame_gif.cpp
+  host/capture/key_recorder.cpp
+  host/inspector/bitmap_font.cpp
+  host/inspector/inspector.cpp
 )
 set(BUM_HOST_WINDOW_SOURCES
-  host/window.cpp
-  host/window_scale.cpp
-  host/window_x11.cpp
-  host/machine_panel_window.cpp
-  host/sdl_keys.cpp
+  host/window/window.cpp
+  host/window/window_scale.cpp
+  host/window/window_x11.cpp
+  host/window/sdl_keys.cpp
+  host/inspector/inspector_window.cpp
+)
+
+# The web front end: the stand-in in a browser tab, with the key scripts and
+# held keys it shares with the others.
+set(BUM_HOST_WEB_SOURCES
+  host/web/web_main.cpp
+  host/web/web_session.cpp
+  host/web/web_front_end.cpp
+  host/web/page.cpp
+  host/web/web_keys.cpp
+  host/web/web_pointer.cpp
+  host/pointer_holes.cpp
+  host/key_names.cpp
+  host/key_script.cpp
+  host/held_keys.cpp
+  host/capture/key_recorder.cpp
 )
 
 # The headers a program written on the library includes, installed under

@@ -1,6 +1,7 @@
-// A front end is the stand-in PC's monitor and keyboard: the window, or the
-// headless output. Each is this small table of functions; the run drives
-// whichever was chosen through it and nothing else.
+// A front end is the stand-in PC's monitor and keyboard: the window, the
+// headless output or the browser tab. Each is this small table of
+// functions; the run drives whichever was chosen through it and nothing
+// else.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,11 @@ struct HostFrontEnd {
     void (*close)();
 };
 
-extern const HostFrontEnd host_headless_front_end;
+// Every front end, each built where its machine has what it needs.
+extern const HostFrontEnd host_headless_front_end;  // host/headless.cpp
 #if BUM_HAS_WINDOW
-extern const HostFrontEnd host_window_front_end;
+extern const HostFrontEnd host_window_front_end;    // host/window/
+#endif
+#ifdef __EMSCRIPTEN__
+extern const HostFrontEnd host_web_front_end;       // host/web/
 #endif

@@ -1,5 +1,6 @@
 #include "host/held_keys.h"
 
+#include "host/capture/key_recorder.h"
 #include "platform/machine.h"
 
 namespace {

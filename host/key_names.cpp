@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include "host/key_recorder.h"
-#include "platform/machine.h"
 
 namespace {
 
@@ -76,13 +74,6 @@ int host_key_bytes(HostKey key, bool down, uint8_t out[2]) {
     if (key.grey) out[n++] = HOST_SCAN_PREFIX;
     out[n++] = down ? key.code : uint8_t(key.code | HOST_SCAN_BREAK);
     return n;
-}
-
-void host_key_send(HostKey key, bool down, uint64_t at_us) {
-    at_us = host_key_record(key, down, at_us);
-    uint8_t bytes[2];
-    int n = host_key_bytes(key, down, bytes);
-    for (int i = 0; i < n; ++i) pc_kbd_send(at_us, bytes[i]);
 }
 
 void host_key_names_each(void (*emit)(const char* name, void* context), void* context) {

@@ -25,10 +25,5 @@ const char* host_key_name(HostKey key);
 // E0h first for a grey key. Returns how many bytes were stored (1 or 2).
 int host_key_bytes(HostKey key, bool down, uint8_t out[2]);
 
-// Sends the key's make or break bytes down the keyboard wire at machine time
-// at_us (while keys are recorded, at the next whole millisecond: see
-// host/key_recorder.h).
-void host_key_send(HostKey key, bool down, uint64_t at_us);
-
 // The names, in table order, for the help text: calls emit once per name.
 void host_key_names_each(void (*emit)(const char* name, void* context), void* context);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "host/capture/key_recorder.h"
+
 namespace {
 
 enum class Action { down, up, tap, bad };

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "host/folders.h"
-#include "host/frame_recorder.h"
+#include "host/capture/frame_recorder.h"
 #include "host/front_end.h"
 #include "host/held_keys.h"
-#include "host/key_recorder.h"
+#include "host/capture/key_recorder.h"
 #include "host/key_script.h"
 #include "host/options.h"
 #include "host/pause.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/capture/key_recorder.h"
 #include "host/key_names.h"
 #include "tests/host/key_wire_fixture.h"
 

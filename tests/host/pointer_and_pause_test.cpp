@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/held_keys.h"
-#include "host/overlay.h"
+#include "host/window/overlay.h"
 #include "host/pause.h"
 #include "host/pointer_holes.h"
 #include "platform/machine.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/machine_panel.h"
+#include "host/inspector/inspector.h"
 #include "platform/machine.h"
 #include "tests/host/png_read.h"
 #include "tests/host/run_program.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/window_scale.h"
+#include "host/window/window_scale.h"
 #include "platform/machine.h"
 
 namespace {

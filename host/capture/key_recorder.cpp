@@ -1,7 +1,9 @@
-#include "host/key_recorder.h"
+#include "host/capture/key_recorder.h"
 
 #include <cinttypes>
 #include <cstdio>
+
+#include "platform/machine.h"
 
 namespace {
 
@@ -46,6 +48,13 @@ uint64_t host_key_record(HostKey key, bool down, uint64_t at_us) {
     // Flushed at once: a run that is killed keeps what was played.
     if (n < 0 || std::fflush(s_keys.file) != 0) s_keys.failed = true;
     return ms * 1000;
+}
+
+void host_key_send(HostKey key, bool down, uint64_t at_us) {
+    at_us = host_key_record(key, down, at_us);
+    uint8_t bytes[2];
+    int n = host_key_bytes(key, down, bytes);
+    for (int i = 0; i < n; ++i) pc_kbd_send(at_us, bytes[i]);
 }
 
 bool host_key_record_close(uint64_t end_us, std::string* error) {

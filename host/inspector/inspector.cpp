@@ -1,4 +1,4 @@
-#include "host/machine_panel.h"
+#include "host/inspector/inspector.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/bitmap_font.h"
+#include "host/inspector/bitmap_font.h"
 #include "platform/machine.h"
 
 namespace {

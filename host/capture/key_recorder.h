@@ -20,6 +20,10 @@
 bool host_key_record_open(const std::string& path, const char* program, const std::string& replay_options,
                           int64_t epoch, std::string* error);
 
+// Sends the key's make or break bytes down the keyboard wire at machine time
+// at_us; while keys are recorded, at the next whole millisecond, as written.
+void host_key_send(HostKey key, bool down, uint64_t at_us);
+
 // Writes one key event and returns the machine time to send it at: at_us
 // itself when nothing is recorded.
 uint64_t host_key_record(HostKey key, bool down, uint64_t at_us);

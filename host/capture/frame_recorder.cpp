@@ -1,4 +1,4 @@
-#include "host/frame_recorder.h"
+#include "host/capture/frame_recorder.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "host/frame_gif.h"
-#include "host/frame_png.h"
+#include "host/capture/frame_gif.h"
+#include "host/capture/frame_png.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "host/machine_panel_window.h"
+#include "host/inspector/inspector_window.h"
 
 #include <algorithm>
 
-#include "host/machine_panel.h"
+#include "host/inspector/inspector.h"
 
 int host_inspector_view_factor(int window_h) { return std::max(1, window_h / HOST_INSPECT_H); }
 

@@ -1,4 +1,4 @@
-#include "host/bitmap_font.h"
+#include "host/inspector/bitmap_font.h"
 
 namespace {
 

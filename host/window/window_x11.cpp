@@ -1,4 +1,4 @@
-#include "host/window_x11.h"
+#include "host/window/window_x11.h"
 
 #include <dlfcn.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/bitmap_font.h"
-#include "host/machine_panel.h"
+#include "host/inspector/bitmap_font.h"
+#include "host/inspector/inspector.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/frame_png.h"
+#include "host/capture/frame_png.h"
 
 #include <png.h>
 

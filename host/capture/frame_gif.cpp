@@ -1,4 +1,4 @@
-#include "host/frame_gif.h"
+#include "host/capture/frame_gif.h"
 
 #include <fcntl.h>
 #include <gif_lib.h>

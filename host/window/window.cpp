@@ -19,15 +19,15 @@
 
 #include "host/front_end.h"
 #include "host/held_keys.h"
-#include "host/machine_panel.h"
-#include "host/machine_panel_window.h"
-#include "host/overlay.h"
+#include "host/inspector/inspector.h"
+#include "host/inspector/inspector_window.h"
+#include "host/window/overlay.h"
 #include "host/pause.h"
 #include "host/pointer_holes.h"
-#include "host/sdl_keys.h"
+#include "host/window/sdl_keys.h"
 #include "host/session.h"
-#include "host/window_scale.h"
-#include "host/window_x11.h"
+#include "host/window/window_scale.h"
+#include "host/window/window_x11.h"
 
 namespace {
 

@@ -1,0 +1,178 @@
+// The web front end: the stand-in PC in a browser tab. The machine runs on
+// its virtual clock and this front end paces it: at each vertical retrace it
+// sleeps (the tab's event loop runs meanwhile) until the wall clock reaches
+// the machine's time. A tab that falls further behind than a few refreshes
+// (hidden, or starved) moves its time origin instead of racing to catch up,
+// so the program's clock stands still while nobody can see it. An unpaced
+// run (a test's) lets the tab in now and then and keeps frames at chosen
+// machine times.
+//
+// Keys travel as set 1 scan codes at the machine time of the retrace the
+// tab's event came in at; a held key repeats as the browser repeats it, and
+// losing the focus or the page going out of sight releases every held key.
+// The page keeps F (full screen) and F12 (letter keypad on or off).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "host/front_end.h"
+#include "host/held_keys.h"
+#include "host/web/page.h"
+#include "host/web/web_keys.h"
+#include "host/web/web_pointer.h"
+#include "platform/machine.h"
+
+namespace {
+
+// Behind the wall by more than this, the tab stops trying to catch up.
+constexpr double MOST_LAG_MS = 4 * PC_FRAME_NS / 1e6;
+// An unpaced run lets the tab's event loop in this often (in refreshes).
+constexpr uint64_t UNPACED_YIELD_EVERY = 64;
+
+struct Web {
+    bool paced = true;
+    std::vector<uint64_t> frame_at_us;  // ascending
+    bool keypad_letters = true;
+    double origin_ms = 0;           // wall time of machine time 0
+    double last_refresh_ms = -1;    // wall time the last paced retrace went on at
+    double awake_since_ms = 0;      // the end of the last sleep
+    size_t next_keep = 0;           // next of frame_at_us
+    uint64_t refreshes = 0;
+    uint32_t shown[PC_FRAME_MAX_PIXELS];  // the picture on the canvas, 0x00RRGGBB
+    uint32_t rgba[PC_FRAME_MAX_PIXELS];
+    int shown_w = 0, shown_h = 0;
+    bool drawn = false;
+};
+
+Web s_web;
+
+uint32_t to_rgba(uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+}
+
+void keep_frames(const PcFrame* frame) {
+    const std::vector<uint64_t>& at = s_web.frame_at_us;
+    if (s_web.next_keep >= at.size() || at[s_web.next_keep] > frame->time_us) return;
+    web_page_keep_frame(frame->number, frame->time_us, frame->pixels, frame->width, frame->height);
+    // Every chosen time this refresh reaches is served by it.
+    while (s_web.next_keep < at.size() && at[s_web.next_keep] <= frame->time_us) ++s_web.next_keep;
+}
+
+// The canvas takes the picture's own size (320 x 200, or 640 x 400 for the
+// text screen); the page shows either at 4:3. Most refreshes show what the
+// last one did: the canvas is drawn on a change.
+void draw(const uint32_t* pixels, int width, int height) {
+    size_t n = size_t(width) * size_t(height);
+    if (n > size_t(PC_FRAME_MAX_PIXELS)) return;
+    if (s_web.drawn && width == s_web.shown_w && height == s_web.shown_h &&
+        std::memcmp(s_web.shown, pixels, n * sizeof pixels[0]) == 0) {
+        return;
+    }
+    std::memcpy(s_web.shown, pixels, n * sizeof pixels[0]);
+    s_web.shown_w = width;
+    s_web.shown_h = height;
+    for (size_t i = 0; i < n; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
+    web_page_draw(s_web.rgba, width, height);
+    s_web.drawn = true;
+}
+
+void pace(uint64_t time_us) {
+    double now = emscripten_get_now();
+    double busy_ms = now - s_web.awake_since_ms;
+    double due = s_web.origin_ms + double(time_us) / 1000.0;
+    if (now > due + MOST_LAG_MS) {
+        s_web.origin_ms = now - double(time_us) / 1000.0;
+        due = now;
+    }
+    if (due >= now + 1.0) emscripten_sleep(unsigned(due - now));
+    double woke = emscripten_get_now();
+    if (s_web.last_refresh_ms >= 0) web_page_refresh_times(woke - s_web.last_refresh_ms, busy_ms);
+    s_web.awake_since_ms = woke;
+    s_web.last_refresh_ms = woke;
+}
+
+EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
+    if (std::strcmp(e->code, "F12") == 0) {
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) s_web.keypad_letters = !s_web.keypad_letters;
+        return true;
+    }
+    int position = host_web_key_position(e->code);
+    HostKey key;
+    if (type == EMSCRIPTEN_EVENT_KEYUP) {
+        host_held_up(position, pc_clock_us());
+    } else if (host_held_key(position, &key) || host_web_key(position, s_web.keypad_letters, &key)) {
+        host_held_down(position, key, pc_clock_us());
+    } else {
+        return false;
+    }
+    // The browser's own shortcuts (with Ctrl, Alt or the system key) keep working.
+    return !(e->ctrlKey || e->altKey || e->metaKey);
+}
+
+EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
+    host_held_up_all(pc_clock_us());
+    return false;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) host_held_up_all(pc_clock_us());
+    return false;
+}
+
+void listen() {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, true, on_key);
+    emscripten_set_keyup_callback(window, nullptr, true, on_key);
+    emscripten_set_blur_callback(window, nullptr, true, on_blur);
+    emscripten_set_visibilitychange_callback(nullptr, true, on_visibility);
+    web_pointer_listen("#screen");
+}
+
+// A headless run is the unpaced one: no keys but the script's, and the
+// machine runs as fast as the tab lets it. The clock starts here.
+bool web_open(const HostOptions& options, const char*, std::string*) {
+    s_web.paced = !options.headless;
+    s_web.frame_at_us = options.frame_at_us;
+    std::sort(s_web.frame_at_us.begin(), s_web.frame_at_us.end());
+    s_web.keypad_letters = options.keypad_letters;
+    if (s_web.paced) listen();
+    s_web.origin_ms = emscripten_get_now();
+    return true;
+}
+
+bool web_wants_frame(uint64_t, uint64_t) { return true; }
+
+void web_present(const PcFrame* frame) {
+    keep_frames(frame);
+    draw(frame->pixels, frame->width, frame->height);
+}
+
+void web_pump(uint64_t time_us) {
+    ++s_web.refreshes;
+    if (s_web.paced) {
+        pace(time_us);
+    } else if (s_web.refreshes % UNPACED_YIELD_EVERY == 0) {
+        emscripten_sleep(0);
+    }
+}
+
+// What the program wrote after the last refresh (the text screen it ends
+// on) stays on the canvas; the page itself offers the next run.
+bool web_at_end(const PcFrame* last) {
+    draw(last->pixels, last->width, last->height);
+    return false;
+}
+
+void web_close() {
+    emscripten_html5_remove_all_event_listeners();
+    host_held_reset();
+}
+
+}  // namespace
+
+const HostFrontEnd host_web_front_end = {
+    web_open, web_wants_frame, web_present, web_pump, nullptr, web_at_end, web_close,
+};
