@@ -38,7 +38,7 @@ function(bum_dos_program target name)
                         LINK_DEPENDS ${bum_dos_dir}/com.ld)
 endfunction()
 
-bum_dos_program(bumtor_dos BUMTOR host/dos/bumtor_main.cpp)
+bum_dos_program(bumtor_dos BUMTOR game/program/dos_main.cpp)
 target_link_libraries(bumtor_dos PRIVATE bumgame bumlib platform)
 
 bum_dos_program(conform_dos CONFORM ${BUM_CONFORMANCE_SOURCES} tests/conformance/dos_main.cpp)
@@ -49,7 +49,7 @@ bum_dos_program(dos_state DOSSTATE host/dos/dos_state.cpp)
 target_link_libraries(dos_state PRIVATE platform)
 
 # The frame rate the game holds, for finding the slowest machine it needs.
-bum_dos_program(frame_rate FRAMES host/dos/frame_rate.cpp)
+bum_dos_program(frame_rate FRAMES game/program/dos_frame_rate.cpp)
 target_link_libraries(frame_rate PRIVATE bumgame bumlib platform)
 
 # Every way out of a program, for the check that DOS gets its state back.

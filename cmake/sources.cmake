@@ -78,6 +78,17 @@ set(BUM_GAME_SOURCES
   game/lifecycle.cpp
 )
 
+# The game's own program on the stand-in and in the browser: its mains and
+# its pointer map of the holes. (The DOS programs are in cmake/dos.cmake.)
+set(BUM_GAME_PROGRAM_SOURCES
+  game/program/bumtor_main.cpp
+  game/program/pointer_map.cpp
+)
+set(BUM_GAME_WEB_SOURCES
+  game/program/web_main.cpp
+  game/program/pointer_map.cpp
+)
+
 # The conformance run: the library's operations on fixed inputs and the
 # machine state they leave, the same on every machine (main() is the
 # machine's own).
@@ -95,7 +106,7 @@ set(BUM_HOST_SOURCES
   host/held_keys.cpp
   host/folders.cpp
   host/pause.cpp
-  host/pointer_holes.cpp
+  host/pointer_keys.cpp
   host/program_image.cpp
   host/session.cpp
   host/headless.cpp
@@ -118,13 +129,12 @@ set(BUM_HOST_WINDOW_SOURCES
 # The web front end: the stand-in in a browser tab, with the key scripts and
 # held keys it shares with the others.
 set(BUM_HOST_WEB_SOURCES
-  host/web/web_main.cpp
   host/web/web_session.cpp
   host/web/web_front_end.cpp
   host/web/page.cpp
   host/web/web_keys.cpp
   host/web/web_pointer.cpp
-  host/pointer_holes.cpp
+  host/pointer_keys.cpp
   host/key_names.cpp
   host/key_script.cpp
   host/held_keys.cpp

@@ -54,6 +54,8 @@ int16_t strike_ticks;
 int16_t colour_ticks;
 
 uint8_t hole_key(int hole) { return hole_layout[hole].key; }
+int16_t hole_x(int hole) { return hole_layout[hole].x; }
+int16_t hole_y(int hole) { return hole_layout[hole].y; }
 
 void holes_reset() {
     for (int i = 0; i < HOLE_COUNT; ++i) {

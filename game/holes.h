@@ -34,6 +34,9 @@ extern int16_t colour_ticks;   // frames since the last colour rotation, 0-2
 
 // The scan code of the keypad key that strikes hole (0-8).
 uint8_t hole_key(int hole);
+// The top-left corner of hole's front picture, where holes_reset puts it.
+int16_t hole_x(int hole);
+int16_t hole_y(int hole);
 
 // Holes, strike and cycling back to their start values.
 void holes_reset();

@@ -1,6 +1,7 @@
-// What the web front end asks of its page (host/web/index.html and the
-// module's own persistence code, host/web/persist.js): the canvas, the
-// settings of the run, the frame clock's figures and the end of a game.
+// What the web front end asks of its page (the program's own: the game's is
+// game/program/web/index.html, with the module's persistence code beside
+// it): the canvas, the settings of the run, the frame clock's figures and
+// the end of a run.
 #pragma once
 
 #include <cstdint>

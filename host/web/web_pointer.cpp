@@ -3,7 +3,7 @@
 #include <emscripten/html5.h>
 
 #include "host/held_keys.h"
-#include "host/pointer_holes.h"
+#include "host/pointer_keys.h"
 #include "platform/machine.h"
 
 namespace {
@@ -21,19 +21,19 @@ struct Pointers {
 
 Pointers s_ptr;
 
-// The hole's key under a point of the canvas, in its CSS pixels.
-bool hole_key_at(long x, long y, HostKey* out) {
+// The key the pointer map names under a point of the canvas, in its CSS pixels.
+bool key_at(long x, long y, HostKey* out) {
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(s_ptr.canvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 ||
         h < 1) {
         return false;
     }
-    return host_pointer_hole_key(int(double(x) * PC_SCREEN_W / w), int(double(y) * PC_SCREEN_H / h), out);
+    return host_pointer_key(int(double(x) * PC_SCREEN_W / w), int(double(y) * PC_SCREEN_H / h), out);
 }
 
 EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* e, void*) {
     HostKey key;
-    if (e->button != 0 || !hole_key_at(e->targetX, e->targetY, &key)) return false;
+    if (e->button != 0 || !key_at(e->targetX, e->targetY, &key)) return false;
     host_held_down(kMousePosition, key, pc_clock_us());
     return true;
 }
@@ -63,7 +63,7 @@ EM_BOOL on_touch_start(int, const EmscriptenTouchEvent* e, void*) {
         HostKey key;
         int slot = free_finger_slot();
         if (!p.isChanged || finger_slot(p.identifier) >= 0 || slot < 0 ||
-            !hole_key_at(p.targetX, p.targetY, &key)) {
+            !key_at(p.targetX, p.targetY, &key)) {
             continue;
         }
         s_ptr.finger_down[slot] = true;

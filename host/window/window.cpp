@@ -7,8 +7,9 @@
 // '.' steps the machine one refresh). Every other key travels as its set 1 make and break
 // bytes at the machine time of the pump that found it; a held key repeats as
 // typematic makes. Losing the focus or being minimised pauses (which
-// releases every held key). A click or touch on a hole holds its key while
-// the button or finger is down.
+// releases every held key). A click or touch on a point the program's
+// pointer map names (host/pointer_keys.h) holds that key while the button or
+// finger is down.
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,7 +24,7 @@
 #include "host/inspector/inspector_window.h"
 #include "host/window/overlay.h"
 #include "host/pause.h"
-#include "host/pointer_holes.h"
+#include "host/pointer_keys.h"
 #include "host/window/sdl_keys.h"
 #include "host/session.h"
 #include "host/window/window_scale.h"
@@ -331,7 +332,7 @@ void key_down(const SDL_KeyboardEvent& k, uint64_t time_us) {
     host_held_down(position, key, time_us);
 }
 
-// A pointer at window point (x, y) goes down on the hole under it, if any.
+// A pointer at window point (x, y) holds the key the pointer map names there, if any.
 void pointer_down(int position, int x, int y, uint64_t time_us) {
     if (s_win.ended || host_paused() || s_win.frame_w != PC_SCREEN_W) return;
     int w = 0, h = 0;
@@ -340,7 +341,7 @@ void pointer_down(int position, int x, int y, uint64_t time_us) {
     if (r.w <= 0 || r.h <= 0 || x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) return;
     HostKey key;
     int px = (x - r.x) * PC_SCREEN_W / r.w, py = (y - r.y) * PC_SCREEN_H / r.h;
-    if (host_pointer_hole_key(px, py, &key)) host_held_down(position, key, time_us);
+    if (host_pointer_key(px, py, &key)) host_held_down(position, key, time_us);
 }
 
 int finger_position(SDL_FingerID id) {
