@@ -11,7 +11,7 @@ struct NamedKey {
 };
 
 // Scan-code set 1 make codes, US layout.
-constexpr NamedKey kKeys[] = {
+constexpr NamedKey KEYS[] = {
     {"Esc", {0x01, false}},       {"1", {0x02, false}},         {"2", {0x03, false}},
     {"3", {0x04, false}},         {"4", {0x05, false}},         {"5", {0x06, false}},
     {"6", {0x07, false}},         {"7", {0x08, false}},         {"8", {0x09, false}},
@@ -53,7 +53,7 @@ constexpr NamedKey kKeys[] = {
 }  // namespace
 
 bool host_key_by_name(const char* name, HostKey* out) {
-    for (const NamedKey& k : kKeys) {
+    for (const NamedKey& k : KEYS) {
         if (strcasecmp(k.name, name) == 0) {
             *out = k.key;
             return true;
@@ -63,7 +63,7 @@ bool host_key_by_name(const char* name, HostKey* out) {
 }
 
 const char* host_key_name(HostKey key) {
-    for (const NamedKey& k : kKeys) {
+    for (const NamedKey& k : KEYS) {
         if (k.key.code == key.code && k.key.grey == key.grey) return k.name;
     }
     return nullptr;
@@ -77,5 +77,5 @@ int host_key_bytes(HostKey key, bool down, uint8_t out[2]) {
 }
 
 void host_key_names_each(void (*emit)(const char* name, void* context), void* context) {
-    for (const NamedKey& k : kKeys) emit(k.name, context);
+    for (const NamedKey& k : KEYS) emit(k.name, context);
 }

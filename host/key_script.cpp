@@ -21,14 +21,14 @@ struct ActionName {
     Action action;
 };
 
-constexpr ActionName kActions[] = {
+constexpr ActionName ACTIONS[] = {
     {"down", Action::down},
     {"up", Action::up},
     {"tap", Action::tap},
 };
 
 Action action_by_name(std::string_view word) {
-    for (const ActionName& a : kActions) {
+    for (const ActionName& a : ACTIONS) {
         if (word == a.name) return a.action;
     }
     return Action::bad;
@@ -37,14 +37,14 @@ Action action_by_name(std::string_view word) {
 // Milliseconds as plain decimal digits; the limit keeps the microsecond
 // sum of a tap far from overflow.
 bool parse_ms(std::string_view word, uint64_t* ms) {
-    constexpr uint64_t kMaxMs = 1000ull * 1000 * 1000 * 1000;
+    constexpr uint64_t MAX_MS = 1000ull * 1000 * 1000 * 1000;
     if (word.empty() || word.size() > 13) return false;
     uint64_t v = 0;
     for (char c : word) {
         if (c < '0' || c > '9') return false;
         v = v * 10 + uint64_t(c - '0');
     }
-    if (v > kMaxMs) return false;
+    if (v > MAX_MS) return false;
     *ms = v;
     return true;
 }

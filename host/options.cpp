@@ -52,17 +52,17 @@ bool set_frame_every(HostOptions* o, const char* v) {
 
 // MS, or FROM-TO for a stretch of refreshes.
 bool set_frame_at(HostOptions* o, const char* v) {
-    constexpr uint64_t kMaxMs = 1000000000000ull;
+    constexpr uint64_t MAX_MS = 1000000000000ull;
     std::string text = v;
     size_t dash = text.find('-');
     uint64_t ms = 0, to_ms = 0;
     if (dash == std::string::npos) {
-        if (!parse_whole(v, 0, kMaxMs, &ms)) return false;
+        if (!parse_whole(v, 0, MAX_MS, &ms)) return false;
         o->frame_at_us.push_back(ms * 1000);
         return true;
     }
-    if (!parse_whole(text.substr(0, dash).c_str(), 0, kMaxMs, &ms) ||
-        !parse_whole(text.substr(dash + 1).c_str(), ms, kMaxMs, &to_ms)) {
+    if (!parse_whole(text.substr(0, dash).c_str(), 0, MAX_MS, &ms) ||
+        !parse_whole(text.substr(dash + 1).c_str(), ms, MAX_MS, &to_ms)) {
         return false;
     }
     o->frame_ranges.push_back({ms * 1000, to_ms * 1000});
@@ -151,7 +151,7 @@ struct OptionSpec {
     const char* help[3];     // lines of the help text; unused ones null
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionSpec OPTIONS[] = {
     {"--headless", nullptr, nullptr, set_headless,
      {"no window; virtual clock: runs flat out, the same", "every time"}},
     {"--keys", "FILE", "a file name", set_keys,
@@ -195,7 +195,7 @@ constexpr OptionSpec kOptions[] = {
 };
 
 const OptionSpec* find_option(const std::string& name) {
-    for (const OptionSpec& s : kOptions) {
+    for (const OptionSpec& s : OPTIONS) {
         if (name == s.name) return &s;
     }
     return nullptr;
@@ -267,12 +267,12 @@ HostParse host_options_parse(int argc, const char* const* argv, HostOptions* out
 
 std::string host_options_help(const char* program) {
     std::string text = std::string("Usage: ") + program + " [options]\n\nOptions:\n";
-    constexpr size_t kColumn = 23;
-    for (const OptionSpec& s : kOptions) {
+    constexpr size_t COLUMN = 23;
+    for (const OptionSpec& s : OPTIONS) {
         std::string left = std::string("  ") + s.name + (s.value_name ? std::string(" ") + s.value_name : "");
-        left.resize(std::max(left.size() + 1, kColumn), ' ');
+        left.resize(std::max(left.size() + 1, COLUMN), ' ');
         text += left + s.help[0] + "\n";
-        for (int i = 1; i < 3 && s.help[i]; ++i) text += std::string(kColumn, ' ') + s.help[i] + "\n";
+        for (int i = 1; i < 3 && s.help[i]; ++i) text += std::string(COLUMN, ' ') + s.help[i] + "\n";
     }
     text += "  --help               this text\n\n";
     text += "A tap holds its key for " + std::to_string(HOST_TAP_MS) + " ms. Key names (any case):\n ";

@@ -26,8 +26,8 @@
 namespace {
 
 // A program asked to end by the host has this long (wall clock) to do so.
-constexpr std::chrono::seconds kQuitGrace{3};
-constexpr HostKey kEsc = {0x01, false};
+constexpr std::chrono::seconds QUIT_GRACE{3};
+constexpr HostKey ESC = {0x01, false};
 
 struct Session {
     const char* program = "";
@@ -98,7 +98,7 @@ void run_present(const PcFrame* frame) {
 
 void check_quit(uint64_t time_us) {
     if (s_signal) host_quit(time_us);
-    if (s_run.quit_asked && std::chrono::steady_clock::now() - s_run.quit_asked_at >= kQuitGrace) {
+    if (s_run.quit_asked && std::chrono::steady_clock::now() - s_run.quit_asked_at >= QUIT_GRACE) {
         force_exit(0);
     }
 }
@@ -170,7 +170,7 @@ void run_on_exit(int) {
     if (!outputs_ok) std::exit(HOST_EXIT_OUTPUT);
 }
 
-const PcHostHooks kHooks = {
+const PcHostHooks HOOKS = {
     run_wants_frame, run_present, run_pump, run_on_exit, run_console_write, nullptr,
 };
 
@@ -252,7 +252,7 @@ bool set_up_folders(std::string* error) {
     if (s_run.options.heap_given) config.far_heap_bytes = s_run.options.heap_kb * 1024;
     config.dos_dir = s_run.dos_dir.empty() ? nullptr : s_run.dos_dir.c_str();
     config.data_dir = s_run.data_dir.empty() ? nullptr : s_run.data_dir.c_str();
-    pc_set_host(&kHooks);
+    pc_set_host(&HOOKS);
     pc_power_on(config);
     if (s_run.runs == 1) host_key_script_send(s_run.keys);
     s_run.entry();
@@ -270,7 +270,7 @@ void host_quit(uint64_t time_us) {
     s_run.quit_asked = true;
     s_run.quit_asked_at = std::chrono::steady_clock::now();
     host_pause_set(false, time_us);
-    host_key_send(kEsc, true, time_us);
+    host_key_send(ESC, true, time_us);
 }
 
 bool host_quit_asked() { return s_run.quit_asked || s_signal; }

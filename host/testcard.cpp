@@ -10,30 +10,30 @@
 // pixels each. Page 1: colour (y / 12) * 16 + x / 20 in blocks of 20 x 12
 // (all 256 colours in rows 0-191, black below) under white (15) grid lines
 // on every column x % 20 == 0 and row y % 12 == 0, and on column 319 and
-// row 199. Each page stays up for kFlipFrames refreshes. The DAC level runs
-// through kFade: each entry is the mode's default scaled by level / 32.
+// row 199. Each page stays up for FLIP_FRAMES refreshes. The DAC level runs
+// through FADE: each entry is the mode's default scaled by level / 32.
 #include "host/session.h"
 #include "platform/pc.h"
 
 namespace {
 
-constexpr uint16_t kSeqIndex = 0x3C4;
-constexpr uint16_t kCrtcIndex = 0x3D4;
-constexpr uint16_t kInputStatus1 = 0x3DA;
-constexpr uint16_t kDacReadIndex = 0x3C7;
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
-constexpr uint8_t kRetraceBits = 0x09;  // vertical retrace and display blanked
+constexpr uint16_t SEQ_INDEX = 0x3C4;
+constexpr uint16_t CRTC_INDEX = 0x3D4;
+constexpr uint16_t INPUT_STATUS1 = 0x3DA;
+constexpr uint16_t DAC_READ_INDEX = 0x3C7;
+constexpr uint16_t DAC_WRITE_INDEX = 0x3C8;
+constexpr uint16_t DAC_DATA = 0x3C9;
+constexpr uint8_t RETRACE_BITS = 0x09;  // vertical retrace and display blanked
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
-constexpr uint16_t kRowBytes = 80;
-constexpr uint16_t kPageBytes = kRowBytes * kHeight;
-constexpr int kFlipFrames = 70;
-constexpr int kFullLevel = 32;
-constexpr uint8_t kEscScanCode = 0x01;
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 200;
+constexpr uint16_t ROW_BYTES = 80;
+constexpr uint16_t PAGE_BYTES = ROW_BYTES * HEIGHT;
+constexpr int FLIP_FRAMES = 70;
+constexpr int FULL_LEVEL = 32;
+constexpr uint8_t ESC_SCAN_CODE = 0x01;
 
-constexpr uint8_t kBars[8] = {15, 14, 11, 10, 13, 12, 9, 0};
+constexpr uint8_t BARS[8] = {15, 14, 11, 10, 13, 12, 9, 0};
 
 // The fade, one step per refresh: hold, out to black, back in.
 struct FadeRun {
@@ -41,18 +41,18 @@ struct FadeRun {
     int from;
     int step;
 };
-constexpr FadeRun kFade[] = {
-    {140, kFullLevel, 0},
-    {kFullLevel + 1, kFullLevel, -1},
-    {kFullLevel + 1, 0, +1},
+constexpr FadeRun FADE[] = {
+    {140, FULL_LEVEL, 0},
+    {FULL_LEVEL + 1, FULL_LEVEL, -1},
+    {FULL_LEVEL + 1, 0, +1},
 };
 
 uint8_t bars_colour(int x, int y) {
-    return y < 150 ? kBars[x / 40] : uint8_t(16 + x / 20);
+    return y < 150 ? BARS[x / 40] : uint8_t(16 + x / 20);
 }
 
 uint8_t grid_colour(int x, int y) {
-    if (x % 20 == 0 || y % 12 == 0 || x == kWidth - 1 || y == kHeight - 1) return 15;
+    if (x % 20 == 0 || y % 12 == 0 || x == WIDTH - 1 || y == HEIGHT - 1) return 15;
     return y < 192 ? uint8_t((y / 12) * 16 + x / 20) : 0;
 }
 
@@ -65,18 +65,18 @@ void bios_set_mode(uint8_t mode) {
 // Chain-4 and odd/even off, doubleword and word addressing off: every
 // plane byte is reachable and the display reads the planes as stored.
 void unchain() {
-    pc_out16(kSeqIndex, 0x0604);
-    pc_out16(kCrtcIndex, 0x0014);
-    pc_out16(kCrtcIndex, 0xE317);
+    pc_out16(SEQ_INDEX, 0x0604);
+    pc_out16(CRTC_INDEX, 0x0014);
+    pc_out16(CRTC_INDEX, 0xE317);
 }
 
 // Plane by plane, so that the Map Mask changes four times, not per pixel.
 void draw_page(uint16_t base, uint8_t (*colour)(int, int)) {
     for (int plane = 0; plane < 4; ++plane) {
-        pc_out16(kSeqIndex, uint16_t((1 << plane) << 8 | 0x02));
-        for (int y = 0; y < kHeight; ++y) {
-            for (int col = 0; col < kRowBytes; ++col) {
-                uint16_t off = uint16_t(base + y * kRowBytes + col);
+        pc_out16(SEQ_INDEX, uint16_t((1 << plane) << 8 | 0x02));
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int col = 0; col < ROW_BYTES; ++col) {
+                uint16_t off = uint16_t(base + y * ROW_BYTES + col);
                 pc_poke8({PC_VGA_SEGMENT, off}, colour(col * 4 + plane, y));
             }
         }
@@ -87,31 +87,31 @@ void draw_page(uint16_t base, uint8_t (*colour)(int, int)) {
 // the display to take the address over), never returning inside the one
 // that was under way.
 void show_page(uint16_t start) {
-    pc_out16(kCrtcIndex, uint16_t((start & 0xFF) << 8 | 0x0D));
-    pc_out16(kCrtcIndex, uint16_t((start & 0xFF00) | 0x0C));
-    while ((pc_in8(kInputStatus1) & kRetraceBits) == kRetraceBits) {}
-    while ((pc_in8(kInputStatus1) & kRetraceBits) != kRetraceBits) {}
+    pc_out16(CRTC_INDEX, uint16_t((start & 0xFF) << 8 | 0x0D));
+    pc_out16(CRTC_INDEX, uint16_t((start & 0xFF00) | 0x0C));
+    while ((pc_in8(INPUT_STATUS1) & RETRACE_BITS) == RETRACE_BITS) {}
+    while ((pc_in8(INPUT_STATUS1) & RETRACE_BITS) != RETRACE_BITS) {}
 }
 
 void read_dac(uint8_t palette[768]) {
-    pc_out8(kDacReadIndex, 0);
-    for (int i = 0; i < 768; ++i) palette[i] = pc_in8(kDacData);
+    pc_out8(DAC_READ_INDEX, 0);
+    for (int i = 0; i < 768; ++i) palette[i] = pc_in8(DAC_DATA);
 }
 
 void write_dac(const uint8_t palette[768], int level) {
-    pc_out8(kDacWriteIndex, 0);
-    for (int i = 0; i < 768; ++i) pc_out8(kDacData, uint8_t(palette[i] * level / kFullLevel));
+    pc_out8(DAC_WRITE_INDEX, 0);
+    for (int i = 0; i < 768; ++i) pc_out8(DAC_DATA, uint8_t(palette[i] * level / FULL_LEVEL));
 }
 
 int fade_level(long frame) {
     long period = 0;
-    for (const FadeRun& r : kFade) period += r.frames;
+    for (const FadeRun& r : FADE) period += r.frames;
     long t = frame % period;
-    for (const FadeRun& r : kFade) {
+    for (const FadeRun& r : FADE) {
         if (t < r.frames) return r.from + r.step * int(t);
         t -= r.frames;
     }
-    return kFullLevel;
+    return FULL_LEVEL;
 }
 
 // Through the BIOS keyboard buffer, which the BIOS's own handler fills.
@@ -123,7 +123,7 @@ bool esc_typed() {
         if (r.zero) return false;
         r.ax = 0x0000;  // read
         pc_int86(0x16, &r);
-        if (pc_hi(r.ax) == kEscScanCode) return true;
+        if (pc_hi(r.ax) == ESC_SCAN_CODE) return true;
     }
 }
 
@@ -133,10 +133,10 @@ void testcard_run() {
     read_dac(palette);
     unchain();
     draw_page(0, bars_colour);
-    draw_page(kPageBytes, grid_colour);
-    int level = kFullLevel;
+    draw_page(PAGE_BYTES, grid_colour);
+    int level = FULL_LEVEL;
     for (long frame = 0; !esc_typed(); ++frame) {
-        show_page(uint16_t((frame / kFlipFrames) % 2 * kPageBytes));
+        show_page(uint16_t((frame / FLIP_FRAMES) % 2 * PAGE_BYTES));
         int next = fade_level(frame);
         if (next != level) write_dac(palette, next);
         level = next;

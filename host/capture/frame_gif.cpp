@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kW = PC_SCREEN_W;
-constexpr int kH = PC_SCREEN_H;
-constexpr size_t kPixels = size_t(kW) * kH;
-constexpr uint64_t kTickUs = 10000;  // the GIF's delay unit, 1/100 s
-constexpr int kMinDelay = 2;
+constexpr int GIF_W = PC_SCREEN_W;
+constexpr int GIF_H = PC_SCREEN_H;
+constexpr size_t GIF_PIXELS = size_t(GIF_W) * GIF_H;
+constexpr uint64_t TICK_US = 10000;  // the GIF's delay unit, 1/100 s
+constexpr int MIN_DELAY = 2;
 
 struct Palette {
     uint32_t rgb[256];
@@ -68,11 +68,11 @@ bool to_indices(const Frame& f, Palette* palette, std::vector<uint8_t>* out, boo
     index_of.reserve(512);
     for (int i = 255; i >= 0; --i) index_of[palette->rgb[i]] = i;  // the lowest index wins
     std::fill(used, used + 256, false);
-    out->resize(kPixels);
+    out->resize(GIF_PIXELS);
     std::vector<size_t> missing;
     uint32_t last_rgb = ~0u;
     int last_index = -1;
-    for (size_t i = 0; i < kPixels; ++i) {
+    for (size_t i = 0; i < GIF_PIXELS; ++i) {
         uint32_t c = f.pixels[i];
         if (c != last_rgb) {
             auto it = index_of.find(c);
@@ -103,18 +103,18 @@ bool to_indices(const Frame& f, Palette* palette, std::vector<uint8_t>* out, boo
 }
 
 struct Rect {
-    int x0 = kW, y0 = kH, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
+    int x0 = GIF_W, y0 = GIF_H, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
 };
 
 Rect changed_rect(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before) {
     Rect r;
-    for (int y = 0; y < kH; ++y) {
-        const uint32_t* a = now.data() + size_t(y) * kW;
-        const uint32_t* b = before.data() + size_t(y) * kW;
-        if (std::memcmp(a, b, kW * 4) == 0) continue;
+    for (int y = 0; y < GIF_H; ++y) {
+        const uint32_t* a = now.data() + size_t(y) * GIF_W;
+        const uint32_t* b = before.data() + size_t(y) * GIF_W;
+        if (std::memcmp(a, b, GIF_W * 4) == 0) continue;
         int x = 0;
         while (a[x] == b[x]) ++x;
-        int x_last = kW - 1;
+        int x_last = GIF_W - 1;
         while (a[x_last] == b[x_last]) --x_last;
         r.x0 = std::min(r.x0, x);
         r.x1 = std::max(r.x1, x_last);
@@ -125,10 +125,10 @@ Rect changed_rect(const std::vector<uint32_t>& now, const std::vector<uint32_t>&
 }
 
 bool put_loop_forever(GifFileType* g) {
-    static const GifByteType kApp[] = "NETSCAPE2.0";
-    static const GifByteType kLoop[] = {1, 0, 0};  // sub-block 1: loop count 0, for ever
+    static const GifByteType APP[] = "NETSCAPE2.0";
+    static const GifByteType LOOP[] = {1, 0, 0};  // sub-block 1: loop count 0, for ever
     return EGifPutExtensionLeader(g, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-           EGifPutExtensionBlock(g, 11, kApp) == GIF_OK && EGifPutExtensionBlock(g, 3, kLoop) == GIF_OK &&
+           EGifPutExtensionBlock(g, 11, APP) == GIF_OK && EGifPutExtensionBlock(g, 3, LOOP) == GIF_OK &&
            EGifPutExtensionTrailer(g) == GIF_OK;
 }
 
@@ -137,9 +137,9 @@ bool start(const Palette& first) {
     ColorMapObject* map = color_map(first);
     if (!map) return false;
     EGifSetGifVersion(s_gif.file, true);
-    bool ok = EGifPutScreenDesc(s_gif.file, kW, kH, 8, 0, map) == GIF_OK && put_loop_forever(s_gif.file);
+    bool ok = EGifPutScreenDesc(s_gif.file, GIF_W, GIF_H, 8, 0, map) == GIF_OK && put_loop_forever(s_gif.file);
     GifFreeMapObject(map);
-    s_gif.canvas.assign(kPixels, 0);
+    s_gif.canvas.assign(GIF_PIXELS, 0);
     s_gif.started = true;
     return ok;
 }
@@ -154,13 +154,13 @@ bool emit(int delay) {
     if (!to_indices(f, &palette, &indices, used)) return false;
     bool first = !s_gif.started;
     if (first && !start(palette)) return false;
-    Rect r = first ? Rect{0, 0, kW - 1, kH - 1} : changed_rect(f.pixels, s_gif.canvas);
+    Rect r = first ? Rect{0, 0, GIF_W - 1, GIF_H - 1} : changed_rect(f.pixels, s_gif.canvas);
     if (r.x1 < r.x0) r = Rect{0, 0, 0, 0};  // only a new palette: one pixel carries the delay
     // An index no changed pixel uses stands for the pixels that stay.
     bool in_rect_used[256] = {};
     for (int y = r.y0; y <= r.y1; ++y) {
         for (int x = r.x0; x <= r.x1; ++x) {
-            size_t i = size_t(y) * kW + size_t(x);
+            size_t i = size_t(y) * GIF_W + size_t(x);
             if (first || f.pixels[i] != s_gif.canvas[i]) in_rect_used[indices[i]] = true;
         }
     }
@@ -187,7 +187,7 @@ bool emit(int delay) {
     std::vector<GifPixelType> line(static_cast<size_t>(w));
     for (int y = r.y0; ok && y <= r.y1; ++y) {
         for (int x = r.x0; x <= r.x1; ++x) {
-            size_t i = size_t(y) * kW + size_t(x);
+            size_t i = size_t(y) * GIF_W + size_t(x);
             bool stays = clear < 256 && f.pixels[i] == s_gif.canvas[i];
             line[size_t(x - r.x0)] = stays ? GifPixelType(clear) : indices[i];
         }
@@ -219,18 +219,18 @@ bool host_gif_is_open() { return s_gif.file != nullptr; }
 bool host_gif_add(const uint32_t* pixels, const uint8_t dac[256][3], uint64_t time_us) {
     if (!s_gif.file) return true;
     if (!s_gif.have_pending) s_gif.first_us = time_us;
-    uint64_t tick = (time_us - s_gif.first_us + kTickUs / 2) / kTickUs;
+    uint64_t tick = (time_us - s_gif.first_us + TICK_US / 2) / TICK_US;
     Frame& p = s_gif.pending;
     if (s_gif.have_pending) {
-        if (std::memcmp(p.pixels.data(), pixels, kPixels * 4) == 0) return true;
-        if (tick - p.tick >= uint64_t(kMinDelay)) {
+        if (std::memcmp(p.pixels.data(), pixels, GIF_PIXELS * 4) == 0) return true;
+        if (tick - p.tick >= uint64_t(MIN_DELAY)) {
             if (!emit(int(std::min<uint64_t>(tick - p.tick, 65535)))) return false;
             p.tick = tick;
         }
     } else {
         p.tick = tick;
     }
-    p.pixels.assign(pixels, pixels + kPixels);
+    p.pixels.assign(pixels, pixels + GIF_PIXELS);
     p.dac = dac_palette(dac);
     s_gif.have_pending = true;
     return true;
@@ -240,9 +240,9 @@ bool host_gif_finish(uint64_t end_us) {
     if (!s_gif.file) return true;
     bool ok = true;
     if (s_gif.have_pending) {
-        uint64_t end_tick = end_us > s_gif.first_us ? (end_us - s_gif.first_us + kTickUs / 2) / kTickUs : 0;
+        uint64_t end_tick = end_us > s_gif.first_us ? (end_us - s_gif.first_us + TICK_US / 2) / TICK_US : 0;
         uint64_t delay = end_tick > s_gif.pending.tick ? end_tick - s_gif.pending.tick : 0;
-        ok = emit(int(std::clamp<uint64_t>(delay, kMinDelay, 65535)));
+        ok = emit(int(std::clamp<uint64_t>(delay, MIN_DELAY, 65535)));
     } else {
         // Nothing was chosen: a valid, empty picture of the screen's size.
         Palette black{};

@@ -7,7 +7,7 @@ struct Glyph {
     const char* rows[7];  // '#' is ink
 };
 
-constexpr Glyph kGlyphs[] = {
+constexpr Glyph GLYPHS[] = {
     {'0', {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "}},
     {'1', {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
     {'2', {" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"}},
@@ -63,7 +63,7 @@ constexpr Glyph kGlyphs[] = {
 
 const Glyph* glyph_of(char c) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    for (const Glyph& g : kGlyphs) {
+    for (const Glyph& g : GLYPHS) {
         if (g.c == c) return &g;
     }
     return nullptr;

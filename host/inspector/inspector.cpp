@@ -11,26 +11,26 @@
 
 namespace {
 
-constexpr int kW = HOST_INSPECT_W;
-constexpr int kH = HOST_INSPECT_H;
-constexpr int kPageLines = PC_SCREEN_H;
-constexpr uint64_t kSecondUs = 1000000;
+constexpr int PANEL_W = HOST_INSPECT_W;
+constexpr int PANEL_H = HOST_INSPECT_H;
+constexpr int PAGE_LINES = PC_SCREEN_H;
+constexpr uint64_t SECOND_US = 1000000;
 
-constexpr uint32_t kBackground = 0x181818;
-constexpr uint32_t kLabel = 0xA0A0A0;
-constexpr uint32_t kValue = 0xFFFFFF;
-constexpr uint32_t kShownMark = 0x40E040;
-constexpr uint32_t kDrawMark = 0xF0C030;
-constexpr uint32_t kChangedMark = 0xFFFFFF;
-constexpr int kLine = 9;  // text line pitch
+constexpr uint32_t BACKGROUND = 0x181818;
+constexpr uint32_t LABEL = 0xA0A0A0;
+constexpr uint32_t VALUE = 0xFFFFFF;
+constexpr uint32_t SHOWN_MARK = 0x40E040;
+constexpr uint32_t DRAW_MARK = 0xF0C030;
+constexpr uint32_t CHANGED_MARK = 0xFFFFFF;
+constexpr int LINE_PITCH = 9;  // text line pitch
 
 // Left: the pages in two rows of two, the planes below. Middle: the DAC,
 // the registers below it. Right: keys, interrupts, rates, heap.
-constexpr int kPagesX = 4, kPagesY = 12, kPageStepX = 168, kPageStepY = 114;
-constexpr int kPlanesX = 4, kPlanesY = 268, kPlaneStepX = 86;
-constexpr int kDacX = 352, kDacY = 12, kSwatchStep = 10;
-constexpr int kRegistersX = 352, kRegistersY = 182;
-constexpr int kRightX = 524;
+constexpr int PAGES_X = 4, PAGES_Y = 12, PAGE_STEP_X = 168, PAGE_STEP_Y = 114;
+constexpr int PLANES_X = 4, PLANES_Y = 268, PLANE_STEP_X = 86;
+constexpr int DAC_X = 352, DAC_Y = 12, SWATCH_STEP = 10;
+constexpr int REGISTERS_X = 352, REGISTERS_Y = 182;
+constexpr int RIGHT_X = 524;
 
 struct Notes {
     bool have = false;
@@ -54,8 +54,8 @@ std::vector<std::string> s_text;
 struct Canvas {
     uint32_t* px;
     void fill(int x, int y, int w, int h, uint32_t c) {
-        for (int v = std::max(0, y); v < std::min(kH, y + h); ++v)
-            for (int u = std::max(0, x); u < std::min(kW, x + w); ++u) px[v * kW + u] = c;
+        for (int v = std::max(0, y); v < std::min(PANEL_H, y + h); ++v)
+            for (int u = std::max(0, x); u < std::min(PANEL_W, x + w); ++u) px[v * PANEL_W + u] = c;
     }
     void frame(int x, int y, int w, int h, int t, uint32_t c) {
         fill(x - t, y - t, w + 2 * t, t, c);
@@ -64,7 +64,7 @@ struct Canvas {
         fill(x + w, y, t, h, c);
     }
     void text(int x, int y, const std::string& s, uint32_t c) {
-        host_font_draw(px, kW, kH, x, y, s.c_str(), c);
+        host_font_draw(px, PANEL_W, PANEL_H, x, y, s.c_str(), c);
         s_text.push_back(s);
     }
 };
@@ -92,7 +92,7 @@ struct Layout {
 Layout layout_of(const PcVgaState& vga) {
     Layout l;
     l.row_bytes = std::max<uint32_t>(1, uint32_t(vga.crtc[0x13]) * 2);
-    l.page_bytes = l.row_bytes * kPageLines;
+    l.page_bytes = l.row_bytes * PAGE_LINES;
     l.shown_page = int(vga.shown_start / l.page_bytes);
     return l;
 }
@@ -118,28 +118,28 @@ void draw_pages(Canvas& c, const PcVgaState& vga, const Layout& l, const uint32_
         std::string label = format("PAGE %d %04X", k, base & 0xFFFF);
         if (k == l.shown_page) label += " SHOWN";
         if (k == s_notes.draw_page) label += " DRAWN";
-        c.text(r.x, r.y - 10, label, kLabel);
-        if (k == s_notes.draw_page) c.frame(r.x, r.y, r.w, r.h, 2, kDrawMark);
-        if (k == l.shown_page) c.frame(r.x, r.y, r.w, r.h, k == s_notes.draw_page ? 1 : 2, kShownMark);
+        c.text(r.x, r.y - 10, label, LABEL);
+        if (k == s_notes.draw_page) c.frame(r.x, r.y, r.w, r.h, 2, DRAW_MARK);
+        if (k == l.shown_page) c.frame(r.x, r.y, r.w, r.h, k == s_notes.draw_page ? 1 : 2, SHOWN_MARK);
         for (int j = 0; j < r.h; ++j) {
-            uint32_t* row = c.px + (r.y + j) * kW + r.x;
+            uint32_t* row = c.px + (r.y + j) * PANEL_W + r.x;
             for (int i = 0; i < r.w; ++i) row[i] = rgb[pixel_at(planes, base, l.row_bytes, 2 * i, 2 * j)];
         }
     }
     int lc = vga.crtc[0x18] | (vga.crtc[0x07] & 0x10) << 4 | (vga.crtc[0x09] & 0x40) << 3;
-    c.text(kPagesX, 232, format("SHOWN START %04X  PANNING %d  LINE COMPARE %03X", vga.shown_start,
+    c.text(PAGES_X, 232, format("SHOWN START %04X  PANNING %d  LINE COMPARE %03X", vga.shown_start,
                                 vga.shown_panning & 0x0F, lc),
-           kValue);
+           VALUE);
 }
 
 void draw_planes(Canvas& c, const PcVgaState& vga, const Layout& l) {
     const uint32_t* planes = pc_vga_plane_words();
-    c.text(kPlanesX, 246, "PLANES OF THE SHOWN PAGE", kLabel);
+    c.text(PLANES_X, 246, "PLANES OF THE SHOWN PAGE", LABEL);
     for (int p = 0; p < 4; ++p) {
         HostInspectRect r = host_inspect_plane_rect(p);
-        c.text(r.x, r.y - 10, format("PLANE %d", p), kLabel);
+        c.text(r.x, r.y - 10, format("PLANE %d", p), LABEL);
         for (int j = 0; j < r.h; ++j) {
-            uint32_t* row = c.px + (r.y + j) * kW + r.x;
+            uint32_t* row = c.px + (r.y + j) * PANEL_W + r.x;
             uint32_t start = vga.shown_start + uint32_t(2 * j) * l.row_bytes;
             for (int i = 0; i < r.w; ++i) {
                 uint32_t v = (planes[(start + uint32_t(i)) & 0xFFFF] >> (8 * p)) & 0xFF;
@@ -150,21 +150,21 @@ void draw_planes(Canvas& c, const PcVgaState& vga, const Layout& l) {
 }
 
 bool changed_lately(int i) {
-    return s_notes.dac_ever_changed[i] && s_notes.now_us - s_notes.dac_changed_us[i] < kSecondUs;
+    return s_notes.dac_ever_changed[i] && s_notes.now_us - s_notes.dac_changed_us[i] < SECOND_US;
 }
 
 void draw_dac(Canvas& c, const uint32_t rgb_of_entry[256]) {
-    c.text(kDacX, 2, "DAC  (OUTLINED: NEW IN 1 S)", kLabel);
+    c.text(DAC_X, 2, "DAC  (OUTLINED: NEW IN 1 S)", LABEL);
     for (int i = 0; i < 256; ++i) {
         HostInspectRect r = host_inspect_swatch_rect(i);
         c.fill(r.x, r.y, r.w, r.h, rgb_of_entry[i]);
-        if (changed_lately(i)) c.frame(r.x + 1, r.y + 1, r.w - 2, r.h - 2, 1, kChangedMark);
+        if (changed_lately(i)) c.frame(r.x + 1, r.y + 1, r.w - 2, r.h - 2, 1, CHANGED_MARK);
     }
 }
 
 const char* function_name(uint8_t rotate) {
-    static const char* const kNames[4] = {"REPLACE", "AND", "OR", "XOR"};
-    return kNames[(rotate >> 3) & 3];
+    static const char* const NAMES[4] = {"REPLACE", "AND", "OR", "XOR"};
+    return NAMES[(rotate >> 3) & 3];
 }
 
 void draw_registers(Canvas& c, const PcVgaState& vga) {
@@ -186,61 +186,61 @@ void draw_registers(Canvas& c, const PcVgaState& vga) {
         format("LATCHES  %02X %02X %02X %02X", latches & 0xFF, (latches >> 8) & 0xFF, (latches >> 16) & 0xFF,
                latches >> 24),
     };
-    c.text(kRegistersX, kRegistersY - 10, "REGISTERS", kLabel);
-    int y = kRegistersY;
+    c.text(REGISTERS_X, REGISTERS_Y - 10, "REGISTERS", LABEL);
+    int y = REGISTERS_Y;
     for (const std::string& l : lines) {
-        c.text(kRegistersX, y, l, kValue);
-        y += kLine;
+        c.text(REGISTERS_X, y, l, VALUE);
+        y += LINE_PITCH;
     }
 }
 
 void draw_machine(Canvas& c, const HostInspectHost& host) {
     int y = 2;
-    c.text(kRightX, y, "KEYS DOWN", kLabel);
-    y += kLine;
+    c.text(RIGHT_X, y, "KEYS DOWN", LABEL);
+    y += LINE_PITCH;
     const bool* down = pc_kbd_down_codes();
     std::string line;
     for (int code = 0; code < 256; ++code) {
         if (!down[code]) continue;
         line += format(code & 0x80 ? "E0%02X " : "%02X ", code & 0x7F);
         if (line.size() >= 18) {
-            c.text(kRightX, y, line, kValue);
-            y += kLine;
+            c.text(RIGHT_X, y, line, VALUE);
+            y += LINE_PITCH;
             line.clear();
         }
     }
-    c.text(kRightX, y, line.empty() && y == 2 + kLine ? "NONE" : line, kValue);
-    y += 2 * kLine;
-    c.text(kRightX, y, "INTERRUPTS/S", kLabel);
-    y += kLine;
+    c.text(RIGHT_X, y, line.empty() && y == 2 + LINE_PITCH ? "NONE" : line, VALUE);
+    y += 2 * LINE_PITCH;
+    c.text(RIGHT_X, y, "INTERRUPTS/S", LABEL);
+    y += LINE_PITCH;
     for (int v = 0; v < 256 && y < 300; ++v) {
         if (s_notes.per_second[v] <= 0) continue;
-        c.text(kRightX, y, format("INT %02X %8.1f", v, s_notes.per_second[v]), kValue);
-        y += kLine;
+        c.text(RIGHT_X, y, format("INT %02X %8.1f", v, s_notes.per_second[v]), VALUE);
+        y += LINE_PITCH;
     }
     y = 300;
-    c.text(kRightX, y, format("REFRESH/S %6.1f", s_notes.refreshes_per_second), kValue);
-    c.text(kRightX, y + kLine, format("DRAWN/S   %6.1f", host.drawn_per_second), kValue);
+    c.text(RIGHT_X, y, format("REFRESH/S %6.1f", s_notes.refreshes_per_second), VALUE);
+    c.text(RIGHT_X, y + LINE_PITCH, format("DRAWN/S   %6.1f", host.drawn_per_second), VALUE);
     uint32_t total = pc_far_heap_total(), free_bytes = pc_far_free_bytes();
-    c.text(kRightX, y + 3 * kLine, "FAR HEAP", kLabel);
-    c.text(kRightX, y + 4 * kLine, format("USED %7" PRIu32, total - free_bytes), kValue);
-    c.text(kRightX, y + 5 * kLine, format("FREE %7" PRIu32, free_bytes), kValue);
-    c.text(kRightX, y + 6 * kLine, format("BLOCKS %5" PRIu32, pc_far_blocks_in_use()), kValue);
-    c.text(kRightX, y + 8 * kLine, host.paused ? "PAUSED: . STEPS" : "RUNNING", host.paused ? kDrawMark : kLabel);
-    c.text(kRightX, y + 9 * kLine, format("T %.3f S", double(s_notes.now_us) / 1e6), kValue);
+    c.text(RIGHT_X, y + 3 * LINE_PITCH, "FAR HEAP", LABEL);
+    c.text(RIGHT_X, y + 4 * LINE_PITCH, format("USED %7" PRIu32, total - free_bytes), VALUE);
+    c.text(RIGHT_X, y + 5 * LINE_PITCH, format("FREE %7" PRIu32, free_bytes), VALUE);
+    c.text(RIGHT_X, y + 6 * LINE_PITCH, format("BLOCKS %5" PRIu32, pc_far_blocks_in_use()), VALUE);
+    c.text(RIGHT_X, y + 8 * LINE_PITCH, host.paused ? "PAUSED: . STEPS" : "RUNNING", host.paused ? DRAW_MARK : LABEL);
+    c.text(RIGHT_X, y + 9 * LINE_PITCH, format("T %.3f S", double(s_notes.now_us) / 1e6), VALUE);
 }
 
 }  // namespace
 
 HostInspectRect host_inspect_page_rect(int page) {
-    return {kPagesX + (page & 1) * kPageStepX, kPagesY + (page >> 1 & 1) * kPageStepY, 160, 100};
+    return {PAGES_X + (page & 1) * PAGE_STEP_X, PAGES_Y + (page >> 1 & 1) * PAGE_STEP_Y, 160, 100};
 }
 
-HostInspectRect host_inspect_plane_rect(int plane) { return {kPlanesX + (plane & 3) * kPlaneStepX, kPlanesY, 80, 100}; }
+HostInspectRect host_inspect_plane_rect(int plane) { return {PLANES_X + (plane & 3) * PLANE_STEP_X, PLANES_Y, 80, 100}; }
 
 HostInspectRect host_inspect_swatch_rect(int index) {
-    return {kDacX + (index & 15) * kSwatchStep, kDacY + (index >> 4 & 15) * kSwatchStep, kSwatchStep - 1,
-            kSwatchStep - 1};
+    return {DAC_X + (index & 15) * SWATCH_STEP, DAC_Y + (index >> 4 & 15) * SWATCH_STEP, SWATCH_STEP - 1,
+            SWATCH_STEP - 1};
 }
 
 void host_inspect_reset() {
@@ -286,7 +286,7 @@ void host_inspect_observe(uint64_t time_us) {
         std::memcpy(s_notes.planes, planes, sizeof s_notes.planes);
     }
     uint64_t span = time_us - s_notes.window_start_us;
-    if (span >= kSecondUs) {
+    if (span >= SECOND_US) {
         double seconds = double(span) / 1e6;
         for (int v = 0; v < 256; ++v) {
             s_notes.per_second[v] = double(counters->interrupts[v] - s_notes.window_start.interrupts[v]) / seconds;
@@ -301,7 +301,7 @@ void host_inspect_observe(uint64_t time_us) {
 void host_inspect_render(uint32_t* pixels, const HostInspectHost& host) {
     s_text.clear();
     Canvas c{pixels};
-    c.fill(0, 0, kW, kH, kBackground);
+    c.fill(0, 0, PANEL_W, PANEL_H, BACKGROUND);
     PcVgaState vga;
     pc_vga_state(&vga);
     uint32_t rgb[256];

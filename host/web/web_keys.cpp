@@ -11,7 +11,7 @@ struct WebKeyName {
 
 // By position, as the PC's scan codes name them; the page keeps F (full
 // screen) and F12 (letter keypad) for itself, as the window keeps F11 and F12.
-constexpr WebKeyName kPositions[] = {
+constexpr WebKeyName POSITIONS[] = {
     {"Escape", "Esc"},
     {"Digit1", "1"}, {"Digit2", "2"}, {"Digit3", "3"}, {"Digit4", "4"}, {"Digit5", "5"},
     {"Digit6", "6"}, {"Digit7", "7"}, {"Digit8", "8"}, {"Digit9", "9"}, {"Digit0", "0"},
@@ -41,9 +41,9 @@ constexpr WebKeyName kPositions[] = {
     {"ArrowRight", "Right"}, {"End", "End"}, {"ArrowDown", "Down"}, {"PageDown", "PgDn"},
     {"Insert", "Insert"}, {"Delete", "Delete"},
 };
-constexpr int kPositionCount = int(sizeof kPositions / sizeof kPositions[0]);
+constexpr int POSITION_COUNT = int(sizeof POSITIONS / sizeof POSITIONS[0]);
 
-constexpr WebKeyName kLetterKeypad[] = {
+constexpr WebKeyName LETTER_KEYPAD[] = {
     {"KeyQ", "KP7"}, {"KeyW", "KP8"}, {"KeyE", "KP9"},
     {"KeyA", "KP4"}, {"KeyS", "KP5"}, {"KeyD", "KP6"},
     {"KeyZ", "KP1"}, {"KeyX", "KP2"}, {"KeyC", "KP3"},
@@ -52,18 +52,18 @@ constexpr WebKeyName kLetterKeypad[] = {
 }  // namespace
 
 int host_web_key_position(const char* code) {
-    for (int i = 0; i < kPositionCount; ++i) {
-        if (std::strcmp(kPositions[i].code, code) == 0) return i;
+    for (int i = 0; i < POSITION_COUNT; ++i) {
+        if (std::strcmp(POSITIONS[i].code, code) == 0) return i;
     }
     return -1;
 }
 
 bool host_web_key(int position, bool keypad_letters, HostKey* out) {
-    if (position < 0 || position >= kPositionCount) return false;
-    const char* code = kPositions[position].code;
-    const char* name = kPositions[position].name;
+    if (position < 0 || position >= POSITION_COUNT) return false;
+    const char* code = POSITIONS[position].code;
+    const char* name = POSITIONS[position].name;
     if (keypad_letters) {
-        for (const WebKeyName& k : kLetterKeypad) {
+        for (const WebKeyName& k : LETTER_KEYPAD) {
             if (std::strcmp(k.code, code) == 0) name = k.name;
         }
     }

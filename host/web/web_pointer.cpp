@@ -9,14 +9,14 @@
 namespace {
 
 // Held-key positions past the keyboard's: the mouse, then one per finger.
-constexpr int kMousePosition = HOST_KEY_POSITIONS - 1;
-constexpr int kFingers = 10;
-constexpr int kFirstFinger = kMousePosition - kFingers;
+constexpr int MOUSE_POSITION = HOST_KEY_POSITIONS - 1;
+constexpr int FINGERS = 10;
+constexpr int FIRST_FINGER = MOUSE_POSITION - FINGERS;
 
 struct Pointers {
     const char* canvas = nullptr;
-    long finger_id[kFingers];
-    bool finger_down[kFingers];
+    long finger_id[FINGERS];
+    bool finger_down[FINGERS];
 };
 
 Pointers s_ptr;
@@ -34,24 +34,24 @@ bool key_at(long x, long y, HostKey* out) {
 EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* e, void*) {
     HostKey key;
     if (e->button != 0 || !key_at(e->targetX, e->targetY, &key)) return false;
-    host_held_down(kMousePosition, key, pc_clock_us());
+    host_held_down(MOUSE_POSITION, key, pc_clock_us());
     return true;
 }
 
 EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* e, void*) {
-    if (e->button == 0) host_held_up(kMousePosition, pc_clock_us());
+    if (e->button == 0) host_held_up(MOUSE_POSITION, pc_clock_us());
     return false;
 }
 
 int finger_slot(long id) {
-    for (int i = 0; i < kFingers; ++i) {
+    for (int i = 0; i < FINGERS; ++i) {
         if (s_ptr.finger_down[i] && s_ptr.finger_id[i] == id) return i;
     }
     return -1;
 }
 
 int free_finger_slot() {
-    for (int i = 0; i < kFingers; ++i) {
+    for (int i = 0; i < FINGERS; ++i) {
         if (!s_ptr.finger_down[i]) return i;
     }
     return -1;
@@ -68,7 +68,7 @@ EM_BOOL on_touch_start(int, const EmscriptenTouchEvent* e, void*) {
         }
         s_ptr.finger_down[slot] = true;
         s_ptr.finger_id[slot] = p.identifier;
-        host_held_down(kFirstFinger + slot, key, pc_clock_us());
+        host_held_down(FIRST_FINGER + slot, key, pc_clock_us());
     }
     return true;  // no emulated mouse press after it, no scrolling
 }
@@ -79,7 +79,7 @@ EM_BOOL on_touch_end(int, const EmscriptenTouchEvent* e, void*) {
         int slot = p.isChanged ? finger_slot(p.identifier) : -1;
         if (slot < 0) continue;
         s_ptr.finger_down[slot] = false;
-        host_held_up(kFirstFinger + slot, pc_clock_us());
+        host_held_up(FIRST_FINGER + slot, pc_clock_us());
     }
     return true;
 }

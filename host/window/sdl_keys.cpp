@@ -9,7 +9,7 @@ struct SdlKeyName {
 
 // By position, not by the symbol printed on the key: the PC's scan codes
 // name positions too.
-constexpr SdlKeyName kPositions[] = {
+constexpr SdlKeyName POSITIONS[] = {
     {SDL_SCANCODE_ESCAPE, "Esc"},
     {SDL_SCANCODE_1, "1"}, {SDL_SCANCODE_2, "2"}, {SDL_SCANCODE_3, "3"}, {SDL_SCANCODE_4, "4"},
     {SDL_SCANCODE_5, "5"}, {SDL_SCANCODE_6, "6"}, {SDL_SCANCODE_7, "7"}, {SDL_SCANCODE_8, "8"},
@@ -52,7 +52,7 @@ constexpr SdlKeyName kPositions[] = {
     {SDL_SCANCODE_INSERT, "Insert"}, {SDL_SCANCODE_DELETE, "Delete"},
 };
 
-constexpr SdlKeyName kLetterKeypad[] = {
+constexpr SdlKeyName LETTER_KEYPAD[] = {
     {SDL_SCANCODE_Q, "KP7"}, {SDL_SCANCODE_W, "KP8"}, {SDL_SCANCODE_E, "KP9"},
     {SDL_SCANCODE_A, "KP4"}, {SDL_SCANCODE_S, "KP5"}, {SDL_SCANCODE_D, "KP6"},
     {SDL_SCANCODE_Z, "KP1"}, {SDL_SCANCODE_X, "KP2"}, {SDL_SCANCODE_C, "KP3"},
@@ -69,7 +69,7 @@ const char* name_in(const SdlKeyName (&table)[N], SDL_Scancode scancode) {
 }  // namespace
 
 bool host_sdl_key(SDL_Scancode scancode, bool keypad_letters, HostKey* out) {
-    const char* name = keypad_letters ? name_in(kLetterKeypad, scancode) : nullptr;
-    if (!name) name = name_in(kPositions, scancode);
+    const char* name = keypad_letters ? name_in(LETTER_KEYPAD, scancode) : nullptr;
+    if (!name) name = name_in(POSITIONS, scancode);
     return name && host_key_by_name(name, out);
 }

@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr int kMousePosition = HOST_KEY_POSITIONS;
-constexpr int kFirstFingerPosition = HOST_KEY_POSITIONS + 1;
-constexpr Uint32 kIdleWaitMs = 15;
+constexpr int MOUSE_POSITION = HOST_KEY_POSITIONS;
+constexpr int FIRST_FINGER_POSITION = HOST_KEY_POSITIONS + 1;
+constexpr Uint32 IDLE_WAIT_MS = 15;
 static_assert(SDL_NUM_SCANCODES <= HOST_KEY_POSITIONS);
 
 enum class EndChoice { none, again, quit };
@@ -157,7 +157,7 @@ struct Changed {
 };
 
 // At most this many boxes go to the display for one frame.
-constexpr int kMostBoxes = 6;
+constexpr int MOST_BOXES = 6;
 
 bool overlay_shown() { return s_win.ended || host_paused(); }
 
@@ -345,7 +345,7 @@ void pointer_down(int position, int x, int y, uint64_t time_us) {
 }
 
 int finger_position(SDL_FingerID id) {
-    return kFirstFingerPosition + int(uint64_t(id) % uint64_t(HOST_POINTER_POSITIONS - 1));
+    return FIRST_FINGER_POSITION + int(uint64_t(id) % uint64_t(HOST_POINTER_POSITIONS - 1));
 }
 
 void finger(const SDL_TouchFingerEvent& f, bool down, uint64_t time_us) {
@@ -410,12 +410,12 @@ void handle(const SDL_Event& e, uint64_t time_us) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-            pointer_down(kMousePosition, e.button.x, e.button.y, time_us);
+            pointer_down(MOUSE_POSITION, e.button.x, e.button.y, time_us);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-            host_held_up(kMousePosition, time_us);
+            host_held_up(MOUSE_POSITION, time_us);
         }
         break;
     case SDL_FINGERDOWN:
@@ -441,7 +441,7 @@ void pump_events(uint64_t time_us) {
 // would rather not depend on.)
 void wait_events() {
     if (host_window_x11_lost()) return;
-    SDL_Delay(kIdleWaitMs);
+    SDL_Delay(IDLE_WAIT_MS);
     pump_events(pc_clock_us());
     if (s_win.redraw) draw();
 }
@@ -457,9 +457,9 @@ bool on_software_gl(SDL_Renderer* renderer) {
         return false;
     }
     using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
+    constexpr unsigned int RENDERER_GL = 0x1F01;
     auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+    const unsigned char* name = get_string ? get_string(RENDERER_GL) : nullptr;
     if (!name) return false;
     const char* text = reinterpret_cast<const char*>(name);
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") ||
@@ -499,8 +499,8 @@ void window_size(const HostOptions& options, int* w, int* h) {
     *h = 240 * options.scale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    constexpr int kFrameAllowance = 48;  // title bar and borders, before the window exists
-    int room_w = std::max(320, usable.w), room_h = std::max(240, usable.h - kFrameAllowance);
+    constexpr int FRAME_ALLOWANCE = 48;  // title bar and borders, before the window exists
+    int room_w = std::max(320, usable.w), room_h = std::max(240, usable.h - FRAME_ALLOWANCE);
     if (*w > room_w) {
         *w = room_w;
         *h = room_w * 3 / 4;
@@ -589,7 +589,7 @@ void window_present(const PcFrame* frame) {
         static PcRowChange looked[PC_SCREEN_H];
         if (!rows_known) host_row_changes(s_win.frame, frame->pixels, looked);
         const PcRowChange* rows = rows_known ? frame->changed_rows : looked;
-        std::vector<HostBox> boxes = host_boxes_of_rows(rows, kMostBoxes);
+        std::vector<HostBox> boxes = host_boxes_of_rows(rows, MOST_BOXES);
         if (boxes.empty()) return;
         // Only what changed is taken; with nothing drawn over the picture the
         // window draws from the frame itself (the next compose makes the
