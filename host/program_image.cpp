@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-// Set by host/program_image.ld around the program's data; null where the
-// program was linked without it.
+// Set by the program's linker script around its data; null where the
+// program was linked without one.
 extern "C" {
 extern char bum_program_image_start[] __attribute__((weak));
 extern char bum_program_image_end[] __attribute__((weak));

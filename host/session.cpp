@@ -120,7 +120,7 @@ void run_console_write(const char* text) {
     s_run.line_open = text[n - 1] != '\n';
 }
 
-// A program's last line may lack its line end (the game's score box does);
+// A program's last line may lack its line end (a score box written last, say);
 // on a terminal the shell's prompt would then run on from it. Output to a
 // pipe or file stays exactly as written.
 void finish_console_line() {

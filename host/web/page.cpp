@@ -5,36 +5,36 @@
 #include <cstdlib>
 
 // clang-format off
-EM_JS(int, web_js_paced, (), { return Module.bumtorRun && Module.bumtorRun.unpaced ? 0 : 1; });
+EM_JS(int, web_js_paced, (), { return Module.hostRun && Module.hostRun.unpaced ? 0 : 1; });
 EM_JS(double, web_js_epoch, (), {
-    var r = Module.bumtorRun;
+    var r = Module.hostRun;
     return r && typeof r.epoch == "number" ? r.epoch : -1;
 });
 EM_JS(char*, web_js_keys, (), {
-    var text = (Module.bumtorRun && Module.bumtorRun.keys) || "";
+    var text = (Module.hostRun && Module.hostRun.keys) || "";
     var n = lengthBytesUTF8(text) + 1;
     var p = _malloc(n);
     stringToUTF8(text, p, n);
     return p;
 });
 EM_JS(int, web_js_frame_count, (), {
-    return (Module.bumtorRun && Module.bumtorRun.frameAtMs) ? Module.bumtorRun.frameAtMs.length : 0;
+    return (Module.hostRun && Module.hostRun.frameAtMs) ? Module.hostRun.frameAtMs.length : 0;
 });
-EM_JS(double, web_js_frame_ms, (int i), { return Module.bumtorRun.frameAtMs[i]; });
+EM_JS(double, web_js_frame_ms, (int i), { return Module.hostRun.frameAtMs[i]; });
 EM_JS(double, web_js_wall_epoch, (), { return Date.now() / 1000; });
 EM_JS(void, web_js_draw, (const uint32_t* rgba, int width, int height), {
-    Module.bumtorDraw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    Module.hostDraw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 EM_JS(void, web_js_keep_frame, (double number, double time_us, const uint32_t* pixels, int width, int height), {
-    Module.bumtorKeepFrame(number, time_us, HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height));
+    Module.hostKeepFrame(number, time_us, HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height));
 });
 EM_JS(void, web_js_refresh_times, (double interval_ms, double busy_ms), {
-    Module.bumtorRefresh(interval_ms, busy_ms);
+    Module.hostRefresh(interval_ms, busy_ms);
 });
 EM_ASYNC_JS(void, web_js_finish, (const char* console, int status), {
     var text = UTF8ToString(console);
-    await Module.bumtorSave();
-    Module.bumtorFinish(text, status);
+    await Module.hostSave();
+    Module.hostFinish(text, status);
     await new Promise(function() {});
 });
 // clang-format on

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// The run as the page sets it up. A player's game is paced to the wall clock
+// The run as the page sets it up. A player's run is paced to the wall clock
 // with the calendar at the wall's; a test may ask for an unpaced run with a
 // key script, a fixed calendar and frames kept at machine times.
 struct WebRun {
@@ -30,7 +30,8 @@ void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixe
 // One refresh of a paced run: wall milliseconds since the last and the
 // milliseconds spent working in it.
 void web_page_refresh_times(double interval_ms, double busy_ms);
-// Copies the best score file into the browser's store and waits for it to
-// be written; then the page shows what the program wrote last (the score
-// box). Never returns: the game's module stays idle until the page drops it.
+// Has the page copy what the program keeps (a best score file, say) into
+// the browser's store and waits for it to be written; then the page shows
+// what the program wrote last. Never returns: the module stays idle until
+// the page drops it.
 [[noreturn]] void web_page_finish(const char* console, int status);

@@ -31,7 +31,7 @@ Module["preRun"] = [].concat(Module["preRun"] || [], function () {
 });
 
 // Resolves when the copy is written (true) or could not be (false).
-Module["bumtorSave"] = function () {
+Module["hostSave"] = function () {
   return new Promise(function (resolve) {
     if (!bumtorCopy(bumtorGameDir + "/hiscore.dat", bumtorStore + "/hiscore.dat")) {
       resolve(false);

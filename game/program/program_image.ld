@@ -1,6 +1,6 @@
-/* The program's own static data, the system's (the library and the game), in one stretch
-   between two symbols, so that the host can keep a copy of it as loaded and
-   put it back when the program is started again. Inserted into the
+/* The game's static data and its library's, in one stretch between two
+   symbols, so that the host (host/program_image.h) can keep a copy of it as
+   loaded and put it back when the game is started again. Inserted into the
    linker's own layout; read-only data stays where it was. */
 SECTIONS
 {
