@@ -36,6 +36,7 @@ set(BUM_LIBRARY_SOURCES
   draw/oriented.cpp
   draw/rotated.cpp
   draw/scaled.cpp
+  draw/packed.cpp
   draw/scaled_packed.cpp
   storage/bank_file.cpp
   storage/bank_packing.cpp
@@ -43,7 +44,7 @@ set(BUM_LIBRARY_SOURCES
   storage/far_span.cpp
   storage/file_stream.cpp
   storage/ovl_file.cpp
-  storage/packed_draw.cpp
+  storage/draw_pixels.cpp
   storage/pcx_file.cpp
   storage/pcx_header.cpp
   storage/rle_stream.cpp
