@@ -36,6 +36,7 @@ set(BUM_LIBRARY_SOURCES
   draw/oriented.cpp
   draw/rotated.cpp
   draw/scaled.cpp
+  draw/packed.cpp
   draw/scaled_packed.cpp
   storage/bank_file.cpp
   storage/bank_packing.cpp
@@ -43,7 +44,7 @@ set(BUM_LIBRARY_SOURCES
   storage/far_span.cpp
   storage/file_stream.cpp
   storage/ovl_file.cpp
-  storage/packed_draw.cpp
+  storage/draw_pixels.cpp
   storage/pcx_file.cpp
   storage/pcx_header.cpp
   storage/rle_stream.cpp
@@ -89,11 +90,133 @@ set(BUM_GAME_WEB_SOURCES
   game/program/pointer_map.cpp
 )
 
+# The game's art, painted from code (assets/CMakeLists.txt).
+set(BUM_ART_SOURCES
+  assets/canvas.cpp
+  assets/art_palette.cpp
+  assets/font.cpp
+  assets/text_art.cpp
+  assets/critter.cpp
+  assets/playfield_art.cpp
+  assets/help_art.cpp
+  assets/target_art.cpp
+  assets/strike_art.cpp
+  assets/figure_art.cpp
+  assets/game_art.cpp
+  assets/preview_png.cpp
+)
+
 # The conformance run: the library's operations on fixed inputs and the
 # machine state they leave, the same on every machine (main() is the
 # machine's own).
 set(BUM_CONFORMANCE_SOURCES
   tests/conformance/conformance.cpp
+)
+
+# The tests, one executable per layer (tests/CMakeLists.txt), and what they
+# share.
+set(BUM_TEST_SUPPORT_SOURCES
+  tests/support/machine_fixture.cpp
+  tests/support/gif_check.cpp
+)
+set(BUM_TEST_PLATFORM_SOURCES
+  tests/platform/memory_test.cpp
+  tests/platform/far_heap_test.cpp
+  tests/platform/vga_memory_test.cpp
+  tests/platform/display_timing_test.cpp
+  tests/platform/scan_out_test.cpp
+  tests/platform/dac_test.cpp
+  tests/platform/vga_registers_test.cpp
+  tests/platform/interrupts_test.cpp
+  tests/platform/bios_test.cpp
+  tests/platform/clock_test.cpp
+  tests/platform/string_ops_test.cpp
+  tests/platform/files_test.cpp
+  tests/platform/text_screen_test.cpp
+  tests/platform/file_folders_test.cpp
+  tests/platform/block_path_test.cpp
+  tests/draw/draw_fixture.cpp
+)
+set(BUM_TEST_DISPLAY_SOURCES
+  tests/display/display_fixture.cpp
+  tests/display/screen_test.cpp
+  tests/display/registers_test.cpp
+  tests/display/pixels_test.cpp
+  tests/display/memory_copy_test.cpp
+)
+set(BUM_TEST_DRAW_SOURCES
+  tests/draw/draw_fixture.cpp
+  tests/draw/reference.cpp
+  tests/draw/oriented_test.cpp
+  tests/draw/scaled_test.cpp
+  tests/draw/rotated_test.cpp
+  tests/draw/packed_given_raw_test.cpp
+  tests/draw/packed_test.cpp
+  tests/storage/storage_fixture.cpp
+  tests/draw/rotated_walk_test.cpp
+  tests/draw/capture_test.cpp
+  tests/draw/mosaic_test.cpp
+  tests/draw/picture_test.cpp
+)
+set(BUM_TEST_STORAGE_SOURCES
+  tests/storage/storage_fixture.cpp
+  tests/storage/rle_stream_test.cpp
+  tests/storage/work_buffer_test.cpp
+  tests/storage/sprite_packing_test.cpp
+  tests/storage/bank_file_test.cpp
+  tests/storage/picture_file_test.cpp
+  tests/storage/pcx_interop_test.cpp
+  tests/storage/hostile_file_test.cpp
+)
+set(BUM_TEST_PALETTE_SOURCES
+  tests/palette/dac_test.cpp
+  tests/palette/fade_test.cpp
+  tests/palette/colour_test.cpp
+  tests/palette/rotate_test.cpp
+  tests/palette/cycle_test.cpp
+  tests/palette/palette_file_test.cpp
+)
+set(BUM_TEST_SYSTEM_SOURCES
+  tests/system/keyboard_test.cpp
+  tests/system/utilities_test.cpp
+)
+set(BUM_TEST_GAME_SOURCES
+  tests/game/game_test_support.cpp
+  tests/game/rules_test.cpp
+  tests/game/drawing_test.cpp
+  tests/game/lifecycle_test.cpp
+  tests/game/pointer_map_test.cpp
+  game/program/pointer_map.cpp
+  host/pointer_keys.cpp
+)
+set(BUM_TEST_ASSETS_SOURCES
+  tests/assets/art_test.cpp
+)
+set(BUM_TEST_TOOLS_SOURCES
+  tests/tools/art_tool_test.cpp
+  tests/tools/art_bad_input_test.cpp
+  tests/tools/art_fixture.cpp
+  tests/host/run_program.cpp
+)
+set(BUM_TEST_EXAMPLES_SOURCES
+  tests/examples/examples_test.cpp
+  tests/host/run_program.cpp
+  tests/host/png_read.cpp
+)
+set(BUM_TEST_E2E_SOURCES
+  tests/e2e/game_process.cpp
+  tests/e2e/game_frames.cpp
+  tests/e2e/e2e_fixture.cpp
+  tests/e2e/lifecycle_e2e_test.cpp
+  tests/e2e/opening_e2e_test.cpp
+  tests/e2e/strikes_e2e_test.cpp
+  tests/e2e/whole_game_e2e_test.cpp
+  tests/e2e/window_e2e_test.cpp
+  tests/e2e/folders_e2e_test.cpp
+  tests/e2e/window_run.cpp
+  tests/e2e/window_play_e2e_test.cpp
+  tests/e2e/gif_e2e_test.cpp
+  tests/e2e/small_heap_e2e_test.cpp
 )
 
 # The front ends of the stand-in PC: the shared session, options and key

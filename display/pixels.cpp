@@ -11,8 +11,8 @@
 namespace {
 
 // Planes of an edge byte that a rectangle covers, by column & 3.
-constexpr uint8_t LEFT_EDGE_PLANES[4] = {0x0F, 0x0E, 0x0C, 0x08};
-constexpr uint8_t RIGHT_EDGE_PLANES[4] = {0x01, 0x03, 0x07, 0x0F};
+constexpr uint8_t left_edge_planes[4] = {0x0F, 0x0E, 0x0C, 0x08};
+constexpr uint8_t right_edge_planes[4] = {0x01, 0x03, 0x07, 0x0F};
 
 void store(uint16_t offset, uint8_t colour, bool latched) {
     if (latched) scr_vram_read8(screen.vram_segment, offset);
@@ -48,8 +48,8 @@ void fill_block(uint16_t row_offset, uint16_t x1, uint16_t stride, uint16_t x2, 
                 uint8_t colour, bool latched) {
     uint16_t left = uint16_t(row_offset + (x1 >> 2));
     uint16_t right = uint16_t(row_offset + (x2 >> 2));
-    uint8_t left_planes = LEFT_EDGE_PLANES[x1 & 3];
-    uint8_t right_planes = RIGHT_EDGE_PLANES[x2 & 3];
+    uint8_t left_planes = left_edge_planes[x1 & 3];
+    uint8_t right_planes = right_edge_planes[x2 & 3];
     if (left == right) {
         scr_set_plane_mask(left_planes & right_planes);
         fill_column(left, stride, height, colour, latched);

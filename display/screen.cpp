@@ -14,7 +14,7 @@ constexpr int16_t PAGE_HEIGHT = 200;
 
 // First row offsets of pages 1, 2 and 3 in the 320 x 200 layout; the page of
 // the draw rows is the number of these that lie at or below its first row.
-constexpr uint16_t PAGE_THRESHOLDS[] = {16000, 32000, 48000};
+constexpr uint16_t page_thresholds[] = {16000, 32000, 48000};
 
 }  // namespace
 
@@ -67,6 +67,6 @@ int16_t scr_set_logical_size(int16_t width, int16_t height) {
 uint8_t scr_current_page() {
     uint16_t first = screen.draw_rows[0];
     uint8_t page = 0;
-    for (uint16_t threshold : PAGE_THRESHOLDS) page += first >= threshold;
+    for (uint16_t threshold : page_thresholds) page += first >= threshold;
     return page;
 }

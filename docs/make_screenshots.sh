@@ -61,7 +61,8 @@ example zoom_rotate 1500 '100 down Up\n900 up Up\n900 down Left\n1500 up Left\n1
 convert "$work/orientations.png" "$work/zoom_rotate.png" +append -scale 200% docs/examples.png
 
 # The web page in headless Chromium (docs/web.png) is taken in play by the
-# web check: bash scripts/web_check.sh docs/web.png
+# web check, on the web preset's build:
+#   bash tests/web/web_check.sh build/web docs/web.png
 
 # The inspector beside the game in a window on a virtual X server (when one
 # is at hand): play with keypad 5 held, shot after six seconds.

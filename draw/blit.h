@@ -50,6 +50,9 @@ void blit_clipped(int16_t x, int16_t y, FarPtr pixels, int16_t width, int16_t he
 // The low byte of orientation counts.
 void spr_draw(int16_t x, int16_t y, const Sprite* sprite, uint16_t orientation);
 void spr_draw_noclip(int16_t x, int16_t y, const Sprite* sprite, uint16_t orientation);
+// Draws a raw or packed sprite as spr_draw does, through the work buffer; the
+// sprite is not changed.
+void spr_draw_packed(int16_t x, int16_t y, const Sprite* sprite, uint8_t orientation);
 
 // --- Scaled blits ----------------------------------------------------------
 

@@ -27,10 +27,10 @@ constexpr double sine_series(double x) {
 }
 
 constexpr std::array<int16_t, 91> make_sine_table() {
-    constexpr double pi = 3.14159265358979323846;
+    constexpr double PI = 3.14159265358979323846;
     std::array<int16_t, 91> table{};
     for (int k = 0; k <= 90; ++k) {
-        const double scaled = ONE * sine_series(k * pi / 180.0);
+        const double scaled = ONE * sine_series(k * PI / 180.0);
         table[k] = int16_t(scaled + 0.5);  // all entries are positive
     }
     return table;

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01;
-constexpr uint8_t kLargest = 24;   // squares of 25 pixels at the turn
-constexpr int kFramesPerStep = 3;
+constexpr uint8_t ESC = 0x01;
+constexpr uint8_t LARGEST = 24;   // squares of 25 pixels at the turn
+constexpr int FRAMES_PER_STEP = 3;
 
 Sprite bank[32];
 Sprite pictures[2];
@@ -35,14 +35,14 @@ void run() {
     rle_unpack_sprite(&pictures[0]);
     make_second_picture();
     int16_t page = 0;
-    // step runs 0 .. 2 x kLargest: up to the largest squares on picture 0,
+    // step runs 0 .. 2 x LARGEST: up to the largest squares on picture 0,
     // then down again on picture 1; then the same the other way.
-    for (int frame = 0; !key_held[kEsc]; ++frame) {
-        int step = frame / kFramesPerStep % (4 * kLargest);
-        int phase = step / (2 * kLargest), within = step % (2 * kLargest);
-        bool first_half = within < kLargest;
+    for (int frame = 0; !key_held[ESC]; ++frame) {
+        int step = frame / FRAMES_PER_STEP % (4 * LARGEST);
+        int phase = step / (2 * LARGEST), within = step % (2 * LARGEST);
+        bool first_half = within < LARGEST;
         const Sprite* shown = &pictures[phase ^ (first_half ? 0 : 1)];
-        uint8_t block = uint8_t(first_half ? within : 2 * kLargest - within);
+        uint8_t block = uint8_t(first_half ? within : 2 * LARGEST - within);
         screen.draw_rows = screen.page_rows[page];
         spr_draw_mosaic(0, 0, shown, block);
         scr_show_page(screen.page_rows[page][0]);

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01, kSpace = 0x39, kLeft = 0x4B, kRight = 0x4D;
-constexpr int16_t kSprites = 32;
-constexpr uint8_t kBackdrop = 1;
+constexpr uint8_t ESC = 0x01, SPACE = 0x39, LEFT = 0x4B, RIGHT = 0x4D;
+constexpr int16_t SPRITES = 32;
+constexpr uint8_t BACKDROP = 1;
 
-Sprite bank[kSprites];
+Sprite bank[SPRITES];
 
 // True once per press: the key is down now and was not last frame.
 bool pressed(uint8_t key) {
@@ -27,22 +27,22 @@ void run() {
     kbd_install();
     FileName name;
     sys_file_name(&name, "bumtor.spr");
-    if (bank_load(0, kSprites - 1, &name, bank) != 1) pc_exit(1);
-    bank_unpack(0, kSprites - 1, bank, 64);
-    pal_dac_set_entry(kBackdrop, 8, 16, 24);
+    if (bank_load(0, SPRITES - 1, &name, bank) != 1) pc_exit(1);
+    bank_unpack(0, SPRITES - 1, bank, 64);
+    pal_dac_set_entry(BACKDROP, 8, 16, 24);
     int16_t shown = 0, page = 0;
-    while (!key_held[kEsc]) {
-        if (pressed(kRight)) shown = int16_t((shown + 1) % kSprites);
-        if (pressed(kLeft)) shown = int16_t((shown + kSprites - 1) % kSprites);
-        if (pressed(kSpace)) screen.blit_opaque ^= 1;
+    while (!key_held[ESC]) {
+        if (pressed(RIGHT)) shown = int16_t((shown + 1) % SPRITES);
+        if (pressed(LEFT)) shown = int16_t((shown + SPRITES - 1) % SPRITES);
+        if (pressed(SPACE)) screen.blit_opaque ^= 1;
         screen.draw_rows = screen.page_rows[page];
-        scr_fill_rect(0, 0, 319, 199, kBackdrop);
+        scr_fill_rect(0, 0, 319, 199, BACKDROP);
         for (uint8_t k = 0; k < BLIT_ORIENTATIONS; ++k)
             spr_draw(int16_t(20 + (k % 4) * 75), int16_t(40 + (k / 4) * 80), &bank[shown], k);
         scr_show_page(screen.page_rows[page][0]);
         page ^= 1;
     }
-    bank_free(0, kSprites - 1, bank);
+    bank_free(0, SPRITES - 1, bank);
     kbd_remove();
     scr_text_mode();
     pc_exit(0);

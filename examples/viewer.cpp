@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01, kSpace = 0x39, kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
-constexpr int kMaxFiles = 64;
+constexpr uint8_t ESC = 0x01, SPACE = 0x39, UP = 0x48, DOWN = 0x50, LEFT = 0x4B, RIGHT = 0x4D;
+constexpr int MAX_FILES = 64;
 
-const char* files[kMaxFiles];
+const char* files[MAX_FILES];
 int file_count = 0;
 
 uint8_t load(const char* path, Sprite* s) {
@@ -40,15 +40,15 @@ bool view(Sprite* s) {
     scr_fill_rect(0, 0, screen.clip_right, screen.clip_bottom, 0);
     spr_draw(0, 0, s, 0);
     int x = 0, y = 0, max_x = width - 320, max_y = screen.page_height - 200;
-    while (!key_held[kEsc] && !key_held[kSpace]) {
-        x += key_held[kRight] - key_held[kLeft];
-        y += key_held[kDown] - key_held[kUp];
+    while (!key_held[ESC] && !key_held[SPACE]) {
+        x += key_held[RIGHT] - key_held[LEFT];
+        y += key_held[DOWN] - key_held[UP];
         x = x < 0 ? 0 : x > max_x ? max_x : x;
         y = y < 0 ? 0 : y > max_y ? max_y : y;
         scr_scroll_to(uint16_t(x), uint16_t(y));  // returns at the next retrace
     }
-    bool quit = key_held[kEsc];
-    while (key_held[kSpace]) scr_show_page(screen.line_offsets[y]);
+    bool quit = key_held[ESC];
+    while (key_held[SPACE]) scr_show_page(screen.line_offsets[y]);
     return quit;
 }
 
@@ -75,7 +75,7 @@ void run() {
 // The files come first; the stand-in's options start at the first "-".
 int main(int argc, char** argv) {
     int first_option = 1;
-    while (first_option < argc && argv[first_option][0] != '-' && file_count < kMaxFiles)
+    while (first_option < argc && argv[first_option][0] != '-' && file_count < MAX_FILES)
         files[file_count++] = argv[first_option++];
     if (file_count == 0 && (argc < 2 || std::strcmp(argv[1], "--help") != 0)) {
         std::fputs("usage: viewer FILE.pcx|.cel|.sed|.ovl ... [options; --help lists them]\n", stderr);

@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01, kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
-constexpr int16_t kCritter = 12;
-constexpr int16_t kBackdropPage = 2;
+constexpr uint8_t ESC = 0x01, UP = 0x48, DOWN = 0x50, LEFT = 0x4B, RIGHT = 0x4D;
+constexpr int16_t CRITTER = 12;
+constexpr int16_t BACKDROP_PAGE = 2;
 
 Sprite bank[32];
 
 void restore_from_backdrop(int16_t page) {
     scr_set_plane_mask(15);
     scr_set_write_mode(1);  // each byte written stores the four latches
-    scr_copy_vram(screen.vram_segment, screen.page_rows[kBackdropPage][0], screen.page_bytes,
+    scr_copy_vram(screen.vram_segment, screen.page_rows[BACKDROP_PAGE][0], screen.page_bytes,
                   screen.vram_segment, screen.page_rows[page][0]);
     scr_set_write_mode(0);
 }
@@ -29,21 +29,21 @@ void run() {
     sys_file_name(&name, "bumtor.spr");
     if (bank_load(0, 31, &name, bank) != 1) pc_exit(1);
     bank_unpack(0, 31, bank, 64);
-    screen.draw_rows = screen.page_rows[kBackdropPage];
+    screen.draw_rows = screen.page_rows[BACKDROP_PAGE];
     scr_fill_rect(0, 0, 319, 199, 1);
     scr_fill_rect(159, 0, 160, 199, 7);
     int16_t scale = BLIT_SCALE_ONE;  // 1/32 steps: 32 is natural size
     int16_t turn = 384;              // degrees = turn % 360, size = turn / 16 + 8
     int16_t page = 0;
-    while (!key_held[kEsc]) {
-        if (key_held[kUp] && scale < 96) ++scale, turn = int16_t(turn + 16);
-        if (key_held[kDown] && scale > 8) --scale, turn = int16_t(turn - 16);
-        if (key_held[kLeft]) turn = int16_t(turn + 3);
-        if (key_held[kRight]) turn = int16_t(turn - 3);
+    while (!key_held[ESC]) {
+        if (key_held[UP] && scale < 96) ++scale, turn = int16_t(turn + 16);
+        if (key_held[DOWN] && scale > 8) --scale, turn = int16_t(turn - 16);
+        if (key_held[LEFT]) turn = int16_t(turn + 3);
+        if (key_held[RIGHT]) turn = int16_t(turn - 3);
         if (turn < 0) turn = 0;
         screen.draw_rows = screen.page_rows[page];
         restore_from_backdrop(page);
-        Sprite* s = &bank[kCritter];
+        Sprite* s = &bank[CRITTER];
         spr_draw_scaled_centred(int16_t(80 - s->width / 2), int16_t(100 - s->height / 2), s, scale, scale, 0);
         spr_draw_rotated(240, 100, s, turn);
         scr_show_page(screen.page_rows[page][0]);

@@ -16,9 +16,9 @@ struct NumberLine {
     int16_t row;
 };
 
-constexpr NumberLine best_line = {181, 39};
-constexpr NumberLine score_line = {181, 55};
-constexpr NumberLine clock_line = {172, 71};
+constexpr NumberLine BEST_LINE = {181, 39};
+constexpr NumberLine SCORE_LINE = {181, 55};
+constexpr NumberLine CLOCK_LINE = {172, 71};
 
 // A value below limits[k] takes k + 1 digits.
 constexpr int16_t score_digit_limits[] = {10, 100, 1000, 10000};
@@ -48,10 +48,10 @@ int16_t score_digits(int16_t value) {
 
 void draw_best_score() {
     if (score > best_score) best_score = score;
-    draw_number(best_score, score_digits(best_score), best_line);
+    draw_number(best_score, score_digits(best_score), BEST_LINE);
 }
 
-void draw_score() { draw_number(score, score_digits(score), score_line); }
+void draw_score() { draw_number(score, score_digits(score), SCORE_LINE); }
 
 // Whole seconds, in integers (no FPU needed); 64 bits so that no clock
 // reading, however far from start_time, can overflow.
@@ -64,6 +64,6 @@ int16_t clock_seconds_left() {
 
 void draw_clock() {
     int16_t left = clock_seconds_left();
-    draw_number(left, left < 10 ? 1 : 2, clock_line);
+    draw_number(left, left < 10 ? 1 : 2, CLOCK_LINE);
     if (left == 0) game_end();
 }

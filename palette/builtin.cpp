@@ -28,7 +28,7 @@ struct Single {
     Rgb colour;
 };
 
-constexpr Ramp RAMPS[] = {
+constexpr Ramp ramps[] = {
     {2, 12, {8, 0, 7}, {5, 0, 2}},      {13, 23, {0, 10, 0}, {0, 5, 0}},
     {24, 34, {0, 0, 20}, {0, 0, 4}},    {35, 45, {8, 8, 3}, {5, 5, 3}},
     {46, 56, {10, 0, 10}, {5, 0, 5}},   {57, 67, {0, 10, 10}, {0, 5, 5}},
@@ -43,12 +43,12 @@ constexpr Ramp RAMPS[] = {
     {232, 239, {10, 10, 5}, {7, 7, 7}},
 };
 
-constexpr Tone TONES[] = {
+constexpr Tone tones[] = {
     {132, 12, -4, -8, {24, 27, 30, 34, 37, 40, 43, 47, 50, 53, 59, 63}},
     {168, 8, -4, 4, {34, 37, 41, 44, 47, 51, 55, 59}},
 };
 
-constexpr Single SINGLES[] = {
+constexpr Single singles[] = {
     {0, {0, 0, 0}},       {1, {63, 63, 63}},    {68, {4, 4, 4}},
     {86, {55, 50, 40}},   {113, {60, 55, 60}},  {149, {63, 44, 39}},
     {167, {55, 63, 45}},  {199, {0, 50, 44}},   {239, {60, 56, 52}},
@@ -71,16 +71,16 @@ constexpr void put(Palette& p, int entry, int r, int g, int b) {
 
 constexpr Palette build() {
     Palette p{};
-    for (const Ramp& ramp : RAMPS)
+    for (const Ramp& ramp : ramps)
         for (int j = 0; j <= ramp.last - ramp.first; ++j)
             put(p, ramp.first + j, ramp.start.r + j * ramp.step.r, ramp.start.g + j * ramp.step.g,
                 ramp.start.b + j * ramp.step.b);
-    for (const Tone& tone : TONES)
+    for (const Tone& tone : tones)
         for (int j = 0; j < tone.count; ++j) {
             int v = tone.values[j];
             put(p, tone.first + j, v, v + tone.green_offset, v + tone.blue_offset);
         }
-    for (const Single& single : SINGLES)
+    for (const Single& single : singles)
         put(p, single.entry, single.colour.r, single.colour.g, single.colour.b);
     return p;
 }
@@ -89,13 +89,13 @@ constexpr Palette build() {
 // apart from the exceptions, which a single colour overrides.
 constexpr bool covers_every_entry_once() {
     int uses[256] = {};
-    for (const Ramp& ramp : RAMPS)
+    for (const Ramp& ramp : ramps)
         for (int e = ramp.first; e <= ramp.last; ++e) ++uses[e];
-    for (const Tone& tone : TONES)
+    for (const Tone& tone : tones)
         for (int e = tone.first; e < tone.first + tone.count; ++e) ++uses[e];
-    for (const Single& single : SINGLES) ++uses[single.entry];
-    constexpr int EXCEPTIONS[] = {86, 113, 149, 167, 199, 239};
-    for (int e : EXCEPTIONS) --uses[e];
+    for (const Single& single : singles) ++uses[single.entry];
+    constexpr int exceptions[] = {86, 113, 149, 167, 199, 239};
+    for (int e : exceptions) --uses[e];
     for (int u : uses)
         if (u != 1) return false;
     return true;

@@ -88,7 +88,3 @@ struct SpritePixels {
 };
 SpritePixels spr_pixels_begin(const Sprite* sprite);
 void spr_pixels_end(SpritePixels p);
-
-// Draws a raw or packed sprite as spr_draw does, through the work buffer; the
-// sprite is not changed.
-void spr_draw_packed(int16_t x, int16_t y, const Sprite* sprite, uint8_t orientation);

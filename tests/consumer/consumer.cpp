@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01;
-constexpr uint8_t kOrange = 200;
+constexpr uint8_t ESC = 0x01;
+constexpr uint8_t ORANGE = 200;
 
 void run() {
     scr_init();
     kbd_install();
-    pal_dac_set_entry(kOrange, 63, 32, 0);
+    pal_dac_set_entry(ORANGE, 63, 32, 0);
     screen.draw_rows = screen.page_rows[1];
-    scr_fill_rect(0, 0, 319, 199, kOrange);
+    scr_fill_rect(0, 0, 319, 199, ORANGE);
     scr_fill_rect(100, 50, 219, 149, 0);
-    while (!key_held[kEsc]) scr_show_page(screen.page_rows[1][0]);
+    while (!key_held[ESC]) scr_show_page(screen.page_rows[1][0]);
     kbd_remove();
     scr_text_mode();
     pc_console_write("consumer: done\n");

@@ -1,11 +1,14 @@
-// The rotated draw against the walk it had when every pixel went out through
-// the pixel primitive with a Map Mask write of its own: at random angles
-// (negative ones too), sizes, positions, clip rectangles, pages and with the
-// read-before-write setting, the pixels it leaves and the registers at the
-// end (the Sequencer index and the Map Mask of the last pixel) are the same.
-// The sprite lies in a segment of noise: a pixel read from outside it shows.
+// The rotated draw against the drawing as its contract states it, pixel by
+// pixel: at random angles (negative ones too), sizes, positions, clip
+// rectangles, pages and with the read-before-write setting, the pixels it
+// leaves and the registers at the end (the Sequencer index and the Map Mask
+// of the last pixel) are the same. The sprite lies in a segment of noise: a
+// pixel read from outside it shows.
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,141 +17,63 @@
 
 namespace {
 
-// --- The walk as it was, pixel by pixel: the oracle.
+// --- The oracle. No walk is carried from pixel to pixel: each pixel of the
+// box finds its source pixel from the number of whole steps (of 1/8192 source
+// pixel) taken from the box's top-left corner, across to its column and down
+// to its row. Columns go left to right, each from the top, so that the last
+// pixel written, which leaves its Map Mask, is the contract's.
 
-constexpr int32_t ONE = 8192;
+constexpr int32_t WHOLE = 8192;
 
-struct Quadrant {
-    int16_t cos_base, cos_dir;
-    int16_t sin_base, sin_dir;
-    int16_t fx, fy;
+// 8192 x sin(k degrees) rounded, k = 0 ... 90, computed here.
+int32_t quarter_wave(int k) { return int32_t(std::lround(WHOLE * std::sin(k * std::numbers::pi / 180.0))); }
+
+struct Turning {
+    int32_t cos_m, sin_m;  // 8192 x |cos|, 8192 x |sin|
+    int32_t fx, fy;        // the signs of the cosine and the sine
 };
 
-constexpr Quadrant quadrants[4] = {
-    {90, -1, 0, 1, 1, 1},
-    {-90, 1, 180, -1, -1, 1},
-    {270, -1, -180, 1, -1, -1},
-    {-270, 1, 360, -1, 1, -1},
-};
-
-struct Turn {
-    uint16_t cos_m, sin_m;
-    int16_t fx, fy;
-    int16_t size;
-};
-
-Turn turn_of(int16_t angle) {
-    const int32_t magnitude = angle < 0 ? -int32_t(angle) : int32_t(angle);
-    int16_t theta = int16_t(angle % 360);
-    if (theta < 0) theta = int16_t(theta + 360);
-    const Quadrant& q = quadrants[theta == 0 ? 0 : (theta - 1) / 90];
-    Turn t;
-    t.cos_m = uint16_t(sine_table[size_t(q.cos_base + q.cos_dir * theta)]);
-    t.sin_m = uint16_t(sine_table[size_t(q.sin_base + q.sin_dir * theta)]);
-    t.fx = q.fx;
-    t.fy = q.fy;
-    t.size = int16_t(magnitude / 16 + 8);
-    return t;
+Turning turning_of(int theta) {
+    if (theta <= 90) return {quarter_wave(90 - theta), quarter_wave(theta), 1, 1};
+    if (theta <= 180) return {quarter_wave(theta - 90), quarter_wave(180 - theta), -1, 1};
+    if (theta <= 270) return {quarter_wave(270 - theta), quarter_wave(theta - 180), -1, -1};
+    return {quarter_wave(theta - 270), quarter_wave(360 - theta), 1, -1};
 }
 
-struct RotatedWalk {
-    FarPtr pixels;
-    int16_t w, h;
-    int16_t fx, fy;
-    uint16_t step_c, step_s;
-    int16_t x0, y0;
-    int16_t bw, bh;
-    int16_t u, v;
-    uint16_t p;
-};
-
-void old_column(const RotatedWalk& r, int16_t X, int16_t u, int16_t v, uint16_t p) {
-    uint16_t acc_u = 0;
-    uint16_t acc_v = 0;
-    for (int16_t j = 0; j < r.bh; ++j) {
-        const int16_t Y = int16_t(r.y0 + j);
-        if (u >= 0 && u < r.w && v >= 0 && v < r.h && Y >= screen.clip_top) {
-            const uint8_t colour = pc_peek8({r.pixels.seg, p});
+void contract_blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int16_t angle) {
+    // A negative argument turns clockwise by |A| mod 360 at the size |A| gives.
+    const int32_t size = std::abs(int32_t(angle)) / 16 + 8;
+    const Turning t = turning_of((angle % 360 + 360) % 360);
+    const int32_t c7 = t.cos_m >> 7;
+    const int32_t s7 = t.sin_m >> 7;
+    const int32_t bw = (c7 * w >> 6) + (s7 * h >> 6);
+    const int32_t bh = (s7 * w >> 6) + (c7 * h >> 6);
+    // The source point under the box's top-left corner (halved toward 0).
+    const int32_t u0 = (w - t.fx * (c7 * bw >> 6) + t.fy * (s7 * bh >> 6)) / 2;
+    const int32_t v0 = (h - t.fy * (s7 * bw >> 6) - t.fx * (c7 * bh >> 6)) / 2;
+    const int32_t zoomed_w = bw * size >> 5;
+    const int32_t zoomed_h = bh * size >> 5;
+    const int32_t step_c = t.cos_m / size * 32;
+    const int32_t step_s = t.sin_m / size * 32;
+    const int32_t x0 = x - zoomed_w / 2;
+    const int32_t y0 = y - zoomed_h / 2;
+    const int32_t last_x = std::min<int32_t>(x0 + zoomed_w - 1, screen.clip_right);
+    const int32_t last_y = std::min<int32_t>(y0 + zoomed_h - 1, screen.clip_bottom);
+    for (int32_t X = std::max<int32_t>(x0, screen.clip_left); X <= last_x; ++X) {
+        // One screen pixel right: (cos, sin) in source pixels, times 32 / size.
+        const int32_t across_c = (X - x0) * step_c / WHOLE;
+        const int32_t across_s = (X - x0) * step_s / WHOLE;
+        for (int32_t Y = std::max<int32_t>(y0, screen.clip_top); Y <= last_y; ++Y) {
+            // One screen pixel down: (-sin, cos).
+            const int32_t down_s = (Y - y0) * step_s / WHOLE;
+            const int32_t down_c = (Y - y0) * step_c / WHOLE;
+            const int32_t u = u0 + t.fx * across_c - t.fy * down_s;
+            const int32_t v = v0 + t.fy * across_s + t.fx * down_c;
+            if (u < 0 || u >= w || v < 0 || v >= h) continue;
+            const uint8_t colour = pc_peek8({pixels.seg, uint16_t(pixels.off + v * w + u)});
             if (colour != 0) scr_put_pixel_at(screen.draw_rows[Y], uint16_t(X), colour);
         }
-        acc_u = uint16_t(acc_u + r.step_s);
-        while (acc_u >= ONE) {
-            acc_u = uint16_t(acc_u - ONE);
-            u = int16_t(u - r.fy);
-            p = uint16_t(p - r.fy);
-        }
-        if (r.fy > 0 ? u < 0 : u >= r.w) return;
-        acc_v = uint16_t(acc_v + r.step_c);
-        while (acc_v >= ONE) {
-            acc_v = uint16_t(acc_v - ONE);
-            v = int16_t(v + r.fx);
-            p = uint16_t(p + r.fx * r.w);
-        }
-        if (r.fx > 0 ? v >= r.h : v < 0) return;
     }
-}
-
-void old_walk(const RotatedWalk& r) {
-    int16_t u = r.u;
-    int16_t v = r.v;
-    uint16_t p = r.p;
-    uint16_t acc_u = 0;
-    uint16_t acc_v = 0;
-    for (int16_t i = 0; i < r.bw; ++i) {
-        const int16_t X = int16_t(r.x0 + i);
-        if (X >= screen.clip_left) old_column(r, X, u, v, p);
-        acc_u = uint16_t(acc_u + r.step_c);
-        while (acc_u >= ONE) {
-            acc_u = uint16_t(acc_u - ONE);
-            u = int16_t(u + r.fx);
-            p = uint16_t(p + r.fx);
-        }
-        acc_v = uint16_t(acc_v + r.step_s);
-        while (acc_v >= ONE) {
-            acc_v = uint16_t(acc_v - ONE);
-            v = int16_t(v + r.fy);
-            p = uint16_t(p + r.fy * r.w);
-        }
-    }
-}
-
-void old_blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int16_t angle) {
-    const Turn t = turn_of(angle);
-    const uint16_t cos7 = uint16_t(t.cos_m >> 7);
-    const uint16_t sin7 = uint16_t(t.sin_m >> 7);
-    // The box of the turned sprite at natural size.
-    int16_t bw = int16_t((uint16_t(cos7 * w) >> 6) + (uint16_t(sin7 * h) >> 6));
-    int16_t bh = int16_t((uint16_t(sin7 * w) >> 6) + (uint16_t(cos7 * h) >> 6));
-
-    // The source point under the box's top-left corner.
-    const int16_t cw = int16_t(int16_t(cos7 * bw) >> 6);
-    const int16_t sw = int16_t(int16_t(sin7 * bw) >> 6);
-    const int16_t ch = int16_t(int16_t(cos7 * bh) >> 6);
-    const int16_t sh = int16_t(int16_t(sin7 * bh) >> 6);
-    RotatedWalk r;
-    r.u = int16_t(int16_t(w - t.fx * cw + t.fy * sh) / 2);
-    r.v = int16_t(int16_t(h - t.fy * sw - t.fx * ch) / 2);
-    r.p = uint16_t(pixels.off + uint16_t(w * r.v + r.u));
-
-    // Zoom the box; the steps shrink as it grows.
-    bw = int16_t(int16_t(bw * t.size) >> 5);
-    bh = int16_t(int16_t(bh * t.size) >> 5);
-    const uint16_t size = uint16_t(t.size);
-    r.step_c = uint16_t((t.cos_m / size) * 32);
-    r.step_s = uint16_t((t.sin_m / size) * 32);
-    r.x0 = int16_t(x - bw / 2);
-    r.y0 = int16_t(y - bh / 2);
-    if (r.x0 + bw > screen.clip_right) bw = int16_t(screen.clip_right + 1 - r.x0);
-    if (r.y0 + bh > screen.clip_bottom) bh = int16_t(screen.clip_bottom + 1 - r.y0);
-
-    r.pixels = pixels;
-    r.w = w;
-    r.h = h;
-    r.fx = t.fx;
-    r.fy = t.fy;
-    r.bw = bw;
-    r.bh = bh;
-    old_walk(r);
 }
 
 // --- The comparison.
@@ -159,7 +84,7 @@ struct Drawn {
     std::string what;
 };
 
-void draw_case(uint64_t seed, bool old, Drawn& out) {
+void draw_case(uint64_t seed, bool by_contract, Drawn& out) {
     Rng rng{seed * 0x9E3779B97F4A7C15ull + 7};
     pc_set_host(nullptr);
     pc_power_on(PcConfig{});
@@ -207,7 +132,7 @@ void draw_case(uint64_t seed, bool old, Drawn& out) {
     }
     const int16_t angle = int16_t(rng.chance(20) ? -rng.in(0, 1500) : rng.in(0, 1500));
     const int16_t x = int16_t(rng.in(-60, 380)), y = int16_t(rng.in(-60, 260));
-    if (old) old_blit_rotated(x, y, block, w, h, angle);
+    if (by_contract) contract_blit_rotated(x, y, block, w, h, angle);
     else blit_rotated(x, y, block, w, h, angle);
     out.planes.assign(pc_vga_planes, pc_vga_planes + 0x10000);
     PcVgaState s;
@@ -222,19 +147,19 @@ void draw_case(uint64_t seed, bool old, Drawn& out) {
 
 class RotatedWalkTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(RotatedWalkTest, DrawsWhatThePixelByPixelWalkDrew) {
+TEST_P(RotatedWalkTest, DrawsWhatTheContractTracesEachPixelTo) {
     constexpr int CASES = 500;
-    Drawn now, before;
+    Drawn now, want;
     for (int i = 0; i < CASES; ++i) {
         const uint64_t seed = uint64_t(GetParam()) * CASES + uint64_t(i);
         draw_case(seed, false, now);
-        draw_case(seed, true, before);
+        draw_case(seed, true, want);
         size_t at = now.planes.size();
-        if (std::memcmp(now.planes.data(), before.planes.data(), at * sizeof(uint32_t)) != 0)
-            for (at = 0; now.planes[at] == before.planes[at];) ++at;
-        ASSERT_EQ(at, now.planes.size()) << now.what << ": plane word " << at << std::hex << " now " << now.planes[at] << " before " << before.planes[at];
-        ASSERT_EQ(now.seq_index, before.seq_index) << now.what;
-        ASSERT_EQ(now.map_mask, before.map_mask) << now.what;
+        if (std::memcmp(now.planes.data(), want.planes.data(), at * sizeof(uint32_t)) != 0)
+            for (at = 0; now.planes[at] == want.planes[at];) ++at;
+        ASSERT_EQ(at, now.planes.size()) << now.what << ": plane word " << at << std::hex << " now " << now.planes[at] << " want " << want.planes[at];
+        ASSERT_EQ(now.seq_index, want.seq_index) << now.what;
+        ASSERT_EQ(now.map_mask, want.map_mask) << now.what;
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Plays a moment and ends with Esc in the game.
-const std::string kPlayThenEsc = key_line(1000, "tap", "Space") + key_line(4000, "down", "Esc");
+const std::string PLAY_THEN_ESC = key_line(1000, "tap", "Space") + key_line(4000, "down", "Esc");
 
 std::string hiscore_in(const std::string& folder) {
     std::string s;
@@ -37,7 +37,7 @@ TEST_F(GameE2eTest, TheBestScoreLivesInThePerUserFolderWhereverTheGameStarts) {
             ASSERT_TRUE(file_write(user + "/hiscore.dat", std::string(1, char(77))));
         }
         GameRunSetup s;
-        s.keys = kPlayThenEsc;
+        s.keys = PLAY_THEN_ESC;
         s.frames = true;
         s.own_folder = false;
         s.env = {xdg};

@@ -10,8 +10,8 @@
 namespace {
 
 // Space ends the opening early; play has begun well before 4 s.
-const std::string kPlayThenEsc = key_line(1000, "tap", "Space") + key_line(4000, "down", "Esc");
-constexpr const char* kPlayPictureAt = "3900";
+const std::string PLAY_THEN_ESC = key_line(1000, "tap", "Space") + key_line(4000, "down", "Esc");
+constexpr const char* PLAY_PICTURE_AT = "3900";
 
 std::string hiscore(const GameRun& r) {
     std::string s;
@@ -51,9 +51,9 @@ TEST_F(GameE2eTest, EscInTheOpeningEndsAtTheNextFrameKeepingTheBestScore) {
 
 TEST_F(GameE2eTest, EscInPlayEndsTheGame) {
     GameRunSetup s;
-    s.keys = kPlayThenEsc;
+    s.keys = PLAY_THEN_ESC;
     s.frames = true;
-    s.args = {"--frame-at", kPlayPictureAt};
+    s.args = {"--frame-at", PLAY_PICTURE_AT};
     GameRun r = run(s);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out, score_box(0));
@@ -70,9 +70,9 @@ TEST_F(GameE2eTest, EscInPlayEndsTheGame) {
 // written back as 44.
 TEST_F(GameE2eTest, StoredBestScoreIsShownAndWrittenBack) {
     GameRunSetup s;
-    s.keys = kPlayThenEsc;
+    s.keys = PLAY_THEN_ESC;
     s.frames = true;
-    s.args = {"--frame-at", kPlayPictureAt};
+    s.args = {"--frame-at", PLAY_PICTURE_AT};
     std::string dir = new_dir();
     ASSERT_TRUE(file_write(dir + "/hiscore.dat", std::string(1, char(300 & 0xFF))));
     GameRun r = run_in(dir, s);
@@ -104,7 +104,7 @@ class HiscoreFileTest : public GameE2eTest, public ::testing::WithParamInterface
 TEST_P(HiscoreFileTest, ChangesNothingElse) {
     const HiscoreCase& c = GetParam();
     GameRunSetup s;
-    s.keys = kPlayThenEsc;
+    s.keys = PLAY_THEN_ESC;
     s.frames = true;
     s.args = {"--frame-every", "50"};
     GameRun reference = run(s);
@@ -195,7 +195,7 @@ TEST_F(GameE2eTest, ABestScoreFileThatIsNoRegularFileIsLeftAlone) {
         ASSERT_TRUE(file_write(dir + "/other", "x"));
         ASSERT_EQ(c.make(dir), 0);
         GameRunSetup s;
-        s.keys = kPlayThenEsc;
+        s.keys = PLAY_THEN_ESC;
         GameRun r = run_in(dir, s);
         EXPECT_EQ(r.exit_status, 0) << r.err;
         EXPECT_EQ(r.out, score_box(0));

@@ -10,7 +10,7 @@ constexpr int RISE = 28;        // pixels a target rises
 constexpr int HIT_RAISE = 4;    // the hit picture is drawn this much higher
 constexpr int STRIKE_DX_FIRST = 35, STRIKE_DX = 5, STRIKE_DY = -35;
 
-const std::string kSpace = key_line(1000, "tap", "Space");
+const std::string SPACE = key_line(1000, "tap", "Space");
 
 // How far above its hole the plain target shows (-28 fully up), or INT_MIN.
 int target_offset(const GameArt& art, const Picture& p, const HoleSpot& h) {
@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         GameE2eTest::SetUp();
         GameRunSetup s;
-        s.keys = kSpace + key_line(9000, "down", "Esc");
+        s.keys = SPACE + key_line(9000, "down", "Esc");
         s.frames = true;
         calibration_ = run(s);
         play_ = play_pictures(art, calibration_.dir + "/frames");
@@ -101,7 +101,7 @@ TEST_P(StrikeTimingTest, ScoresOnlyWhenATestFindsTheTargetUp) {
     size_t strike = pop + size_t(c.lead);
     unsigned long long at = key_time_for(strike);
     GameRunSetup s;
-    s.keys = kSpace + key_line(at, "down", h.key) + key_line(at + 40, "up", h.key) +
+    s.keys = SPACE + key_line(at, "down", h.key) + key_line(at + 40, "up", h.key) +
              key_line(at + 1500, "down", "Esc");
     s.frames = true;
     GameRun r = run(s);
@@ -171,7 +171,7 @@ void expect_strike_cycles(std::string seen, int min_strikes) {
 
 TEST_F(GameE2eTest, AHeldKeyStrikesEverySixFrames) {
     GameRunSetup s;
-    s.keys = kSpace + key_line(3500, "down", "KP5") + key_line(4500, "up", "KP5") +
+    s.keys = SPACE + key_line(3500, "down", "KP5") + key_line(4500, "up", "KP5") +
              key_line(5000, "down", "Esc");
     s.frames = true;
     GameRun r = run(s);
@@ -182,7 +182,7 @@ TEST_F(GameE2eTest, AHeldKeyStrikesEverySixFrames) {
 
 TEST_F(GameE2eTest, TwoHeldKeysStrikeTheLowerNumberedHole) {
     GameRunSetup s;
-    s.keys = kSpace + key_line(3500, "down", "KP3") + key_line(3500, "down", "KP7") +
+    s.keys = SPACE + key_line(3500, "down", "KP3") + key_line(3500, "down", "KP7") +
              key_line(4500, "up", "KP7") + key_line(4500, "up", "KP3") + key_line(5000, "down", "Esc");
     s.frames = true;
     GameRun r = run(s);

@@ -14,7 +14,7 @@ namespace {
 // window stays on the end screen; the test changes the best score on disk,
 // plays again with Space, ends the new run in its opening with Esc and
 // quits from the second end screen with Esc.
-const char* kPlayer = R"(#!/bin/sh
+const char* PLAYER = R"(#!/bin/sh
 press() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 "$@" >stdout.txt 2>stderr.txt &
 game=$!
@@ -53,7 +53,7 @@ TEST_F(GameE2eTest, PlaysInAWindowEndsWithTheBoxAndReplaysFromItsRecording) {
     if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
     ASSERT_TRUE(file_write(dir + "/hiscore.dat", std::string(1, char(2))));
-    ASSERT_TRUE(file_write(dir + "/player.sh", kPlayer));
+    ASSERT_TRUE(file_write(dir + "/player.sh", PLAYER));
     ASSERT_TRUE(file_write(dir + "/display.sh", WINDOW_DISPLAY_SCRIPT));
     std::string command = "cd '" + dir + "' && timeout 90 sh display.sh '" + std::string(BUMTOR_EXE) +
                           "' --folder . --record played.keys --frames frames --frame-every 7 >display.txt 2>&1";

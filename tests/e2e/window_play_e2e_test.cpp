@@ -44,8 +44,8 @@ int final_score(const std::string& out) {
 // The same game every time: a fixed calendar (so a fixed seed) and Space
 // at a fixed machine time. The window plays it in real time, frame for
 // frame as the headless run does.
-const std::string kFixedStart = "1000 tap Space\n";
-constexpr const char* kEpoch = "1234567890";
+const std::string FIXED_START = "1000 tap Space\n";
+constexpr const char* EPOCH = "1234567890";
 
 double seconds_of(unsigned long long picture) { return double(picture) * double(PC_FRAME_NS) / 1e9; }
 
@@ -59,9 +59,9 @@ struct UpWindow {
 
 UpWindow find_up_window(const GameArt& art) {
     GameRunSetup s;
-    s.keys = kFixedStart + "16000 down Esc\n";
+    s.keys = FIXED_START + "16000 down Esc\n";
     s.frames = true;
-    s.args = {"--epoch", kEpoch};
+    s.args = {"--epoch", EPOCH};
     GameRun r = game_run(s);
     UpWindow best;
     std::vector<unsigned long long> play = play_pictures(art, r.dir + "/frames");
@@ -94,20 +94,20 @@ const UpWindow& up_window(const GameArt& art) {
     return w;
 }
 
-constexpr const char* kKeypadKeys[9] = {"KP_7", "KP_8", "KP_9", "KP_4", "KP_5", "KP_6", "KP_1", "KP_2", "KP_3"};
-constexpr const char* kLetterKeys[9] = {"q", "w", "e", "a", "s", "d", "z", "x", "c"};
+constexpr const char* KEYPAD_KEYS[9] = {"KP_7", "KP_8", "KP_9", "KP_4", "KP_5", "KP_6", "KP_1", "KP_2", "KP_3"};
+constexpr const char* LETTER_KEYS[9] = {"q", "w", "e", "a", "s", "d", "z", "x", "c"};
 
 // Shell lines that wait for the machine rather than the wall clock: the
 // newest picture written is the refresh the machine has reached, however
 // late it runs. at N waits until refresh N; before N is true until then.
-const char* kClock = R"sh(
+const char* CLOCK = R"sh(
 refresh() { ls frames 2>/dev/null | tail -n 1 | awk -F'[-.]' '{ print $2 + 0 }'; }
 at() { n=0; while [ "$(refresh)" -lt "$1" ] && [ $n -lt 1200 ]; do sleep 0.02; n=$((n+1)); done; }
 before() { [ "$(refresh)" -lt "$1" ]; }
 )sh";
 
 // A margin either side of a stretch, in refreshes (0.8 s).
-constexpr unsigned long long kMargin = 56;
+constexpr unsigned long long MARGIN = 56;
 
 }  // namespace
 
@@ -187,7 +187,7 @@ echo "$ended" >status.txt
 TEST_F(GameE2eTest, PauseStopsTheMachinesClock) {
     if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
-    ASSERT_TRUE(file_write(dir + "/keys.txt", kFixedStart));
+    ASSERT_TRUE(file_write(dir + "/keys.txt", FIXED_START));
     std::string player = R"(
 start "$@"
 sleep 4.5
@@ -231,11 +231,11 @@ TEST_F(GameE2eTest, ShortTapsEachStrikeOnceAndScoreOnARaisedTarget) {
     const UpWindow& up = up_window(art);
     ASSERT_GE(up.hole, 0) << "no target stays up long enough in the game played";
     std::string dir = new_dir();
-    ASSERT_TRUE(file_write(dir + "/keys.txt", kFixedStart));
+    ASSERT_TRUE(file_write(dir + "/keys.txt", FIXED_START));
     std::string player = std::string(R"(
 start "$@"
-)") + kClock + "from=" + std::to_string(up.from - kMargin) + "; to=" + std::to_string(up.to + kMargin) + "\n" +
-                         "keys='" + kKeypadKeys[up.hole] + " " + kLetterKeys[up.hole] + "'\n" + R"(
+)") + CLOCK + "from=" + std::to_string(up.from - MARGIN) + "; to=" + std::to_string(up.to + MARGIN) + "\n" +
+                         "keys='" + KEYPAD_KEYS[up.hole] + " " + LETTER_KEYS[up.hole] + "'\n" + R"(
 at "$from"
 taps=0
 while before "$to"; do
@@ -251,7 +251,7 @@ press Escape 0.1; sleep 1.5; press Escape 0.1
 wait_end 15
 echo "$ended" >status.txt
 )";
-    ASSERT_EQ(run_window_player(dir, player, std::string("--epoch ") + kEpoch +
+    ASSERT_EQ(run_window_player(dir, player, std::string("--epoch ") + EPOCH +
                                                  " --keys keys.txt --frames frames --frame-every 2"),
               "0\n");
     std::string taps_text, out;
@@ -271,16 +271,16 @@ TEST_F(GameE2eTest, MouseClicksStrikeTheHoleUnderThemAndScore) {
     const UpWindow& up = up_window(art);
     ASSERT_GE(up.hole, 0) << "no target stays up long enough in the game played";
     std::string dir = new_dir();
-    ASSERT_TRUE(file_write(dir + "/keys.txt", kFixedStart));
+    ASSERT_TRUE(file_write(dir + "/keys.txt", FIXED_START));
     // 1000 x 600: the 4:3 picture is 800 x 600 from x = 100.
     int gx = hole_spots[up.hole].x + 23, gy = hole_spots[up.hole].y - 10;
     int wx = 100 + gx * 800 / 320, wy = gy * 600 / 200;
     std::string player = std::string(R"(
 start "$@"
 xdotool windowsize "$win" 1000 600
-)") + kClock + "x=" + std::to_string(wx) + "; y=" + std::to_string(wy) + "\n" +
-                         "play=" + std::to_string(up.play + kMargin) + "; from=" + std::to_string(up.from - kMargin) +
-                         "; to=" + std::to_string(up.to + kMargin) + "\n" + R"(
+)") + CLOCK + "x=" + std::to_string(wx) + "; y=" + std::to_string(wy) + "\n" +
+                         "play=" + std::to_string(up.play + MARGIN) + "; from=" + std::to_string(up.from - MARGIN) +
+                         "; to=" + std::to_string(up.to + MARGIN) + "\n" + R"(
 xdotool mousemove --window "$win" $x $y
 at "$play"
 clicks=0
@@ -299,7 +299,7 @@ press Escape 0.1; sleep 1.5; press Escape 0.1
 wait_end 15
 echo "$ended" >status.txt
 )";
-    ASSERT_EQ(run_window_player(dir, player, std::string("--epoch ") + kEpoch +
+    ASSERT_EQ(run_window_player(dir, player, std::string("--epoch ") + EPOCH +
                                                  " --keys keys.txt --frames frames --frame-every 2"),
               "0\n");
     std::string clicks_text, out;

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kW = 320, kH = 200;
+constexpr int SCREEN_W = 320, SCREEN_H = 200;
 
 class Example : public ::testing::Test {
 protected:
@@ -54,7 +54,7 @@ protected:
     std::string dir_;
 };
 
-uint32_t px(const PngImage& f, int x, int y) { return f.pixels[size_t(y) * kW + x]; }
+uint32_t px(const PngImage& f, int x, int y) { return f.pixels[size_t(y) * SCREEN_W + x]; }
 
 // Cell k of the orientations example: 40 x 40 at its place on the page.
 uint32_t cell(const PngImage& f, int k, int x, int y) { return px(f, 20 + (k % 4) * 75 + x, 40 + (k / 4) * 80 + y); }
@@ -86,7 +86,7 @@ TEST_F(Example, OrientationsShowOneSpriteEightWays) {
 // Pixels in columns x0..x1 that are not the backdrop's colour (taken at 0, 0).
 int drawn(const PngImage& f, int x0, int x1) {
     int n = 0;
-    for (int y = 0; y < kH; ++y)
+    for (int y = 0; y < SCREEN_H; ++y)
         for (int x = x0; x <= x1; ++x) n += px(f, x, y) != px(f, 0, 0) && px(f, x, y) != px(f, 159, 0);
     return n;
 }
@@ -99,17 +99,17 @@ TEST_F(Example, ZoomAndTurnFollowTheKeys) {
     EXPECT_GT(drawn(f[1], 170, 319), drawn(f[0], 170, 319));    // and the turned one with it
     EXPECT_EQ(drawn(f[2], 0, 140), drawn(f[1], 0, 140));        // Left leaves the scaled one alone
     int changed = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 170; x < kW; ++x) changed += px(f[2], x, y) != px(f[1], x, y);
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 170; x < SCREEN_W; ++x) changed += px(f[2], x, y) != px(f[1], x, y);
     EXPECT_GT(changed, 200);                                    // and turns the other
 }
 
 // Share of horizontally neighbouring pixels that are equal.
 double flatness(const PngImage& f) {
     int same = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 1; x < kW; ++x) same += px(f, x, y) == px(f, x - 1, y);
-    return double(same) / (kH * (kW - 1));
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 1; x < SCREEN_W; ++x) same += px(f, x, y) == px(f, x - 1, y);
+    return double(same) / (SCREEN_H * (SCREEN_W - 1));
 }
 
 TEST_F(Example, MosaicGoesThroughSquaresToTheSecondPicture) {
@@ -193,7 +193,7 @@ int scrolled_to(const PngImage& f, const Palette& p) {
     for (int dx = 0; dx <= 80; ++dx) {
         bool all = true;
         for (int y = 0; y < 160 && all; y += 7)
-            for (int x = 0; x < kW && all; ++x) all = px(f, x, y) == shown(p, stripe(x + dx, y));
+            for (int x = 0; x < SCREEN_W && all; ++x) all = px(f, x, y) == shown(p, stripe(x + dx, y));
         if (all) return dx;
     }
     return -1;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/blit.h"
 #include "platform/pc.h"
 #include "storage/rle.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/screen.h"
+#include "draw/blit.h"
 #include "palette/palette.h"
 #include "platform/machine.h"
 #include "storage/bank.h"

@@ -1,5 +1,6 @@
-// The rules of the holes and the strike, frame by frame, against the
-// timings the game is built on.
+// The rules of the holes and the strike, frame by frame through
+// targets_update, against the timings the game is built on. Pop-ups come
+// from the generator, seeded for the hole and hold time each case wants.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,19 +19,22 @@ protected:
         holes_reset();
         score = 0;
     }
-    // What targets_update does after its pop-up step, for one frame.
-    static void move_targets() {
-        targets_rise();
-        targets_hold();
-        targets_sink();
-    }
-    // A pop-up in hole h with hold time d, as target_pop_up makes it.
-    static void pop(int h, int16_t d) {
-        holes[h].state = HOLE_RISING;
-        holes[h].hold_time = d;
-        holes[h].hold_count = 0;
-        holes[h].speed = 8;
-        holes[h].target_sprite = SPR_TARGET;
+    // Seeds the generator so that, its draws read as the pop-up chance reads
+    // them (r x n / 32768: chance 3 of 11, hole of 9, hold of 30 plus 1), the
+    // next frame pops up hole with that hold time and the quiet frames after
+    // it bring no chance at all.
+    static void steer_pop_up(int hole, int16_t hold, int quiet) {
+        const auto draw = [](int n) { return int32_t(pc_rand()) * n / 32768; };
+        for (uint32_t seed = 1; seed < (1u << 24); ++seed) {
+            pc_srand(seed);
+            if (draw(11) != 3 || draw(9) != hole || draw(30) + 1 != hold) continue;
+            int calm = 0;
+            while (calm < quiet && draw(11) != 3) ++calm;
+            if (calm < quiet) continue;
+            pc_srand(seed);
+            return;
+        }
+        FAIL() << "no seed pops up hole " << hole << " for " << hold << " frames";
     }
     // The part of a frame that the hit test and the strike go through.
     static void strike_frame_steps() {
@@ -63,10 +67,10 @@ std::vector<Step> appearance(int16_t d) {
 TEST_F(RulesTest, TargetRisesHoldsAndSinksByTheTable) {
     for (int16_t d : {1, 2, 5, 30}) {
         holes_reset();
-        pop(4, d);
         std::vector<Step> expected = appearance(d);
+        steer_pop_up(4, d, int(expected.size()));
         for (size_t f = 0; f < expected.size(); ++f) {
-            move_targets();
+            targets_update();
             EXPECT_EQ(holes[4].y - holes[4].target_y, expected[f].rise) << "D " << d << ", frame P+" << f;
             EXPECT_EQ(holes[4].state, expected[f].state) << "D " << d << ", frame P+" << f;
         }
@@ -157,9 +161,9 @@ class StrikeHitTest : public RulesTest, public ::testing::WithParamInterface<Hit
 TEST_P(StrikeHitTest, ScoresWhenATestFindsTheTargetUp) {
     const HitCase& c = GetParam();
     const int16_t d = 20;
-    pop(3, d);
+    steer_pop_up(3, d, 40);
     for (int f = 0; f < 40; ++f) {
-        move_targets();
+        targets_update();
         if (f == c.lead) strike_start(3);
         strike_frame_steps();
     }
@@ -182,10 +186,10 @@ TEST_F(RulesTest, HitRestartsTheHoldWithTenFrames) {
     for (int16_t d : {30, 8}) {  // a hold cut short, and one lengthened
         holes_reset();
         score = 0;
-        pop(1, d);
+        steer_pop_up(1, d, 60);
         int hit_frame = -1;
         for (int f = 0; f < 60; ++f) {
-            move_targets();
+            targets_update();
             if (f == 4) strike_start(1);
             strike_frame_steps();
             if (hit_frame < 0 && score == 1) hit_frame = f;
@@ -204,6 +208,28 @@ TEST_F(RulesTest, HitRestartsTheHoldWithTenFrames) {
     }
 }
 
+// A target that went down struck comes up again plain, its hold counted
+// afresh.
+TEST_F(RulesTest, ANewAppearanceStartsAfresh) {
+    steer_pop_up(2, 30, 30);
+    for (int f = 0; f < 30; ++f) {
+        targets_update();
+        if (f == 8) strike_start(2);
+        strike_frame_steps();
+    }
+    ASSERT_EQ(score, 1);
+    ASSERT_EQ(holes[2].state, HOLE_DOWN);
+    ASSERT_EQ(holes[2].target_sprite, SPR_TARGET_SINKING);
+    const std::vector<Step> expected = appearance(3);
+    steer_pop_up(2, 3, int(expected.size()));
+    for (size_t f = 0; f < expected.size(); ++f) {
+        targets_update();
+        EXPECT_EQ(holes[2].target_sprite, SPR_TARGET) << "frame P+" << f;
+        EXPECT_EQ(holes[2].y - holes[2].target_y, expected[f].rise) << "frame P+" << f;
+        EXPECT_EQ(holes[2].state, expected[f].state) << "frame P+" << f;
+    }
+}
+
 TEST_F(RulesTest, StrikeOnASinkingStruckTargetRestoresThePlainPicture) {
     holes[6].state = HOLE_SINKING;
     holes[6].target_sprite = SPR_TARGET_SINKING;
@@ -217,10 +243,10 @@ TEST_F(RulesTest, StrikeOnASinkingStruckTargetRestoresThePlainPicture) {
 }
 
 TEST_F(RulesTest, HoldOfOneFrameIsNeverHittable) {
-    pop(0, 1);
+    steer_pop_up(0, 1, 20);
     int up_frames = 0;
     for (int f = 0; f < 20; ++f) {
-        move_targets();
+        targets_update();
         up_frames += holes[0].state == HOLE_UP;
     }
     EXPECT_EQ(up_frames, 0);

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "display/screen.h"
+#include "draw/blit.h"
 #include "tests/storage/storage_fixture.h"
 
 namespace {

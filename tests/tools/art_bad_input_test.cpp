@@ -51,7 +51,7 @@ std::vector<uint8_t> cut_bank() {
     return b;
 }
 
-const BadCase kCases[] = {
+const BadCase CASES[] = {
     {"MissingInput", [](const ArtTool*) {}, {"import", "none.png", "out.pcx"}, 1, "none.png: no such file"},
     {"NotAPng", [](const ArtTool* t) { text(t, "in.png", "hello"); }, {"import", "in.png", "out.pcx"}, 1,
      "not a PNG"},
@@ -137,7 +137,7 @@ TEST_P(ArtBadInput, OneLineNoOutput) {
     EXPECT_EQ(slurp_file(at("out.pcx")), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArtBadInput, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ArtBadInput, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

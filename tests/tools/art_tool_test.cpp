@@ -13,20 +13,20 @@
 
 namespace {
 
-constexpr int kCellW = 16, kCellH = 12;
+constexpr int CELL_W = 16, CELL_H = 12;
 
 // A 3 x 2 sheet of cells: a flat one (packs), noise (stays raw), and
 // shapes on colour 0.
 std::vector<uint8_t> sheet_indices() {
-    std::vector<uint8_t> px(size_t(3 * kCellW) * 2 * kCellH);
+    std::vector<uint8_t> px(size_t(3 * CELL_W) * 2 * CELL_H);
     uint32_t seed = 12345;
-    for (int y = 0; y < 2 * kCellH; ++y) {
-        for (int x = 0; x < 3 * kCellW; ++x) {
-            int cell = (y / kCellH) * 3 + x / kCellW, cx = x % kCellW, cy = y % kCellH;
+    for (int y = 0; y < 2 * CELL_H; ++y) {
+        for (int x = 0; x < 3 * CELL_W; ++x) {
+            int cell = (y / CELL_H) * 3 + x / CELL_W, cx = x % CELL_W, cy = y % CELL_H;
             seed = seed * 1103515245u + 12345u;
             uint8_t v = cell == 0 ? 5 : cell == 1 ? uint8_t(1 + (seed >> 16) % 255)
                                                   : uint8_t((cx + cy) % (cell + 2) == 0 ? 0 : 40 * cell + cx);
-            px[size_t(y) * 3 * kCellW + x] = v;
+            px[size_t(y) * 3 * CELL_W + x] = v;
         }
     }
     return px;
@@ -34,9 +34,9 @@ std::vector<uint8_t> sheet_indices() {
 
 std::vector<uint8_t> cell_of(const std::vector<uint8_t>& sheet, int cell) {
     std::vector<uint8_t> out;
-    for (int y = 0; y < kCellH; ++y)
-        for (int x = 0; x < kCellW; ++x)
-            out.push_back(sheet[size_t((cell / 3) * kCellH + y) * 3 * kCellW + (cell % 3) * kCellW + x]);
+    for (int y = 0; y < CELL_H; ++y)
+        for (int x = 0; x < CELL_W; ++x)
+            out.push_back(sheet[size_t((cell / 3) * CELL_H + y) * 3 * CELL_W + (cell % 3) * CELL_W + x]);
     return out;
 }
 
@@ -90,7 +90,7 @@ void expect_png_shows(const std::string& path, int w, int h, const std::vector<u
 TEST_F(ArtTool, SheetToBankToPngsIsExact) {
     Dac palette = test_palette();
     std::vector<uint8_t> sheet = sheet_indices();
-    write_indexed_png(at("sheet.png"), 3 * kCellW, 2 * kCellH, sheet, palette);
+    write_indexed_png(at("sheet.png"), 3 * CELL_W, 2 * CELL_H, sheet, palette);
     ProgramRun run = art({"import", "sheet.png", "bank.spr", "--grid", "16x12"});
     ASSERT_EQ(run.status, 0) << run.err;
 
@@ -101,8 +101,8 @@ TEST_F(ArtTool, SheetToBankToPngsIsExact) {
     EXPECT_TRUE(bank[0].packed);   // one colour: packing saves space
     EXPECT_FALSE(bank[1].packed);  // noise: packing would not
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(bank[i].width, kCellW);
-        EXPECT_EQ(bank[i].height, kCellH);
+        EXPECT_EQ(bank[i].width, CELL_W);
+        EXPECT_EQ(bank[i].height, CELL_H);
         EXPECT_EQ(bank[i].pixels, cell_of(sheet, i)) << "sprite " << i;
     }
 
@@ -111,7 +111,7 @@ TEST_F(ArtTool, SheetToBankToPngsIsExact) {
     EXPECT_EQ(folder_names(at("out")),
               (std::vector<std::string>{"000.png", "001.png", "002.png", "003.png", "004.png", "005.png", "sheet.png"}));
     for (int i = 0; i < 6; ++i)
-        expect_png_shows(at("out/00" + std::to_string(i) + ".png"), kCellW, kCellH, cell_of(sheet, i), palette, true);
+        expect_png_shows(at("out/00" + std::to_string(i) + ".png"), CELL_W, CELL_H, cell_of(sheet, i), palette, true);
 
     // And an exported sprite imported again is the same sprite.
     ASSERT_EQ(art({"import", "out/004.png", "again.spr"}).status, 0);
@@ -222,7 +222,7 @@ TEST_F(ArtTool, ColoursWithoutAPaletteMakeTheirOwn) {
 
 TEST_F(ArtTool, RectsCutTheListedSprites) {
     std::vector<uint8_t> sheet = sheet_indices();
-    write_indexed_png(at("sheet.png"), 3 * kCellW, 2 * kCellH, sheet, test_palette());
+    write_indexed_png(at("sheet.png"), 3 * CELL_W, 2 * CELL_H, sheet, test_palette());
     write_text_file(at("rects.txt"), "# two sprites\n16 0 16 12\n\n  0 12 5 3\n");
     ProgramRun run = art({"import", "sheet.png", "cut.spr", "--rects", "rects.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -234,7 +234,7 @@ TEST_F(ArtTool, RectsCutTheListedSprites) {
     ASSERT_EQ(bank[1].height, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(bank[1].pixels[size_t(y) * 5 + x], sheet[size_t(12 + y) * 3 * kCellW + x]);
+            EXPECT_EQ(bank[1].pixels[size_t(y) * 5 + x], sheet[size_t(12 + y) * 3 * CELL_W + x]);
 }
 
 TEST_F(ArtTool, PalettesExportAsSwatchAndGimpPalette) {
@@ -256,7 +256,7 @@ TEST_F(ArtTool, PalettesExportAsSwatchAndGimpPalette) {
 }
 
 TEST_F(ArtTool, InfoTellsSizesPackingAndPalette) {
-    write_indexed_png(at("sheet.png"), 3 * kCellW, 2 * kCellH, sheet_indices(), test_palette());
+    write_indexed_png(at("sheet.png"), 3 * CELL_W, 2 * CELL_H, sheet_indices(), test_palette());
     ASSERT_EQ(art({"import", "sheet.png", "bank.spr", "--grid", "16x12"}).status, 0);
     ProgramRun text = art({"info", "bank.spr"});
     ASSERT_EQ(text.status, 0) << text.err;
@@ -281,7 +281,7 @@ uint32_t pcx_rgb(const Dac& p, uint8_t i) {
 TEST_F(ArtTool, OtherReadersOpenWhatItWrites) {
     Dac palette = test_palette();
     std::vector<uint8_t> sheet = sheet_indices();
-    write_indexed_png(at("sheet.png"), 3 * kCellW, 2 * kCellH, sheet, palette);
+    write_indexed_png(at("sheet.png"), 3 * CELL_W, 2 * CELL_H, sheet, palette);
     write_bytes(at("p.pal"), std::vector<uint8_t>(palette.begin(), palette.end()));
     ASSERT_EQ(art({"import", "sheet.png", "bank.spr", "--grid", "16x12"}).status, 0);
     ASSERT_EQ(art({"export", "bank.spr", "out"}).status, 0);
@@ -300,12 +300,12 @@ TEST_F(ArtTool, OtherReadersOpenWhatItWrites) {
         uint32_t rgb;
     };
     const Expect files[] = {
-        {"out/002.png", kCellW, kCellH, 1, 0, dac_rgb(palette, cell_of(sheet, 2)[1])},
+        {"out/002.png", CELL_W, CELL_H, 1, 0, dac_rgb(palette, cell_of(sheet, 2)[1])},
         // A PCX palette holds the DAC's components times 4.
         {"pic.pcx", 48, 24, 20, 3, pcx_rgb(palette, pic[3 * 48 + 20])},
         {"pic.png", 48, 24, 20, 3, dac_rgb(palette, pic[3 * 48 + 20])},
-        {"sheet.pcx", 3 * kCellW, 2 * kCellH, 20, 3, pcx_rgb(palette, sheet[3 * 3 * kCellW + 20])},
-        {"sheet.pcx", 3 * kCellW, 2 * kCellH, 47, 23, pcx_rgb(palette, sheet.back())},
+        {"sheet.pcx", 3 * CELL_W, 2 * CELL_H, 20, 3, pcx_rgb(palette, sheet[3 * 3 * CELL_W + 20])},
+        {"sheet.pcx", 3 * CELL_W, 2 * CELL_H, 47, 23, pcx_rgb(palette, sheet.back())},
         {"swatch.png", 256, 256, 40, 40, dac_rgb(palette, 2 * 16 + 2)},
         // Six cells of 16 + 2 by 12 + 2 under a 7-pixel label strip, with
         // room for five digits across; the grid line at the top left.

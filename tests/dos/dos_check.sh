@@ -2,27 +2,35 @@
 # The DOS programs checked in DOSBox: the conformance program's dump must
 # equal the stand-in's byte for byte, every way out of a program must leave
 # DOS as it was, and one short game of BUMTOR.COM is played through the
-# DOSBox window under Xvfb. Needs the release build (for
-# the game's data files and the stand-in's conformance program).
+# DOSBox window under Xvfb.
+#   dos_check.sh DOS_BUILD_DIR GAME_DATA_DIR STANDIN_CONFORM
+# DOS_BUILD_DIR holds the dos preset's programs; the game's data files and
+# the stand-in's conformance program come from a native build. Without the
+# DOS programs it is skipped (status 77), or fails when BUM_CROSS_REQUIRED=1.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
-cmake --preset dos > /dev/null
-cmake --build --preset dos -j "${BUM_JOBS:-$(nproc)}"
-python3 scripts/dos_sizes.py build/dos/BUMTOR.COM.map build/dos/CONFORM.COM.map
-data=build/release/game-data
-work=build/dos/check
+here=$(cd "$(dirname "$0")" && pwd)
+scripts=$(cd "$here/../../scripts" && pwd)
+dos=$(realpath -m "$1")
+data=$(realpath -m "$2")
+standin_conform=$(realpath -m "$3")
+if [ ! -s "$dos/BUMTOR.COM" ] || [ ! -s "$dos/CONFORM.COM" ]; then
+  echo "skipped: no DOS programs in $dos (cmake --preset dos && cmake --build --preset dos)"
+  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
+  exit 77
+fi
+python3 "$scripts/dos_sizes.py" "$dos/BUMTOR.COM.map" "$dos/CONFORM.COM.map"
+work=$dos/check
 rm -rf "$work"
 mkdir -p "$work/standin" "$work/c"
 
 echo "== conformance: stand-in"
-bash tests/conformance/run_standin.sh "$root/build/release/conform" "$root/$data" "$root/$work/standin"
+bash "$here/../conformance/run_standin.sh" "$standin_conform" "$data" "$work/standin"
 echo "== conformance: DOSBox"
-cp build/dos/CONFORM.COM "$data/bumtor.spr" "$data/buback.pcx" "$work/c/"
-bash scripts/dosbox_run.sh "$work/c" 120 max 'CONFORM.COM > CONFORM.OUT' || { echo "DOSBox did not finish the conformance run"; exit 1; }
+cp "$dos/CONFORM.COM" "$data/bumtor.spr" "$data/buback.pcx" "$work/c/"
+bash "$scripts/dosbox_run.sh" "$work/c" 120 max 'CONFORM.COM > CONFORM.OUT' || { echo "DOSBox did not finish the conformance run"; exit 1; }
 tr -d '\r' < "$work/c/CONFORM.OUT"
 ! grep -q 'did not' "$work/c/CONFORM.OUT" || exit 1
-python3 scripts/conformance_diff.py "$work/standin/CONFORM.DMP" "$work/c/CONFORM.DMP"
+python3 "$here/conformance_diff.py" "$work/standin/CONFORM.DMP" "$work/c/CONFORM.DMP"
 
 echo "== every way out: DOSBox"
 # EXITS.COM leaves by return, pc_exit and a divide error with the keyboard
@@ -34,14 +42,14 @@ echo "== every way out: DOSBox"
 # each errorlevel test writes a file of its own.
 exits="$work/exits"
 mkdir -p "$exits"
-cp build/dos/EXITS.COM build/dos/DOSSTATE.COM "$exits/"
+cp "$dos/EXITS.COM" "$dos/DOSSTATE.COM" "$exits/"
 cmds=('DOSSTATE.COM > S0.TXT')
 for way in R X D S; do
   cmds+=("EXITS.COM $way > E$way.TXT")
   for level in 1 5 6 7 255; do cmds+=("if errorlevel $level echo $level > L$way$level.TXT"); done
   cmds+=("DOSSTATE.COM > S$way.TXT")
 done
-bash scripts/dosbox_run.sh "$exits" 60 max "${cmds[@]}" || { echo "DOSBox did not finish the exit runs"; exit 1; }
+bash "$scripts/dosbox_run.sh" "$exits" 60 max "${cmds[@]}" || { echo "DOSBox did not finish the exit runs"; exit 1; }
 for want in R:0 X:5 D:255 S:0; do
   way=${want%%:*} status=0
   for level in 1 5 6 7 255; do [ -s "$exits/L$way$level.TXT" ] && status=$level; done
@@ -55,7 +63,7 @@ echo "return, pc_exit and a divide error each leave vectors, video mode and memo
 echo "== game: DOSBox under Xvfb"
 play="$work/play"
 mkdir -p "$play"
-cp build/dos/BUMTOR.COM build/dos/DOSSTATE.COM "$data/bumtor.spr" "$data/buback.pcx" "$play/"
+cp "$dos/BUMTOR.COM" "$dos/DOSSTATE.COM" "$data/bumtor.spr" "$data/buback.pcx" "$play/"
 xvfb_pid=""
 dosbox_pid=""
 cleanup() {
@@ -70,7 +78,7 @@ for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
 
-DOSBOX_WINDOW=1 bash scripts/dosbox_run.sh "$play" 100 max \
+DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$play" 100 max \
   'DOSSTATE.COM > BEFORE.TXT' \
   'BUMTOR.COM > GAME.OUT' \
   'if errorlevel 1 echo failed > STATUS.TXT' \

@@ -1,5 +1,5 @@
-// Drawing a sprite that may be packed: expanded into the work buffer first.
-#include "draw/blit.h"
+// What the raw draws read for a sprite that may be packed: its pixels
+// expanded into the work buffer first.
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
@@ -32,17 +32,3 @@ SpritePixels spr_pixels_begin(const Sprite* sprite) {
 }
 
 void spr_pixels_end(SpritePixels p) { work_buffer_restore(p.growth); }
-
-void spr_draw_packed(int16_t x, int16_t y, const Sprite* sprite, uint8_t orientation) {
-    if (pc_far_is_null(sprite->pixels)) return;
-    // The blitter reads width x height bytes: a sprite whose true pixel count
-    // passes a screen's would read beyond any buffer, so it draws nothing.
-    if (int32_t(sprite->width) * sprite->height > RLE_MAX_PIXELS) return;
-    uint16_t n = spr_pixel_count(sprite);
-    WorkBufferGrowth growth = work_buffer_enlarge(n);
-    if (work_buffer_holds(n)) {
-        spr_expand_into(sprite, work_buffer.data, n);
-        blit_clipped(x, y, work_buffer.data, sprite->width, sprite->height, orientation);
-    }
-    work_buffer_restore(growth);
-}
