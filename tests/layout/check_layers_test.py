@@ -77,8 +77,8 @@ def main():
                 print(f"{path} including {include}: want {want}, got {problems or 'none'}")
     with tempfile.TemporaryDirectory() as root:
         tree(root, "game/state.cpp", '"game/holes.h"')
-        os.remove(os.path.join(root, "host/bumtor_main.cpp"))
-        if not any(p.startswith("host/bumtor_main.cpp:") for p in check_layers.check(root)):
+        os.remove(os.path.join(root, "host/dos/exit_check.cpp"))
+        if not any(p.startswith("host/dos/exit_check.cpp:") for p in check_layers.check(root)):
             failures += 1
             print("a host program listed but gone is not reported")
     print(f"{len(CASES) + 1 - failures} of {len(CASES) + 1} cases as they should be")
