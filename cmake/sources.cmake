@@ -185,6 +185,7 @@ set(BUM_TEST_GAME_SOURCES
   tests/game/rules_test.cpp
   tests/game/drawing_test.cpp
   tests/game/lifecycle_test.cpp
+  tests/game/best_score_shared_test.cpp
   tests/game/pointer_map_test.cpp
   game/program/pointer_map.cpp
   host/pointer_keys.cpp
@@ -217,6 +218,7 @@ set(BUM_TEST_E2E_SOURCES
   tests/e2e/window_play_e2e_test.cpp
   tests/e2e/gif_e2e_test.cpp
   tests/e2e/small_heap_e2e_test.cpp
+  tests/e2e/shared_folder_e2e_test.cpp
 )
 
 # The front ends of the stand-in PC: the shared session, options and key

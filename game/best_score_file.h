@@ -5,8 +5,8 @@
 // opened for update (missing, read-only, not a regular file), or an empty
 // one, leaves it as it is.
 void best_score_load();
-// Puts a file holding the byte in the old one's place (where no file can be
-// made beside it, changes a writable old file in place); nothing changes when
-// that cannot be done (the old file is not a writable regular file, the disk
-// is full).
+// Saves the best score unless the file holds a higher one by now (another
+// game saved it): whole, in one step (pc_file_save). Nothing changes when
+// that cannot be done (the old file is not a writable regular file, or there
+// is none and none can be made).
 void best_score_save();

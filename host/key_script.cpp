@@ -154,6 +154,7 @@ struct ScriptReader {
     std::vector<HostKeyEvent> events;
     std::string line;
     int number = 1;
+    size_t bytes = 0;
     bool too_long = false;
     std::string error;
 
@@ -163,6 +164,8 @@ struct ScriptReader {
     }
 
     bool end_line() {
+        if (size_t(number) > HOST_KEY_SCRIPT_MAX_LINES)
+            return fail("more than " + std::to_string(HOST_KEY_SCRIPT_MAX_LINES) + " lines");
         if (too_long) return fail("line longer than " + std::to_string(HOST_KEY_SCRIPT_MAX_LINE) + " bytes");
         std::string what;
         if (!parse_line(line, &events, &what)) return fail(what);
@@ -171,7 +174,17 @@ struct ScriptReader {
         return true;
     }
 
+    // What lies beyond the byte limit is never parsed: the error names the
+    // line it cuts.
     bool feed(const char* data, size_t n) {
+        size_t room = HOST_KEY_SCRIPT_MAX_BYTES - bytes;
+        bool over = n > room;
+        bytes += over ? room : n;
+        if (!feed_lines(data, over ? room : n)) return false;
+        return !over || fail("more than " + std::to_string(HOST_KEY_SCRIPT_MAX_BYTES) + " bytes");
+    }
+
+    bool feed_lines(const char* data, size_t n) {
         while (n > 0) {
             const char* nl = static_cast<const char*>(std::memchr(data, '\n', n));
             size_t take = nl ? size_t(nl - data) : n;

@@ -16,10 +16,14 @@
 // that it reads as one stroke rather than a held key.
 constexpr uint32_t HOST_TAP_MS = 80;
 
-// Limits that keep a damaged or endless script from eating the memory before
-// the run even starts: bytes in a line (without its newline), events in a
-// script (a tap counts two), characters of a bad word an error quotes.
+// Limits that keep a damaged or endless script from eating the memory or the
+// time before the run even starts: bytes in a line (without its newline),
+// lines and bytes in a script (an endless stream of comments ends there, in
+// a fraction of a second), events in a script (a tap counts two), characters
+// of a bad word an error quotes.
 constexpr size_t HOST_KEY_SCRIPT_MAX_LINE = 4096;
+constexpr size_t HOST_KEY_SCRIPT_MAX_LINES = size_t(1) << 20;
+constexpr size_t HOST_KEY_SCRIPT_MAX_BYTES = size_t(32) << 20;
 constexpr size_t HOST_KEY_SCRIPT_MAX_EVENTS = 2000000;
 constexpr size_t HOST_KEY_SCRIPT_QUOTE_CHARS = 40;
 
@@ -33,7 +37,7 @@ struct HostKeyEvent {
 // On success the events are in time order (a tap becomes a down and an up;
 // events of the same time keep their order in the file). On failure returns
 // false with error set to "name:line: what": a bad word, a NUL byte, a line
-// or a script over the limits, or a read error.
+// or a script over the limits, or a read error. Reading stops at the first.
 bool host_key_script_parse(std::istream& in, const std::string& name,
                            std::vector<HostKeyEvent>* events, std::string* error);
 

@@ -8,6 +8,7 @@
 // nothing is emptied until it is known to be a regular file. Files opened
 // for writing are never reached through a symbolic link (O_NOFOLLOW).
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,15 +118,75 @@ uint8_t* plain_run(FarPtr p, uint16_t n) {
     return view ? view + p.off : nullptr;
 }
 
-bool sync_directory_of(const std::string& path) {
+std::string folder_of(const std::string& path) {
     size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool sync_directory_of(const std::string& path) {
+    int fd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = fsync(fd) == 0;
     close(fd);
     return ok;
 }
+
+bool put_all(int fd, const uint8_t* buf, uint16_t n, off_t at) {
+    uint32_t done = 0;
+    while (done < n) {
+        ssize_t put = pwrite(fd, buf + done, n - done, at + off_t(done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += uint32_t(put);
+    }
+    return true;
+}
+
+// A file beside path that no other program saving the same way can pick
+// (the process id is in its name) and that is new (O_EXCL): never one that
+// another program is writing, nor a stale one, nor a link.
+int create_own_file(const std::string& path, std::string* own) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *own = path + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".new";
+        int fd;
+        do fd = open(own->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The bytes and then the new name reach the disk before path changes, so a
+// crash leaves either the old file or the whole new one.
+bool save_through_own_file(const std::string& path, const uint8_t* buf, uint16_t n) {
+    std::string own;
+    int fd = create_own_file(path, &own);
+    if (fd < 0) return false;
+    bool ok = put_all(fd, buf, n, 0) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && std::rename(own.c_str(), path.c_str()) == 0) {
+        sync_directory_of(path);
+        return true;
+    }
+    unlink(own.c_str());
+    return false;
+}
+
+// Over the bytes already there, then cut: a full disk has room for that
+// where it has none for a new file, and the file is never empty on the way.
+bool save_in_place(const std::string& path, const uint8_t* buf, uint16_t n) {
+    int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    bool ok = is_regular(fd) && put_all(fd, buf, n, 0) && ftruncate(fd, off_t(n)) == 0 && fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+int lock_fd = -1;
+// Long beside a save (a few milliseconds), short enough that a program
+// stopped while holding the lock never holds up another for long.
+constexpr int LOCK_WAIT_MS = 2000;
 
 }  // namespace
 
@@ -135,6 +196,7 @@ bool pc_dos_delete_file(const char* name) {
 }
 
 void pc_files_reset() {
+    pc_file_unlock();
     for (OpenFile& f : open_files) {
         if (f.fd >= 0) close(f.fd);
         f = OpenFile{};
@@ -236,22 +298,39 @@ bool pc_file_close(int h) {
     return ok;
 }
 
-// The new file's bytes and its name reach the disk before the call returns,
-// so a crash leaves either the old file or the whole new one.
 // As DOS would refuse to delete it, a file in name's place that is read-only
 // is not replaced, nor is anything that is not a regular file.
-bool pc_file_replace(const char* tmp, const char* name) {
+bool pc_file_save(const char* name, const void* buf, uint16_t n) {
     pc_irq_dispatch();
-    std::string from = host_path(tmp), to = host_path(name);
+    std::string path = host_path(name);
     struct stat old;
-    if (lstat(to.c_str(), &old) == 0 && (!S_ISREG(old.st_mode) || access(to.c_str(), W_OK) != 0))
-        return false;
-    if (lstat(to.c_str(), &old) != 0 && errno != ENOENT) return false;
-    int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    bool there = lstat(path.c_str(), &old) == 0;
+    if (!there && errno != ENOENT) return false;
+    if (there && (!S_ISREG(old.st_mode) || access(path.c_str(), W_OK) != 0)) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(buf);
+    return save_through_own_file(path, bytes, n) || (there && save_in_place(path, bytes, n));
+}
+
+// flock on the folder itself: it needs no file of its own there, nor the
+// right to write the folder, and ends with the process, however it ends.
+bool pc_file_lock(const char* name) {
+    pc_irq_dispatch();
+    pc_file_unlock();
+    int fd = open(folder_of(host_path(name)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = is_regular(fd) && fsync(fd) == 0;
+    for (int waited = 0;; ++waited) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lock_fd = fd;
+            return true;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= LOCK_WAIT_MS) break;
+        usleep(1000);
+    }
     close(fd);
-    if (!ok || std::rename(from.c_str(), to.c_str()) != 0) return false;
-    sync_directory_of(to);
-    return true;
+    return false;
+}
+
+void pc_file_unlock() {
+    if (lock_fd >= 0) close(lock_fd);
+    lock_fd = -1;
 }

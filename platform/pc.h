@@ -196,7 +196,7 @@ constexpr uint16_t PC_BDA_TICKS = 0x6C;      // 32-bit tick count
 
 bool pc_dos_delete_file(const char* name);  // int 21h AH = 41h; true = carry set (error)
 
-// Binary files by DOS handle (int 21h AH = 3Ch/3Dh/3Eh/3Fh/40h/42h/56h).
+// Binary files by DOS handle (int 21h AH = 3Ch/3Dh/3Eh/3Fh/40h/42h).
 // Only regular files open: anything else (a directory, a device, a pipe) is
 // a file that cannot be opened, and opening never waits. A file opened for
 // writing is never reached through a symbolic link.
@@ -217,11 +217,24 @@ int32_t pc_file_write_far(int h, FarPtr src, uint16_t n);
 int32_t pc_file_seek(int h, int32_t offset, int whence);   // the new position, or -1
 // False when the handle was not open or written data may not have reached the disk.
 bool pc_file_close(int h);
-// The closed file tmp takes name's place, in one step where the system can
-// (a reader sees the old file or the new one, never a mix). False when it
-// did not happen, and then name is as it was: also when name is there but is
-// read-only or not a regular file.
-bool pc_file_replace(const char* tmp, const char* name);
+// name comes to hold exactly the n bytes at buf. Where the system can, in
+// one step: the bytes go whole to a new file of this program's own beside
+// it, which then takes name's place, so that a reader, a crash or a full
+// disk finds the old contents or the new, never an empty or a partial file.
+// Where no such file can be made or filled (a full disk), or the system has
+// no such step, a name that is there is changed in place: its first n bytes
+// overwritten, then cut after them. False when the bytes were not saved:
+// also when name is there but is read-only or not a regular file, or is not
+// there and cannot be created. name is then as it was (but for a change in
+// place of more than one byte that stopped part way), and no other file is
+// left behind.
+bool pc_file_save(const char* name, const void* buf, uint16_t n);
+// An advisory lock on the folder that holds name, against other programs
+// that take it too, so that reading a file and the save that follows are
+// one step for them. Waits a short while at most: false when it was not had
+// (the caller goes on without it). One at a time; pc_file_unlock drops it.
+bool pc_file_lock(const char* name);
+void pc_file_unlock();
 int32_t pc_time();                          // calendar time, whole seconds
 void pc_srand(uint32_t seed);
 int pc_rand();                              // 0-32767

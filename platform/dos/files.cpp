@@ -1,4 +1,4 @@
-// Binary files by DOS handle: int 21h 3Ch/3Dh/3Eh/3Fh/40h/41h/42h/43h/56h.
+// Binary files by DOS handle: int 21h 3Ch/3Dh/3Eh/3Fh/40h/41h/42h/43h.
 //
 // Only files open: a device name (CON, NUL, ...) opens a device, which is
 // closed again at once, before a byte moves. Reads and writes into plain far
@@ -150,19 +150,20 @@ bool pc_file_close(int h) {
     return !failed[h];
 }
 
-// DOS renames only onto a free name: the old file goes first. A read-only,
-// hidden, system or directory entry in name's place stays.
-bool pc_file_replace(const char* tmp, const char* name) {
+// DOS renames only onto a free name: replacing a file that way would delete
+// it first and leave no file at all, should the power fail in between. A
+// file that is there is changed in place instead (for a small file one
+// sector written), and one is created only where there is none. A
+// read-only, hidden, system or directory entry in name's place stays.
+bool pc_file_save(const char* name, const void* buf, uint16_t n) {
     int32_t attr = attributes(name);
-    if (attr >= 0) {
-        if ((attr & 0x1F) != 0) return false;
-        if (pc_dos_delete_file(name)) return false;
-    }
-    uint16_t ax = 0x5600;
-    uint8_t carry;
-    asm volatile("int $0x21\n\tsetc %b1"
-                 : "+a"(ax), "=q"(carry)
-                 : "d"(pc_dos_near(tmp)), "D"(pc_dos_near(name))
-                 : "memory", "cc");
-    return !carry;
+    if (attr >= 0 && (attr & 0x1F) != 0) return false;
+    int h = pc_file_open(name, attr >= 0 ? PC_FILE_UPDATE : PC_FILE_CREATE);
+    if (h < 0) return false;
+    bool ok = pc_file_write(h, buf, n) == int32_t(n) && pc_file_write(h, buf, 0) == 0;
+    return pc_file_close(h) && ok;
 }
+
+// One program at a time runs on DOS: there is no one to lock out.
+bool pc_file_lock(const char*) { return true; }
+void pc_file_unlock() {}

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "display/screen.h"
 #include "game/best_score_file.h"
@@ -81,10 +83,24 @@ TEST_F(BestScoreFileTest, ScoresAboveTwoHundredFiftyFiveAreSavedAs255) {
 
 TEST_F(BestScoreFileTest, SavingReplacesTheFileWithOneByte) {
     write_all("hiscore.dat", "older and longer");
-    best_score = 65;
+    best_score = 120;
     best_score_save();
-    EXPECT_EQ(read_all("hiscore.dat"), "A");
+    EXPECT_EQ(read_all("hiscore.dat"), "x");
 }
+
+namespace {
+
+// The names in the current folder, sorted.
+std::vector<std::string> names_here() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+}  // namespace
 
 TEST_F(BestScoreFileTest, AFileThatCannotBeCreatedIsLeftAlone) {
     std::filesystem::create_directory("hiscore.dat");
@@ -122,7 +138,7 @@ TEST_F(BestScoreFileTest, NothingButARegularFileIsReadOrWritten) {
         best_score_save();
         EXPECT_EQ(std::filesystem::symlink_status("hiscore.dat").type(), type);
         EXPECT_FALSE(std::filesystem::exists("nowhere"));
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("hiscore.new")));
+        EXPECT_EQ(names_here(), Names({"hiscore.dat", "other"}));
     }
     alarm(0);
     EXPECT_EQ(read_all("other"), "x");
@@ -142,27 +158,13 @@ TEST_F(BestScoreFileTest, AFailedSaveKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(read_all("hiscore.dat"), "\x21");
-    EXPECT_FALSE(std::filesystem::exists("hiscore.new"));
+    EXPECT_EQ(names_here(), Names({"hiscore.dat"}));
     // A stale file of the save's own, even a link, is not written through.
     write_all("other", "x");
     ASSERT_EQ(symlink("other", "hiscore.new"), 0);
     best_score_save();
     EXPECT_EQ(read_all("hiscore.dat"), "F");
     EXPECT_EQ(read_all("other"), "x");
-}
-
-// Where no file can be made beside it, a writable best-score file is
-// changed in place, and is never empty on the way.
-TEST_F(BestScoreFileTest, WithoutRoomBesideItTheFileIsChangedInPlace) {
-    std::filesystem::create_directory("hiscore.new");  // nothing of that name can be made
-    write_all("hiscore.dat", "older and longer");
-    best_score = 65;
-    best_score_save();
-    EXPECT_EQ(read_all("hiscore.dat"), "A");
-    EXPECT_TRUE(std::filesystem::is_directory("hiscore.new"));
-    std::filesystem::remove("hiscore.dat");
-    best_score_save();  // and no file is made where there was none
-    EXPECT_FALSE(std::filesystem::exists("hiscore.dat"));
 }
 
 // The clock reads whole calendar seconds; one that steps past 0 between two

@@ -225,6 +225,44 @@ TEST(KeyScript, EventCountIsCapped) {
     EXPECT_EQ(s.error.rfind(at, 0), 0u) << s.error;
 }
 
+// However little is in each line, a script ends at its limits in lines and
+// bytes, with the line where it was cut: a stream of comments that never
+// stops is refused rather than read for ever.
+TEST(KeyScript, ScriptSizeIsCapped) {
+    const std::string comment_line = std::string(4000, '#') + "\n";
+    const size_t lines_in_limit = HOST_KEY_SCRIPT_MAX_BYTES / comment_line.size();
+    const struct {
+        const char* name;
+        std::string line;
+        size_t lines;
+        bool ok;
+        std::string error;
+    } cases[] = {
+        {"lines at the limit", "#\n", HOST_KEY_SCRIPT_MAX_LINES, true, ""},
+        {"a line too many", "#\n", HOST_KEY_SCRIPT_MAX_LINES + 1, false,
+         "play.keys:" + std::to_string(HOST_KEY_SCRIPT_MAX_LINES + 1) + ": more than " +
+             std::to_string(HOST_KEY_SCRIPT_MAX_LINES) + " lines"},
+        {"bytes within the limit", comment_line, lines_in_limit, true, ""},
+        {"a byte too many", comment_line, lines_in_limit + 1, false,
+         "play.keys:" + std::to_string(lines_in_limit + 1) + ": more than " +
+             std::to_string(HOST_KEY_SCRIPT_MAX_BYTES) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        text.reserve(c.line.size() * c.lines + 16);
+        for (size_t i = 0; i < c.lines; ++i) text += c.line;
+        Script s = parse(text + (c.ok ? "" : "5 down A\n"));
+        EXPECT_EQ(s.ok, c.ok) << s.error;
+        EXPECT_EQ(s.error, c.error);
+    }
+    // Exactly the byte limit, the last line without its newline.
+    std::string exact(HOST_KEY_SCRIPT_MAX_BYTES - 8, ' ');
+    for (size_t i = 4000; i < exact.size(); i += 4001) exact[i] = '\n';
+    Script s = parse("1 down A" + exact);
+    EXPECT_TRUE(s.ok) << s.error;
+}
+
 TEST(KeyScript, NulBytesAreRefused) {
     for (const std::string& line : {std::string("10 down KP5\0junk", 16), std::string("10\0 down KP5", 12),
                                     std::string("10 down KP5 #\0", 14)}) {

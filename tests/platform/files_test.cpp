@@ -1,13 +1,19 @@
 // The machine's file handles: regular files only, never a wait, never a
-// write through a symbolic link, errors told from the end of a file, and a
-// replacement that is all or nothing.
+// write through a symbolic link, errors told from the end of a file, a save
+// that is all or nothing, and a lock that other programs respect.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -206,44 +212,117 @@ TEST_F(FilesTest, ReportsAWriteThatDidNotReachTheFile) {
     EXPECT_FALSE(closed);
 }
 
-TEST_F(FilesTest, ReplacesAFileWholeOrNotAtAll) {
-    put("old", {1, 2});
-    put("new", {3});
-    EXPECT_TRUE(pc_file_replace(path("new").c_str(), path("old").c_str()));
+// The names in the test's folder, sorted.
+std::vector<std::string> names_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST_F(FilesTest, SavesAFileWholeOrNotAtAll) {
+    const uint8_t three[] = {3}, four[] = {4, 4}, five[] = {5};
+    put("old", {1, 2, 9});
+    EXPECT_TRUE(pc_file_save(path("old").c_str(), three, 1));
     EXPECT_EQ(get("old"), Bytes({3}));
-    EXPECT_NE(access(path("new").c_str(), F_OK), 0);
     // Into a name that is not there yet.
-    put("new", {4});
-    EXPECT_TRUE(pc_file_replace(path("new").c_str(), path("fresh").c_str()));
-    EXPECT_EQ(get("fresh"), Bytes({4}));
+    EXPECT_TRUE(pc_file_save(path("fresh").c_str(), four, 2));
+    EXPECT_EQ(get("fresh"), Bytes({4, 4}));
+    EXPECT_EQ(names_in(dir_), Names({"fresh", "old"}));
 
     // Nothing that is not a regular file is replaced, and a link is neither
     // replaced nor written through.
     put("target", {7});
     ASSERT_EQ(symlink(path("target").c_str(), path("link").c_str()), 0);
+    ASSERT_EQ(symlink(path("nowhere").c_str(), path("dangling").c_str()), 0);
     ASSERT_EQ(mkdir(path("dir").c_str(), 0777), 0);
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0666), 0);
-    for (const char* name : {"link", "dir", "fifo"}) {
+    for (const char* name : {"link", "dangling", "dir", "fifo"}) {
         SCOPED_TRACE(name);
-        put("new", {5});
-        EXPECT_FALSE(pc_file_replace(path("new").c_str(), path(name).c_str()));
+        EXPECT_FALSE(pc_file_save(path(name).c_str(), five, 1));
     }
     EXPECT_EQ(get("target"), Bytes({7}));
     char buf[64] = {};
     EXPECT_GT(readlink(path("link").c_str(), buf, sizeof buf - 1), 0);
-    // No such file to put in place.
-    EXPECT_FALSE(pc_file_replace(path("gone").c_str(), path("old").c_str()));
-    EXPECT_EQ(get("old"), Bytes({3}));
+    EXPECT_EQ(names_in(dir_), Names({"dangling", "dir", "fifo", "fresh", "link", "old", "target"}));
+    // A folder that is not there.
+    EXPECT_FALSE(pc_file_save(path("gone/old").c_str(), five, 1));
 }
 
 TEST_F(FilesTest, LeavesAReadOnlyFileInPlace) {
     if (geteuid() == 0) GTEST_SKIP() << "the superuser writes every file";
     put("old", {1});
     ASSERT_EQ(chmod(path("old").c_str(), 0444), 0);
-    put("new", {2});
-    EXPECT_FALSE(pc_file_replace(path("new").c_str(), path("old").c_str()));
+    const uint8_t two[] = {2};
+    EXPECT_FALSE(pc_file_save(path("old").c_str(), two, 1));
     EXPECT_EQ(get("old"), Bytes({1}));
     EXPECT_EQ(open("old", PC_FILE_UPDATE), -1);
+}
+
+// Where the new file takes no byte (here a file size limit of 0 stands for
+// the full disk), the old file is changed in place: one byte over the first
+// of three needs no room. Where there is no old file, nothing is saved.
+TEST_F(FilesTest, SavesInPlaceWhenTheNewFileCannotBeWritten) {
+    put("old", {1, 2, 3});
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = {2, old.rlim_max};
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const uint8_t data[] = {8, 8, 8};
+    bool in_place = pc_file_save(path("old").c_str(), data, 1);
+    bool created = pc_file_save(path("fresh").c_str(), data, 3);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_TRUE(in_place);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(get("old")[0], 8);
+    EXPECT_EQ(names_in(dir_), Names({"old"}));
+}
+
+// The lock is the folder's: another process that holds it keeps this one
+// waiting until it lets go, and one held here keeps the other out.
+TEST_F(FilesTest, TheLockKeepsOtherProgramsOut) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        usleep(200 * 1000);
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(pc_file_lock(path("hiscore.dat").c_str()));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+        _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1);
+    }
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0) << "another process took the lock held here";
+    pc_file_unlock();
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+        _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0) << "the lock was not let go";
+    close(ready[0]);
+    close(ready[1]);
 }
 
 TEST_F(FilesTest, DeletesByName) {
