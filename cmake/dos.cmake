@@ -6,7 +6,7 @@ include(cmake/sources.cmake)
 
 set(BUM_DOS_PC_SOURCES
   platform/dos/start.S
-  platform/dos/machine.cpp
+  platform/dos/start_exit.cpp
   platform/dos/memory.cpp
   platform/dos/heap.cpp
   platform/dos/files.cpp

@@ -5,19 +5,19 @@
 
 # The stand-in PC behind platform/pc.h.
 set(BUM_PC_SOURCES
-  platform/memory.cpp
-  platform/heap.cpp
-  platform/vga.cpp
-  platform/vram_blit.cpp
-  platform/ports.cpp
-  platform/interrupts.cpp
-  platform/bios.cpp
-  platform/clock.cpp
-  platform/machine.cpp
-  platform/string_ops.cpp
-  platform/files.cpp
-  platform/text_screen.cpp
-  platform/text_font.cpp
+  platform/standin/memory.cpp
+  platform/standin/heap.cpp
+  platform/standin/vga.cpp
+  platform/standin/vram_blit.cpp
+  platform/standin/ports.cpp
+  platform/standin/interrupts.cpp
+  platform/standin/bios.cpp
+  platform/standin/clock.cpp
+  platform/standin/machine.cpp
+  platform/standin/string_ops.cpp
+  platform/standin/files.cpp
+  platform/standin/text_screen.cpp
+  platform/standin/text_font.cpp
 )
 
 # The library: display, sprite drawing, storage, palette, input and system

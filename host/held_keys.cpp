@@ -1,6 +1,6 @@
 #include "host/held_keys.h"
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <strings.h>
 
 #include "host/key_recorder.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

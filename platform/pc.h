@@ -5,7 +5,7 @@
 // interrupt vectors and the interrupt flag, BIOS services, the DOS services
 // that take pointers, calendar time, the pseudo-random generator and the text
 // console. Only plain types cross it. Two machines implement it: the stand-in
-// PC (platform/standin/pc_inline.h and the sources in platform/) and real DOS
+// PC (platform/standin/) and real DOS
 // (platform/dos/).
 //
 // A far pointer is segment:offset; offset arithmetic wraps at 64 KiB inside

@@ -8,7 +8,7 @@
 #include "host/overlay.h"
 #include "host/pause.h"
 #include "host/pointer_holes.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/host/key_wire_fixture.h"
 
 namespace {

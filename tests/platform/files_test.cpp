@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/support/machine_fixture.h"
 
 constexpr uint16_t SEQ = 0x3C4;

@@ -11,7 +11,7 @@
 #include <deque>
 #include <iterator>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 bool pc_if = true;
 int pc_isr_depth = 0;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 // machine.cpp
 extern const PcHostHooks* pc_host;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The 1 MiB real-mode address space and block moves through far pointers.
 #include <cstring>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 uint8_t pc_memory[PC_MEMORY_BYTES];
 

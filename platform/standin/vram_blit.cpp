@@ -19,7 +19,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 namespace {
 
