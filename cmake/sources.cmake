@@ -121,6 +121,7 @@ set(BUM_HOST_WINDOW_SOURCES
 # platform/standin/, which is on the include path.
 set(BUM_PC_HEADERS
   platform/pc.h
+  platform/vga_registers.h
   platform/standin/pc_inline.h
 )
 set(BUM_LIBRARY_HEADERS

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "platform/vga_registers.h"
+
 struct FarPtr {
     uint16_t seg;
     uint16_t off;
@@ -252,8 +254,8 @@ inline void pc_vram_blit_by_columns(const PcBlitBlock& b) {
     uint16_t column_dst = b.dst;
     uint16_t column_src = b.src;
     int32_t column_acc = 0;
-    pc_out8(0x3C4, 0x02);
-    pc_out8(0x3C5, mask);
+    pc_out8(VGA_SEQ_INDEX, VGA_SEQ_MAP_MASK);
+    pc_out8(VGA_SEQ_DATA, mask);
     for (int16_t c = b.cols; c > 0; --c) {
         uint16_t s = column_src;
         uint16_t d = column_dst;
@@ -267,7 +269,7 @@ inline void pc_vram_blit_by_columns(const PcBlitBlock& b) {
         const bool next_byte = (mask & 0x80) != 0;
         mask = uint8_t((mask << 1) | (mask >> 7));
         if (next_byte) ++column_dst;
-        pc_out8(0x3C5, mask);
+        pc_out8(VGA_SEQ_DATA, mask);
         pc_blit_step(column_src, column_acc, b.across);
     }
 }

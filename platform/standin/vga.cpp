@@ -42,41 +42,7 @@ std::vector<PcVramAccess> vram_log;
 uint32_t vram_log_capacity = 0;
 bool vram_logging = false;
 
-enum : uint8_t {
-    SEQ_CLOCKING = 1,
-    SEQ_MAP_MASK = 2,
-    SEQ_MEMORY_MODE = 4,
-    GC_SET_RESET = 0,
-    GC_ENABLE_SET_RESET = 1,
-    GC_COLOR_COMPARE = 2,
-    GC_DATA_ROTATE = 3,
-    GC_READ_MAP = 4,
-    GC_MODE = 5,
-    GC_COLOR_DONT_CARE = 7,
-    GC_BIT_MASK = 8,
-    CRTC_OVERFLOW = 0x07,
-    CRTC_START_HIGH = 0x0C,
-    CRTC_START_LOW = 0x0D,
-    CRTC_OFFSET = 0x13,
-    CRTC_UNDERLINE = 0x14,
-    CRTC_VRETRACE_END = 0x11,
-    CRTC_MODE_CONTROL = 0x17,
-    ATTR_PALETTE_LAST = 0x0F,
-    ATTR_OVERSCAN = 0x11,
-    ATTR_PANNING = 0x13,
-};
-
-// Bit 7 of the CRTC's Vertical Retrace End protects the timing registers
-// 00h-07h against writes; bit 4 of 07h (line compare bit 8) stays writable.
-constexpr uint8_t CRTC_PROTECT = 0x80;
-constexpr uint8_t CRTC_PROTECTED_LAST = 0x07;
-constexpr uint8_t CRTC_OVERFLOW_LINE_COMPARE = 0x10;
-// Bit 5 of the Attribute Controller's index: set, the display reads the
-// palette registers (which the CPU then cannot write); clear, the CPU owns
-// them and the screen shows the overscan colour.
-constexpr uint8_t ATTR_PALETTE_SOURCE = 0x20;
-
-bool chained() { return vga.seq[SEQ_MEMORY_MODE] & 0x08; }
+bool chained() { return vga.seq[VGA_SEQ_MEMORY_MODE] & 0x08; }
 
 // Byte lanes of the planes a Map Mask enables.
 constexpr uint32_t LANES[16] = {
@@ -86,14 +52,14 @@ constexpr uint32_t LANES[16] = {
 uint32_t lanes_of(uint8_t mask) { return LANES[mask & 0x0F]; }
 
 void update_fast_path() {
-    uint8_t mask = vga.seq[SEQ_MAP_MASK] & 0x0F;
+    uint8_t mask = vga.seq[VGA_SEQ_MAP_MASK] & 0x0F;
     pc_vga_fast.lanes = lanes_of(mask);
     bool plain = !vram_logging && !chained();
-    bool cpu_store = plain && (vga.gc[GC_MODE] & 3) == 0 && vga.gc[GC_DATA_ROTATE] == 0 &&
-                     vga.gc[GC_BIT_MASK] == 0xFF && (vga.gc[GC_ENABLE_SET_RESET] & 0x0F) == 0;
-    bool latch_store = plain && (vga.gc[GC_MODE] & 3) == 1;
-    bool read_plain = plain && (vga.gc[GC_MODE] & 0x08) == 0;
-    pc_vga_fast.read_shift = read_plain ? uint8_t(8 * (vga.gc[GC_READ_MAP] & 3)) : PC_VGA_READ_SLOW;
+    bool cpu_store = plain && (vga.gc[VGA_GC_MODE] & 3) == 0 && vga.gc[VGA_GC_DATA_ROTATE] == 0 &&
+                     vga.gc[VGA_GC_BIT_MASK] == 0xFF && (vga.gc[VGA_GC_ENABLE_SET_RESET] & 0x0F) == 0;
+    bool latch_store = plain && (vga.gc[VGA_GC_MODE] & 3) == 1;
+    bool read_plain = plain && (vga.gc[VGA_GC_MODE] & 0x08) == 0;
+    pc_vga_fast.read_shift = read_plain ? uint8_t(8 * (vga.gc[VGA_GC_READ_MAP] & 3)) : PC_VGA_READ_SLOW;
     pc_vga_fast.write_kind = cpu_store ? PC_VGA_WRITE_CPU : latch_store ? PC_VGA_WRITE_LATCHES : PC_VGA_WRITE_SLOW;
     if (cpu_store && mask != 0 && (mask & (mask - 1)) == 0) {
         pc_vga_fast.write_kind = PC_VGA_WRITE_ONE_PLANE;
@@ -104,7 +70,7 @@ void update_fast_path() {
 // What a new Map Mask changes in the fast path: the lanes, and which of the
 // plain CPU stores it is (every other kind is the same for any mask).
 void update_map_mask() {
-    const uint8_t mask = vga.seq[SEQ_MAP_MASK] & 0x0F;
+    const uint8_t mask = vga.seq[VGA_SEQ_MAP_MASK] & 0x0F;
     pc_vga_fast.lanes = lanes_of(mask);
     const uint8_t kind = pc_vga_fast.write_kind;
     if (kind != PC_VGA_WRITE_CPU && kind != PC_VGA_WRITE_ONE_PLANE) return;
@@ -119,7 +85,7 @@ void update_map_mask() {
 uint8_t rotate_right(uint8_t v, int n) { return uint8_t((v >> n) | (v << ((8 - n) & 7))); }
 
 uint8_t apply_function(uint8_t data, uint8_t latch) {
-    switch ((vga.gc[GC_DATA_ROTATE] >> 3) & 3) {
+    switch ((vga.gc[VGA_GC_DATA_ROTATE] >> 3) & 3) {
     case 1: return data & latch;
     case 2: return data | latch;
     case 3: return data ^ latch;
@@ -129,18 +95,18 @@ uint8_t apply_function(uint8_t data, uint8_t latch) {
 
 // What the write logic stores into plane p for a CPU byte, given the latch.
 uint8_t plane_result(int p, uint8_t cpu, uint8_t latch) {
-    uint8_t mask = vga.gc[GC_BIT_MASK];
-    uint8_t set_reset = (vga.gc[GC_SET_RESET] >> p) & 1 ? 0xFF : 0x00;
-    uint8_t rotated = rotate_right(cpu, vga.gc[GC_DATA_ROTATE] & 7);
+    uint8_t mask = vga.gc[VGA_GC_BIT_MASK];
+    uint8_t set_reset = (vga.gc[VGA_GC_SET_RESET] >> p) & 1 ? 0xFF : 0x00;
+    uint8_t rotated = rotate_right(cpu, vga.gc[VGA_GC_DATA_ROTATE] & 7);
     uint8_t data;
-    switch (vga.gc[GC_MODE] & 3) {
+    switch (vga.gc[VGA_GC_MODE] & 3) {
     case 1: return latch;
     case 2: data = (cpu >> p) & 1 ? 0xFF : 0x00; break;
     case 3:
         data = set_reset;
         mask &= rotated;
         break;
-    default: data = (vga.gc[GC_ENABLE_SET_RESET] >> p) & 1 ? set_reset : rotated; break;
+    default: data = (vga.gc[VGA_GC_ENABLE_SET_RESET] >> p) & 1 ? set_reset : rotated; break;
     }
     uint8_t f = apply_function(data, latch);
     return uint8_t((f & mask) | (latch & ~mask));
@@ -164,20 +130,20 @@ uint8_t read_raw(uint16_t offset) {
         return uint8_t(pc_vga_latch >> (8 * p));
     }
     pc_vga_latch = planes[offset];
-    if (vga.gc[GC_MODE] & 0x08) {  // read mode 1: colour compare
+    if (vga.gc[VGA_GC_MODE] & 0x08) {  // read mode 1: colour compare
         uint8_t result = 0xFF;
         for (int p = 0; p < 4; ++p) {
-            if (!((vga.gc[GC_COLOR_DONT_CARE] >> p) & 1)) continue;
-            uint8_t want = (vga.gc[GC_COLOR_COMPARE] >> p) & 1 ? 0xFF : 0x00;
+            if (!((vga.gc[VGA_GC_COLOR_DONT_CARE] >> p) & 1)) continue;
+            uint8_t want = (vga.gc[VGA_GC_COLOR_COMPARE] >> p) & 1 ? 0xFF : 0x00;
             result &= uint8_t(~(uint8_t(pc_vga_latch >> (8 * p)) ^ want));
         }
         return result;
     }
-    return uint8_t(pc_vga_latch >> (8 * (vga.gc[GC_READ_MAP] & 3)));
+    return uint8_t(pc_vga_latch >> (8 * (vga.gc[VGA_GC_READ_MAP] & 3)));
 }
 
 void write_raw(uint16_t offset, uint8_t value) {
-    uint8_t mask = vga.seq[SEQ_MAP_MASK] & 0x0F;
+    uint8_t mask = vga.seq[VGA_SEQ_MAP_MASK] & 0x0F;
     if (chained()) {
         int p = offset & 3;
         store_planes(offset & 0xFFFC, value, uint8_t(mask & (1 << p)));
@@ -290,10 +256,10 @@ void load_mode(const ModeRegisters& m) {
     std::memcpy(vga.attr, m.attr_palette, sizeof m.attr_palette);
     vga.attr[0x10] = m.attr_mode;
     vga.attr[0x12] = 0x0F;
-    vga.attr[ATTR_PANNING] = m.attr_panning;
+    vga.attr[VGA_ATTR_PANNING] = m.attr_panning;
     vga.misc_output = m.misc;
     // A mode set ends by handing the palette back to the display.
-    vga.attr_index = ATTR_PALETTE_SOURCE;
+    vga.attr_index = VGA_ATTR_PALETTE_SOURCE;
     vga.attr_data_next = false;
     vga.shown_start = 0;
     vga.shown_panning = m.attr_panning;
@@ -366,9 +332,9 @@ const StatusSpan& span_at(uint64_t t) {
 // --- Scan-out.
 
 uint32_t planar_address(uint32_t ma) {
-    if (vga.crtc[CRTC_UNDERLINE] & 0x40) return ma << 2;  // doubleword
-    if (vga.crtc[CRTC_MODE_CONTROL] & 0x40) return ma;    // byte
-    int wrap_bit = (vga.crtc[CRTC_MODE_CONTROL] & 0x20) ? 15 : 13;
+    if (vga.crtc[VGA_CRTC_UNDERLINE] & 0x40) return ma << 2;  // doubleword
+    if (vga.crtc[VGA_CRTC_MODE_CONTROL] & 0x40) return ma;    // byte
+    int wrap_bit = (vga.crtc[VGA_CRTC_MODE_CONTROL] & 0x20) ? 15 : 13;
     return (ma << 1) | ((ma >> wrap_bit) & 1);            // word
 }
 
@@ -380,15 +346,15 @@ void dac_to_rgb(uint32_t rgb[256]) {
     }
 }
 
-bool display_blank() { return vga.text_mode || (vga.seq[SEQ_CLOCKING] & 0x20); }
+bool display_blank() { return vga.text_mode || (vga.seq[VGA_SEQ_CLOCKING] & 0x20); }
 
-bool palette_to_display() { return (vga.attr_index & ATTR_PALETTE_SOURCE) != 0; }
+bool palette_to_display() { return (vga.attr_index & VGA_ATTR_PALETTE_SOURCE) != 0; }
 
 void crtc_write(uint8_t index, uint8_t value) {
     uint8_t& r = vga.crtc[index & 0x1F];
-    if ((vga.crtc[CRTC_VRETRACE_END] & CRTC_PROTECT) && (index & 0x1F) <= CRTC_PROTECTED_LAST) {
-        if ((index & 0x1F) == CRTC_OVERFLOW)
-            r = uint8_t((r & ~CRTC_OVERFLOW_LINE_COMPARE) | (value & CRTC_OVERFLOW_LINE_COMPARE));
+    if ((vga.crtc[VGA_CRTC_VRETRACE_END] & VGA_CRTC_PROTECT) && (index & 0x1F) <= VGA_CRTC_PROTECTED_LAST) {
+        if ((index & 0x1F) == VGA_CRTC_OVERFLOW)
+            r = uint8_t((r & ~VGA_CRTC_OVERFLOW_LINE_COMPARE) | (value & VGA_CRTC_OVERFLOW_LINE_COMPARE));
         return;
     }
     r = value;
@@ -396,7 +362,7 @@ void crtc_write(uint8_t index, uint8_t value) {
 
 void attr_write(uint8_t value) {
     uint8_t index = vga.attr_index & 0x1F;
-    if (index <= ATTR_PALETTE_LAST && palette_to_display()) return;
+    if (index <= VGA_ATTR_PALETTE_LAST && palette_to_display()) return;
     vga.attr[index] = value;
 }
 
@@ -462,8 +428,8 @@ void pc_vga_set_mode(uint8_t mode, bool clear) {
 }
 
 void pc_vga_set_refresh(bool on) {
-    if (on) vga.seq[SEQ_CLOCKING] &= uint8_t(~0x20);
-    else vga.seq[SEQ_CLOCKING] |= 0x20;
+    if (on) vga.seq[VGA_SEQ_CLOCKING] &= uint8_t(~0x20);
+    else vga.seq[VGA_SEQ_CLOCKING] |= 0x20;
 }
 
 uint8_t pc_vga_status(uint64_t t) { return span_at(t).status; }
@@ -471,10 +437,10 @@ uint8_t pc_vga_status(uint64_t t) { return span_at(t).status; }
 uint64_t pc_vga_next_status_change(uint64_t t) { return span_at(t).until; }
 
 void pc_vga_retrace_start() {
-    vga.shown_start = uint16_t((vga.crtc[CRTC_START_HIGH] << 8) | vga.crtc[CRTC_START_LOW]);
+    vga.shown_start = uint16_t((vga.crtc[VGA_CRTC_START_HIGH] << 8) | vga.crtc[VGA_CRTC_START_LOW]);
 }
 
-void pc_vga_retrace_end() { vga.shown_panning = vga.attr[ATTR_PANNING]; }
+void pc_vga_retrace_end() { vga.shown_panning = vga.attr[VGA_ATTR_PANNING]; }
 
 namespace {
 
@@ -485,7 +451,7 @@ bool linear_picture() {
 }
 
 uint32_t row_address(int y) {
-    return (vga.shown_start + uint32_t(y) * uint32_t(vga.crtc[CRTC_OFFSET]) * 2) & 0xFFFF;
+    return (vga.shown_start + uint32_t(y) * uint32_t(vga.crtc[VGA_CRTC_OFFSET]) * 2) & 0xFFFF;
 }
 
 // The words row y of the linear picture shows, in place unless the row
@@ -527,7 +493,7 @@ void pc_scan_out(uint32_t* out) {
     uint32_t rgb[256];
     dac_to_rgb(rgb);
     if (!palette_to_display()) {
-        std::fill(out, out + PC_SCREEN_W * PC_SCREEN_H, rgb[vga.attr[ATTR_OVERSCAN]]);
+        std::fill(out, out + PC_SCREEN_W * PC_SCREEN_H, rgb[vga.attr[VGA_ATTR_OVERSCAN]]);
         return;
     }
     if (linear_picture()) {
@@ -535,7 +501,7 @@ void pc_scan_out(uint32_t* out) {
         for (int y = 0; y < PC_SCREEN_H; ++y) linear_row(linear_row_words(y, wrapped), rgb, out + y * PC_SCREEN_W);
         return;
     }
-    const uint32_t row_step = uint32_t(vga.crtc[CRTC_OFFSET]) * 2;
+    const uint32_t row_step = uint32_t(vga.crtc[VGA_CRTC_OFFSET]) * 2;
     const int pan = (vga.shown_panning & 0x0F) >> 1;
     for (int y = 0; y < PC_SCREEN_H; ++y) {
         const uint32_t ma = vga.shown_start + uint32_t(y) * row_step;
@@ -649,13 +615,12 @@ uint8_t pc_vga_in8(uint16_t port) {
 // that a read lands on every change and a wait for the retrace costs about
 // two reads a line, while a few reads in a row still see what the real bus
 // would. The horizontal blanks of a frame do not start the doubling over.
-constexpr uint8_t STATUS_VRETRACE = 0x08;
 
 uint8_t pc_vga_status_read() {
     vga.attr_data_next = false;
     const StatusSpan& span = span_at(pc_now_ns);
     uint8_t s = span.status;
-    const bool same = !pc_vga_status_fresh && ((s ^ vga.last_status) & STATUS_VRETRACE) == 0;
+    const bool same = !pc_vga_status_fresh && ((s ^ vga.last_status) & VGA_STATUS_VRETRACE) == 0;
     vga.status_repeats = same ? vga.status_repeats + 1 : 0;
     if (vga.status_repeats >= 2) {
         const int doublings = vga.status_repeats - 2 < 24 ? vga.status_repeats - 2 : 24;
@@ -663,7 +628,7 @@ uint8_t pc_vga_status_read() {
         const uint64_t change = span.until;
         pc_clock_move_to(change - pc_now_ns < step ? change : pc_now_ns + step);
         s = span_at(pc_now_ns).status;
-        if ((s ^ vga.last_status) & STATUS_VRETRACE) vga.status_repeats = 0;
+        if ((s ^ vga.last_status) & VGA_STATUS_VRETRACE) vga.status_repeats = 0;
     }
     pc_vga_status_fresh = false;
     vga.last_status = s;
@@ -682,8 +647,8 @@ void pc_vga_out8(uint16_t port, uint8_t value) {
     case 0x3C5:
         // The Map Mask has four bits, one per plane: the others are not kept
         // and read back as 0.
-        if ((vga.seq_index & 7) == SEQ_MAP_MASK) {
-            vga.seq[SEQ_MAP_MASK] = value & 0x0F;
+        if ((vga.seq_index & 7) == VGA_SEQ_MAP_MASK) {
+            vga.seq[VGA_SEQ_MAP_MASK] = value & 0x0F;
             update_map_mask();
             return;
         }
@@ -737,7 +702,7 @@ void pc_vga_state(PcVgaState* out) {
     std::memcpy(out->dac, vga.dac, sizeof out->dac);
     out->dac_write_index = vga.dac_write_index;
     out->dac_read_index = vga.dac_read_index;
-    out->refresh_off = (vga.seq[SEQ_CLOCKING] & 0x20) != 0;
+    out->refresh_off = (vga.seq[VGA_SEQ_CLOCKING] & 0x20) != 0;
     out->text_mode = vga.text_mode;
 }
 
