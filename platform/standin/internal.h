@@ -5,6 +5,9 @@
 
 #include "platform/standin/machine.h"
 
+// The inline accessors' side of the model is the stand-in's own.
+using namespace pc_detail;
+
 // machine.cpp
 extern const PcHostHooks* pc_host;
 extern PcConfig pc_config;

@@ -3,7 +3,7 @@
 
 #include "platform/standin/internal.h"
 
-uint8_t pc_memory[PC_MEMORY_BYTES];
+uint8_t pc_detail::pc_memory[PC_MEMORY_BYTES];
 
 static bool linear_run_is_plain(uint32_t lin, uint32_t n) {
     uint32_t end = lin + n;  // exclusive

@@ -368,30 +368,30 @@ void attr_write(uint8_t value) {
 
 }  // namespace
 
-uint32_t pc_vga_planes[0x10000];
+uint32_t pc_detail::pc_vga_planes[0x10000];
 bool pc_vga_status_fresh = false;
 
-PcVgaFast pc_vga_fast = {0, PC_VGA_READ_SLOW, PC_VGA_WRITE_SLOW, 0};
-uint32_t pc_vga_latch = 0;
+PcVgaFast pc_detail::pc_vga_fast = {0, PC_VGA_READ_SLOW, PC_VGA_WRITE_SLOW, 0};
+uint32_t pc_detail::pc_vga_latch = 0;
 
-uint8_t pc_vga_read_slow(uint16_t offset) {
+uint8_t pc_detail::pc_vga_read_slow(uint16_t offset) {
     uint8_t v = read_raw(offset);
     log_access(offset, v, 8, false);
     return v;
 }
 
-void pc_vga_write_slow(uint16_t offset, uint8_t value) {
+void pc_detail::pc_vga_write_slow(uint16_t offset, uint8_t value) {
     log_access(offset, value, 8, true);
     write_raw(offset, value);
 }
 
-uint16_t pc_vram_read16(uint16_t offset) {
+uint16_t pc_detail::pc_vram_read16(uint16_t offset) {
     uint16_t v = uint16_t(read_raw(offset) | (read_raw(uint16_t(offset + 1)) << 8));
     log_access(offset, v, 16, false);
     return v;
 }
 
-void pc_vram_write16_slow(uint16_t offset, uint16_t value) {
+void pc_detail::pc_vram_write16_slow(uint16_t offset, uint16_t value) {
     log_access(offset, value, 16, true);
     write_raw(offset, uint8_t(value));
     write_raw(uint16_t(offset + 1), uint8_t(value >> 8));
