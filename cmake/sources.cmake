@@ -3,8 +3,14 @@
 # build for a real machine, say) can build the same library and game from
 # the same lists with its own implementation of platform/pc.h.
 
+# What both machines behind platform/pc.h share.
+set(BUM_PC_COMMON_SOURCES
+  platform/common/far_copy.cpp
+)
+
 # The stand-in PC behind platform/pc.h.
 set(BUM_PC_SOURCES
+  ${BUM_PC_COMMON_SOURCES}
   platform/standin/memory.cpp
   platform/standin/heap.cpp
   platform/standin/vga.cpp
@@ -18,6 +24,18 @@ set(BUM_PC_SOURCES
   platform/standin/files.cpp
   platform/standin/text_screen.cpp
   platform/standin/text_font.cpp
+)
+
+# Real DOS behind platform/pc.h (the dos preset, cmake/dos.cmake).
+set(BUM_DOS_PC_SOURCES
+  ${BUM_PC_COMMON_SOURCES}
+  platform/dos/start.S
+  platform/dos/start_exit.cpp
+  platform/dos/memory.cpp
+  platform/dos/heap.cpp
+  platform/dos/files.cpp
+  platform/dos/services.cpp
+  platform/dos/libc.cpp
 )
 
 # The library: display, sprite drawing, storage, palette, input and system
