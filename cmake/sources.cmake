@@ -15,8 +15,11 @@ set(BUM_PC_SOURCES
   platform/standin/heap.cpp
   platform/standin/vga.cpp
   platform/standin/vram_blit.cpp
+  platform/standin/vram_row_copy.cpp
+  platform/standin/vram_blit_turned.cpp
   platform/standin/ports.cpp
   platform/standin/interrupts.cpp
+  platform/standin/keyboard_controller.cpp
   platform/standin/bios.cpp
   platform/standin/clock.cpp
   platform/standin/machine.cpp

@@ -133,7 +133,7 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
     }
 }
 
-// The turned block in one go (platform/standin/vram_blit.cpp) when the stores are
+// The turned block in one go (platform/standin/vram_blit_turned.cpp) when the stores are
 // plain byte stores and no port access can meet an event.
 bool pc_vram_blit_turned(const PcTurnBlock& block);
 
