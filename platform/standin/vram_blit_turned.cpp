@@ -2,8 +2,9 @@
 // store is a plain byte store and none of the walk's port writes can meet an
 // event, the walk goes in as it is, column by column, but with its
 // arithmetic out of the loop: the source point of a pixel is the column's
-// plus the row's (each a count of whole steps taken from a table), and the rows a column draws are an interval found in the
-// tables, since along a column the source point moves one way on each axis.
+// plus the row's (each a count of whole steps taken from a table), and the
+// rows a column draws are an interval found in the tables, since along a
+// column the source point moves one way on each axis.
 // The Map Mask writes are counted, and the last one is made.
 #include <algorithm>
 #include <vector>
