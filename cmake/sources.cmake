@@ -13,7 +13,17 @@ set(BUM_PC_SOURCES
   ${BUM_PC_COMMON_SOURCES}
   platform/standin/memory.cpp
   platform/standin/heap.cpp
-  platform/standin/vga.cpp
+  platform/standin/vga_memory.cpp
+  platform/standin/vga_sequencer.cpp
+  platform/standin/vga_graphics.cpp
+  platform/standin/vga_crtc.cpp
+  platform/standin/vga_attribute.cpp
+  platform/standin/vga_dac.cpp
+  platform/standin/vga_default_dac.cpp
+  platform/standin/vga_timing.cpp
+  platform/standin/vga_scan_out.cpp
+  platform/standin/vga_modes.cpp
+  platform/standin/vga_ports.cpp
   platform/standin/vram_blit.cpp
   platform/standin/vram_row_copy.cpp
   platform/standin/vram_blit_turned.cpp
