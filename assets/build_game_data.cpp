@@ -17,7 +17,7 @@
 #include "game/holes.h"
 #include "game/state.h"
 #include "palette/palette.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "storage/bank.h"
 #include "storage/picture.h"
 #include "storage/rle.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "display/screen.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

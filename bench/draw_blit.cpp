@@ -29,7 +29,7 @@
 
 #include "display/screen.h"
 #include "draw/blit.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "display/screen.h"
 #include "game/game.h"
 #include "game/state.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "system/keyboard.h"
 
 namespace fs = std::filesystem;

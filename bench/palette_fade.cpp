@@ -19,7 +19,7 @@
 
 #include "palette/fade_compute.h"
 #include "palette/palette.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

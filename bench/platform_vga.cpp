@@ -20,7 +20,7 @@
 #include <map>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

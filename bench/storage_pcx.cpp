@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "palette/palette.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "storage/bank.h"
 #include "storage/picture.h"
 #include "storage/rle.h"

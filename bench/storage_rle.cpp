@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "storage/rle.h"
 
 namespace {

@@ -4,15 +4,6 @@
 enable_language(ASM)
 include(cmake/sources.cmake)
 
-set(BUM_DOS_PC_SOURCES
-  platform/dos/start.S
-  platform/dos/machine.cpp
-  platform/dos/memory.cpp
-  platform/dos/heap.cpp
-  platform/dos/files.cpp
-  platform/dos/services.cpp
-  platform/dos/libc.cpp
-)
 set(bum_dos_dir ${CMAKE_SOURCE_DIR}/platform/dos)
 
 add_library(platform STATIC ${BUM_DOS_PC_SOURCES})

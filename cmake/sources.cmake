@@ -3,21 +3,52 @@
 # build for a real machine, say) can build the same library and game from
 # the same lists with its own implementation of platform/pc.h.
 
+# What both machines behind platform/pc.h share.
+set(BUM_PC_COMMON_SOURCES
+  platform/common/far_copy.cpp
+)
+
 # The stand-in PC behind platform/pc.h.
 set(BUM_PC_SOURCES
-  platform/memory.cpp
-  platform/heap.cpp
-  platform/vga.cpp
-  platform/vram_blit.cpp
-  platform/ports.cpp
-  platform/interrupts.cpp
-  platform/bios.cpp
-  platform/clock.cpp
-  platform/machine.cpp
-  platform/string_ops.cpp
-  platform/files.cpp
-  platform/text_screen.cpp
-  platform/text_font.cpp
+  ${BUM_PC_COMMON_SOURCES}
+  platform/standin/memory.cpp
+  platform/standin/heap.cpp
+  platform/standin/vga_memory.cpp
+  platform/standin/vga_sequencer.cpp
+  platform/standin/vga_graphics.cpp
+  platform/standin/vga_crtc.cpp
+  platform/standin/vga_attribute.cpp
+  platform/standin/vga_dac.cpp
+  platform/standin/vga_default_dac.cpp
+  platform/standin/vga_timing.cpp
+  platform/standin/vga_scan_out.cpp
+  platform/standin/vga_modes.cpp
+  platform/standin/vga_ports.cpp
+  platform/standin/vram_blit.cpp
+  platform/standin/vram_row_copy.cpp
+  platform/standin/vram_blit_turned.cpp
+  platform/standin/ports.cpp
+  platform/standin/interrupts.cpp
+  platform/standin/keyboard_controller.cpp
+  platform/standin/bios.cpp
+  platform/standin/clock.cpp
+  platform/standin/machine.cpp
+  platform/standin/string_ops.cpp
+  platform/standin/files.cpp
+  platform/standin/text_screen.cpp
+  platform/standin/text_font.cpp
+)
+
+# Real DOS behind platform/pc.h (the dos preset, cmake/dos.cmake).
+set(BUM_DOS_PC_SOURCES
+  ${BUM_PC_COMMON_SOURCES}
+  platform/dos/start.S
+  platform/dos/start_exit.cpp
+  platform/dos/memory.cpp
+  platform/dos/heap.cpp
+  platform/dos/files.cpp
+  platform/dos/services.cpp
+  platform/dos/libc.cpp
 )
 
 # The library: display, sprite drawing, storage, palette, input and system
@@ -273,6 +304,7 @@ set(BUM_HOST_WEB_SOURCES
 # platform/standin/, which is on the include path.
 set(BUM_PC_HEADERS
   platform/pc.h
+  platform/vga_registers.h
   platform/standin/pc_inline.h
 )
 set(BUM_LIBRARY_HEADERS

@@ -1,7 +1,7 @@
 // Switching video memory between the unchained layout the system draws in and
 // the chained layout of BIOS mode 13h.
 #include "display/screen.h"
-#include "display/vga_ports.h"
+#include "display/indexed_register.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ constexpr Layout UNCHAINED = {0x06, 0x00, 0xE3};  // planar, byte addressing
 constexpr Layout CHAINED = {0x0E, 0x40, 0xA3};    // chain-4, doubleword addressing
 
 void set_layout(const Layout& layout) {
-    scr_write_register(SCR_PORT_SEQ, SCR_SEQ_MEMORY_MODE, layout.memory_mode);
-    scr_write_register(SCR_PORT_CRTC, SCR_CRTC_UNDERLINE, layout.underline);
-    scr_write_register(SCR_PORT_CRTC, SCR_CRTC_MODE_CONTROL, layout.mode_control);
+    scr_write_register(VGA_SEQ_INDEX, VGA_SEQ_MEMORY_MODE, layout.memory_mode);
+    scr_write_register(VGA_CRTC_INDEX, VGA_CRTC_UNDERLINE, layout.underline);
+    scr_write_register(VGA_CRTC_INDEX, VGA_CRTC_MODE_CONTROL, layout.mode_control);
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include "display/page_flip.h"
 
 #include "display/screen.h"
-#include "display/vga_ports.h"
+#include "display/indexed_register.h"
 
 namespace {
 
 bool in_retrace() {
-    return (pc_in8(SCR_PORT_STATUS) & SCR_STATUS_RETRACE) == SCR_STATUS_RETRACE;
+    return (pc_in8(VGA_INPUT_STATUS_1) & SCR_STATUS_RETRACE) == SCR_STATUS_RETRACE;
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ void scr_wait_next_retrace() {
 }
 
 void scr_show_page(uint16_t start) {
-    scr_write_register(SCR_PORT_CRTC, SCR_CRTC_START_LOW, pc_lo(start));
-    scr_write_register(SCR_PORT_CRTC, SCR_CRTC_START_HIGH, pc_hi(start));
+    scr_write_register(VGA_CRTC_INDEX, VGA_CRTC_START_LOW, pc_lo(start));
+    scr_write_register(VGA_CRTC_INDEX, VGA_CRTC_START_HIGH, pc_hi(start));
     scr_wait_next_retrace();
 }

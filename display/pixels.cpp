@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "display/screen.h"
-#include "display/vga_ports.h"
+#include "display/indexed_register.h"
 #include "display/vram.h"
 
 namespace {
@@ -71,7 +71,7 @@ void fill_block(uint16_t row_offset, uint16_t x1, uint16_t stride, uint16_t x2, 
 }  // namespace
 
 void scr_put_pixel_at(uint16_t row_offset, uint16_t x, uint8_t colour) {
-    scr_write_register(SCR_PORT_SEQ, SCR_SEQ_MAP_MASK, uint8_t(1 << (x & 3)));
+    scr_write_register(VGA_SEQ_INDEX, VGA_SEQ_MAP_MASK, uint8_t(1 << (x & 3)));
     store(uint16_t(row_offset + (x >> 2)), colour, screen.read_before_write != 0);
 }
 
@@ -82,7 +82,7 @@ void scr_put_pixel(int16_t x, int16_t y, uint8_t colour) {
 }
 
 uint8_t scr_get_pixel_at(uint16_t row_offset, uint16_t x) {
-    scr_write_register(SCR_PORT_GC, SCR_GC_READ_MAP, uint8_t(x & 3));
+    scr_write_register(VGA_GC_INDEX, VGA_GC_READ_MAP, uint8_t(x & 3));
     return scr_vram_read8(screen.vram_segment, uint16_t(row_offset + (x >> 2)));
 }
 

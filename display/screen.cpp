@@ -1,7 +1,7 @@
 // The Screen record and the 320 x 200 unchained set-up with its row tables.
 #include "display/screen.h"
 
-#include "display/vga_ports.h"
+#include "display/indexed_register.h"
 
 Screen screen;
 
@@ -45,7 +45,7 @@ void scr_bios_mode(uint8_t mode) {
 }
 
 void scr_set_crtc_offset(uint8_t value) {
-    scr_write_register(SCR_PORT_CRTC, SCR_CRTC_OFFSET, value);
+    scr_write_register(VGA_CRTC_INDEX, VGA_CRTC_OFFSET, value);
     screen.row_bytes = int16_t(value * 2);
 }
 

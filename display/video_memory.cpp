@@ -1,14 +1,14 @@
 // Plane selection, write mode, and byte copies and fills of video memory.
 #include "display/screen.h"
-#include "display/vga_ports.h"
+#include "display/indexed_register.h"
 #include "display/vram.h"
 
-void scr_set_plane_mask(uint8_t mask) { scr_write_register(SCR_PORT_SEQ, SCR_SEQ_MAP_MASK, mask); }
+void scr_set_plane_mask(uint8_t mask) { scr_write_register(VGA_SEQ_INDEX, VGA_SEQ_MAP_MASK, mask); }
 
 void scr_set_write_mode(uint8_t mode) {
-    pc_out8(SCR_PORT_GC, SCR_GC_MODE);
-    uint8_t value = pc_in8(SCR_PORT_GC_DATA);
-    pc_out8(SCR_PORT_GC_DATA, uint8_t((value & ~0x03) | mode));
+    pc_out8(VGA_GC_INDEX, VGA_GC_MODE);
+    uint8_t value = pc_in8(VGA_GC_DATA);
+    pc_out8(VGA_GC_DATA, uint8_t((value & ~0x03) | mode));
 }
 
 // A string move: each read is followed at once by its write, so that in

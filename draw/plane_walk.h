@@ -15,13 +15,6 @@
 
 #include "platform/pc.h"
 
-constexpr uint16_t VGA_SEQ_INDEX = 0x3C4;
-constexpr uint16_t VGA_SEQ_DATA = 0x3C5;
-constexpr uint8_t VGA_SEQ_MAP_MASK = 0x02;
-constexpr uint16_t VGA_GC_INDEX = 0x3CE;
-constexpr uint16_t VGA_GC_DATA = 0x3CF;
-constexpr uint8_t VGA_GC_READ_MAP = 0x04;
-
 inline uint8_t plane_mask_of(uint16_t x) { return uint8_t(0x11u << (x & 3)); }
 
 // Rotates the doubled-nibble mask one plane on; true when plane 3 wrapped to

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/options.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 struct HostFrontEnd {
     // Sets the front end up before power-on; false with error set if it

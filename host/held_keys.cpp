@@ -1,7 +1,7 @@
 #include "host/held_keys.h"
 
 #include "host/capture/key_recorder.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "host/options.h"
 #include "host/pause.h"
 #include "host/program_image.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

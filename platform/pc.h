@@ -5,7 +5,7 @@
 // interrupt vectors and the interrupt flag, BIOS services, the DOS services
 // that take pointers, calendar time, the pseudo-random generator and the text
 // console. Only plain types cross it. Two machines implement it: the stand-in
-// PC (platform/standin/pc_inline.h and the sources in platform/) and real DOS
+// PC (platform/standin/) and real DOS
 // (platform/dos/).
 //
 // A far pointer is segment:offset; offset arithmetic wraps at 64 KiB inside
@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "platform/vga_registers.h"
 
 struct FarPtr {
     uint16_t seg;
@@ -265,8 +267,8 @@ inline void pc_vram_blit_by_columns(const PcBlitBlock& b) {
     uint16_t column_dst = b.dst;
     uint16_t column_src = b.src;
     int32_t column_acc = 0;
-    pc_out8(0x3C4, 0x02);
-    pc_out8(0x3C5, mask);
+    pc_out8(VGA_SEQ_INDEX, VGA_SEQ_MAP_MASK);
+    pc_out8(VGA_SEQ_DATA, mask);
     for (int16_t c = b.cols; c > 0; --c) {
         uint16_t s = column_src;
         uint16_t d = column_dst;
@@ -280,7 +282,7 @@ inline void pc_vram_blit_by_columns(const PcBlitBlock& b) {
         const bool next_byte = (mask & 0x80) != 0;
         mask = uint8_t((mask << 1) | (mask >> 7));
         if (next_byte) ++column_dst;
-        pc_out8(0x3C5, mask);
+        pc_out8(VGA_SEQ_DATA, mask);
         pc_blit_step(column_src, column_acc, b.across);
     }
 }

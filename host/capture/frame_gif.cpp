@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

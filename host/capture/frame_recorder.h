@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/options.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 // Takes the choice from the options (--frames, --gif, --frame-every,
 // --frame-at), creates the frames directory if it is missing and the GIF

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

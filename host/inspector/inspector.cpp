@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "host/inspector/bitmap_font.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "host/web/page.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_pointer.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "host/held_keys.h"
 #include "host/pointer_keys.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "host/held_keys.h"
 #include "host/key_script.h"
 #include "host/web/page.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 // A box of frame pixels, or of the picture's rectangle: columns left..right
 // of rows top..bottom, inclusive; empty when right < left or bottom < top.

@@ -16,7 +16,7 @@ void pc_dos_critical_handler();
 }
 constexpr int PC_DOS_THUNKS = 8;
 
-// machine.cpp
+// start_exit.cpp
 extern uint16_t pc_dos_psp;        // our segment: code, data and stack
 extern uint32_t pc_dos_base;       // its linear address
 void pc_dos_vectors_restore();

@@ -59,32 +59,6 @@ void pc_rep_stosb(FarPtr dst, uint8_t value, uint16_t count) {
                  : "memory");
 }
 
-void pc_copy_in(FarPtr dst, const void* src, uint32_t n) {
-    if (uint8_t* run = plain_run(dst, n)) {
-        std::memcpy(run, src, n);
-        return;
-    }
-    const uint8_t* s = static_cast<const uint8_t*>(src);
-    for (uint32_t i = 0; i < n; ++i) pc_poke8(pc_far_add(dst, int32_t(i)), s[i]);
-}
-
-void pc_copy_out(void* dst, FarPtr src, uint32_t n) {
-    if (const uint8_t* run = plain_run(src, n)) {
-        std::memcpy(dst, run, n);
-        return;
-    }
-    uint8_t* d = static_cast<uint8_t*>(dst);
-    for (uint32_t i = 0; i < n; ++i) d[i] = pc_peek8(pc_far_add(src, int32_t(i)));
-}
-
-void pc_fill(FarPtr dst, uint8_t value, uint32_t n) {
-    if (uint8_t* run = plain_run(dst, n)) {
-        std::memset(run, value, n);
-        return;
-    }
-    for (uint32_t i = 0; i < n; ++i) pc_poke8(pc_far_add(dst, int32_t(i)), value);
-}
-
 // The blitter's block, by the column walk itself: the planes are real here,
 // so the walk's order is the quickest there is. A step without a remainder
 // never reaches its limit (which is above 0), so it goes without its
@@ -103,8 +77,8 @@ void blit_columns(const PcBlitBlock& b) {
     uint16_t column_dst = b.dst;
     uint16_t column_src = b.src;
     int32_t column_acc = 0;
-    pc_out8(0x3C4, 0x02);
-    pc_out8(0x3C5, mask);
+    pc_out8(VGA_SEQ_INDEX, VGA_SEQ_MAP_MASK);
+    pc_out8(VGA_SEQ_DATA, mask);
     for (int16_t c = b.cols; c > 0; --c) {
         uint16_t s = column_src;
         uint16_t d = column_dst;
@@ -122,7 +96,7 @@ void blit_columns(const PcBlitBlock& b) {
         const bool next_byte = (mask & 0x80) != 0;
         mask = uint8_t((mask << 1) | (mask >> 7));
         if (next_byte) ++column_dst;
-        pc_out8(0x3C5, mask);
+        pc_out8(VGA_SEQ_DATA, mask);
         if (fixed_across) {
             column_src = uint16_t(column_src + b.across.whole);
         } else {

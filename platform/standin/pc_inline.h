@@ -5,10 +5,18 @@
 // window goes through the VGA model (planes, latches, write modes), whose
 // fast path state the model keeps whenever its registers change. Reached
 // through platform/pc.h only.
+//
+// What the accessors need of the model (the memory, the planes, the latches,
+// the fast-path record and the slow paths) is in namespace pc_detail: it is
+// here only so that the accessors can be inline, and is the stand-in's own.
+// No library file names it (a check of the tree sees to that); the stand-in's
+// owner reaches it through platform/standin/machine.h.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+
+namespace pc_detail {
 
 constexpr uint32_t PC_MEMORY_BYTES = 0x100000;
 
@@ -40,30 +48,43 @@ void pc_vga_write_slow(uint16_t offset, uint8_t value);
 
 static_assert(std::endian::native == std::endian::little, "plane p is byte p of a plane word");
 
+// True for a linear address inside the VGA window.
+inline bool pc_linear_is_vga(uint32_t lin) { return lin - 0xA0000u < 0x10000u; }
+
+// A 16-bit access is one word access: low byte at offset, high byte at
+// offset + 1 inside the same segment. Video memory sees it as one access of
+// two bytes (so that an access log can tell words from bytes).
+uint16_t pc_vram_read16(uint16_t offset);
+void pc_vram_write16_slow(uint16_t offset, uint16_t value);
+
+void pc_rep_stosw_any(FarPtr dst, uint16_t value, uint16_t count);
+
+}  // namespace pc_detail
+
 // One byte of video memory by plane offset: what a CPU access to A000:offset does.
 inline uint8_t pc_vram_read8(uint16_t offset) {
-    uint8_t shift = pc_vga_fast.read_shift;
-    if (shift != PC_VGA_READ_SLOW) {
-        uint32_t w = pc_vga_planes[offset];
-        pc_vga_latch = w;
+    uint8_t shift = pc_detail::pc_vga_fast.read_shift;
+    if (shift != pc_detail::PC_VGA_READ_SLOW) {
+        uint32_t w = pc_detail::pc_vga_planes[offset];
+        pc_detail::pc_vga_latch = w;
         return uint8_t(w >> shift);
     }
-    return pc_vga_read_slow(offset);
+    return pc_detail::pc_vga_read_slow(offset);
 }
 
 inline void pc_vram_write8(uint16_t offset, uint8_t value) {
-    uint8_t kind = pc_vga_fast.write_kind;
-    if (kind == PC_VGA_WRITE_ONE_PLANE) {  // byte p of each plane word is plane p
-        reinterpret_cast<uint8_t*>(pc_vga_planes)[4u * offset + pc_vga_fast.one_plane] = value;
+    uint8_t kind = pc_detail::pc_vga_fast.write_kind;
+    if (kind == pc_detail::PC_VGA_WRITE_ONE_PLANE) {  // byte p of each plane word is plane p
+        reinterpret_cast<uint8_t*>(pc_detail::pc_vga_planes)[4u * offset + pc_detail::pc_vga_fast.one_plane] = value;
         return;
     }
-    if (kind != PC_VGA_WRITE_SLOW) {
-        uint32_t bits = kind == PC_VGA_WRITE_CPU ? value * 0x01010101u : pc_vga_latch;
-        uint32_t& w = pc_vga_planes[offset];
-        w = (w & ~pc_vga_fast.lanes) | (bits & pc_vga_fast.lanes);
+    if (kind != pc_detail::PC_VGA_WRITE_SLOW) {
+        uint32_t bits = kind == pc_detail::PC_VGA_WRITE_CPU ? value * 0x01010101u : pc_detail::pc_vga_latch;
+        uint32_t& w = pc_detail::pc_vga_planes[offset];
+        w = (w & ~pc_detail::pc_vga_fast.lanes) | (bits & pc_detail::pc_vga_fast.lanes);
         return;
     }
-    pc_vga_write_slow(offset, value);
+    pc_detail::pc_vga_write_slow(offset, value);
 }
 
 // A column of byte stores into video memory, as a blitter makes them: count
@@ -74,8 +95,8 @@ inline void pc_vram_write8(uint16_t offset, uint8_t value) {
 template <bool SkipZero>
 inline void pc_vram_store_column(uint16_t dst, uint16_t stride, const uint8_t* src_view,
                                  uint16_t src, uint16_t src_step, int count) {
-    if (pc_vga_fast.write_kind == PC_VGA_WRITE_ONE_PLANE) {
-        uint8_t* plane = reinterpret_cast<uint8_t*>(pc_vga_planes) + pc_vga_fast.one_plane;
+    if (pc_detail::pc_vga_fast.write_kind == pc_detail::PC_VGA_WRITE_ONE_PLANE) {
+        uint8_t* plane = reinterpret_cast<uint8_t*>(pc_detail::pc_vga_planes) + pc_detail::pc_vga_fast.one_plane;
         for (; count > 0; --count) {
             uint8_t v = src_view[src];
             if (!SkipZero || v != 0) plane[4u * dst] = v;
@@ -95,12 +116,12 @@ inline void pc_vram_store_column(uint16_t dst, uint16_t stride, const uint8_t* s
 // A column of equal byte stores into video memory: value at dst, dst +
 // stride, ... (wrapping at 64 KiB); the same as count calls of pc_vram_write8.
 inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, int count) {
-    uint8_t kind = pc_vga_fast.write_kind;
-    if (kind == PC_VGA_WRITE_CPU || kind == PC_VGA_WRITE_ONE_PLANE) {
-        uint32_t lanes = pc_vga_fast.lanes;
+    uint8_t kind = pc_detail::pc_vga_fast.write_kind;
+    if (kind == pc_detail::PC_VGA_WRITE_CPU || kind == pc_detail::PC_VGA_WRITE_ONE_PLANE) {
+        uint32_t lanes = pc_detail::pc_vga_fast.lanes;
         uint32_t bits = (value * 0x01010101u) & lanes;
         for (; count > 0; --count) {
-            uint32_t& w = pc_vga_planes[dst];
+            uint32_t& w = pc_detail::pc_vga_planes[dst];
             w = (w & ~lanes) | bits;
             dst = uint16_t(dst + stride);
         }
@@ -112,37 +133,30 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
     }
 }
 
-// The turned block in one go (platform/vram_blit.cpp) when the stores are
+// The turned block in one go (platform/standin/vram_blit_turned.cpp) when the stores are
 // plain byte stores and no port access can meet an event.
 bool pc_vram_blit_turned(const PcTurnBlock& block);
-
-// True for a linear address inside the VGA window.
-inline bool pc_linear_is_vga(uint32_t lin) { return lin - 0xA0000u < 0x10000u; }
 
 // One byte of far memory read or written, through the VGA model in its window.
 inline uint8_t pc_peek8(FarPtr p) {
     uint32_t lin = pc_far_linear(p);
-    if (pc_linear_is_vga(lin)) return pc_vram_read8(uint16_t(lin));
-    return pc_memory[lin];
+    if (pc_detail::pc_linear_is_vga(lin)) return pc_vram_read8(uint16_t(lin));
+    return pc_detail::pc_memory[lin];
 }
 
 inline void pc_poke8(FarPtr p, uint8_t v) {
     uint32_t lin = pc_far_linear(p);
-    if (pc_linear_is_vga(lin)) {
+    if (pc_detail::pc_linear_is_vga(lin)) {
         pc_vram_write8(uint16_t(lin), v);
         return;
     }
-    pc_memory[lin] = v;
+    pc_detail::pc_memory[lin] = v;
 }
 
-// A 16-bit access is one word access: low byte at offset, high byte at
-// offset + 1 inside the same segment. Video memory sees it as one access of
-// two bytes (so that an access log can tell words from bytes). A word whose
-// two bytes lie on either side of the VGA window's edge (reached through a
-// segment other than A000h) is two byte accesses, each going where its
-// address belongs.
-uint16_t pc_vram_read16(uint16_t offset);
-void pc_vram_write16_slow(uint16_t offset, uint16_t value);
+// A word whose two bytes lie on either side of the VGA window's edge
+// (reached through a segment other than A000h) is two byte accesses, each
+// going where its address belongs.
+namespace pc_detail {
 inline void pc_vram_write16(uint16_t offset, uint16_t value) {
     if (pc_vga_fast.write_kind != PC_VGA_WRITE_SLOW) {
         pc_vram_write8(offset, uint8_t(value));
@@ -151,59 +165,46 @@ inline void pc_vram_write16(uint16_t offset, uint16_t value) {
     }
     pc_vram_write16_slow(offset, value);
 }
+}  // namespace pc_detail
 
 // One word of far memory read or written, low byte first.
 inline uint16_t pc_peek16(FarPtr p) {
     uint32_t lin = pc_far_linear(p);
     uint32_t lin_hi = pc_far_linear(pc_far_add(p, 1));
-    bool vga = pc_linear_is_vga(lin);
-    if (vga != pc_linear_is_vga(lin_hi)) return uint16_t(pc_peek8(p) | (pc_peek8(pc_far_add(p, 1)) << 8));
-    if (vga) return pc_vram_read16(uint16_t(lin));
-    return uint16_t(pc_memory[lin] | (pc_memory[lin_hi] << 8));
+    bool vga = pc_detail::pc_linear_is_vga(lin);
+    if (vga != pc_detail::pc_linear_is_vga(lin_hi)) return uint16_t(pc_peek8(p) | (pc_peek8(pc_far_add(p, 1)) << 8));
+    if (vga) return pc_detail::pc_vram_read16(uint16_t(lin));
+    return uint16_t(pc_detail::pc_memory[lin] | (pc_detail::pc_memory[lin_hi] << 8));
 }
 inline void pc_poke16(FarPtr p, uint16_t v) {
     uint32_t lin = pc_far_linear(p);
     uint32_t lin_hi = pc_far_linear(pc_far_add(p, 1));
-    bool vga = pc_linear_is_vga(lin);
-    if (vga != pc_linear_is_vga(lin_hi)) {
+    bool vga = pc_detail::pc_linear_is_vga(lin);
+    if (vga != pc_detail::pc_linear_is_vga(lin_hi)) {
         pc_poke8(p, uint8_t(v));
         pc_poke8(pc_far_add(p, 1), uint8_t(v >> 8));
         return;
     }
     if (vga) {
-        pc_vram_write16(uint16_t(lin), v);
+        pc_detail::pc_vram_write16(uint16_t(lin), v);
         return;
     }
-    pc_memory[lin] = uint8_t(v);
-    pc_memory[lin_hi] = uint8_t(v >> 8);
+    pc_detail::pc_memory[lin] = uint8_t(v);
+    pc_detail::pc_memory[lin_hi] = uint8_t(v >> 8);
 }
 
-void pc_rep_stosw_any(FarPtr dst, uint16_t value, uint16_t count);
 // Word fills of video memory with all four planes enabled and a word of two
 // equal bytes (what page and rectangle fills do) are plain stores of the
 // plane words; the rest goes the long way.
 inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
     uint32_t bytes = uint32_t(count) * 2;
-    if (dst.seg == PC_VGA_SEGMENT && pc_vga_fast.write_kind == PC_VGA_WRITE_CPU &&
-        pc_vga_fast.lanes == 0xFFFFFFFFu && uint8_t(value) == uint8_t(value >> 8) &&
+    if (dst.seg == PC_VGA_SEGMENT && pc_detail::pc_vga_fast.write_kind == pc_detail::PC_VGA_WRITE_CPU &&
+        pc_detail::pc_vga_fast.lanes == 0xFFFFFFFFu && uint8_t(value) == uint8_t(value >> 8) &&
         dst.off + bytes <= 0x10000u) {
         uint32_t bits = uint8_t(value) * 0x01010101u;
-        for (uint32_t* w = pc_vga_planes + dst.off; bytes > 0; --bytes) *w++ = bits;
+        for (uint32_t* w = pc_detail::pc_vga_planes + dst.off; bytes > 0; --bytes) *w++ = bits;
         return;
     }
-    pc_rep_stosw_any(dst, value, count);
+    pc_detail::pc_rep_stosw_any(dst, value, count);
 }
 
-
-// ---------------------------------------------------------------------------
-// Stand-in only: the far heap's size and the machine clock, for the host and
-// the tests.
-
-// Total bytes the heap may hand out (default: what a 640 KiB machine leaves a
-// program). Frees every block. For tests of exhausted memory.
-void pc_far_heap_reset(uint32_t total_bytes);
-constexpr uint32_t PC_FAR_HEAP_DEFAULT = 0x70000;  // 448 KiB
-
-// The machine clock, in microseconds since power-on. Library code has no need
-// of it (it waits through the BIOS); tests and the host read it.
-uint64_t pc_clock_us();

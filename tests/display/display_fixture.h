@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/screen.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/support/machine_fixture.h"
 
 class DisplayTest : public MachineTest {

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace fs = std::filesystem;
 

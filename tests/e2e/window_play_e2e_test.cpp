@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/window_run.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "storage/picture.h"
 #include "tests/host/png_read.h"
 #include "tests/host/run_program.h"

@@ -9,7 +9,7 @@
 #include "display/screen.h"
 #include "draw/blit.h"
 #include "palette/palette.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "storage/bank.h"
 #include "storage/rle.h"
 

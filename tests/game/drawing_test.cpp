@@ -9,7 +9,7 @@
 #include "game/holes.h"
 #include "game/numbers.h"
 #include "game/state.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "system/keyboard.h"
 #include "tests/game/game_test_support.h"
 

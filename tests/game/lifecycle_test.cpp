@@ -20,7 +20,7 @@
 #include "game/numbers.h"
 #include "game/state.h"
 #include "palette/palette.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "system/keyboard.h"
 #include "tests/game/game_test_support.h"
 

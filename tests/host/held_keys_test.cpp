@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/held_keys.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/host/key_wire_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/host/png_read.h"
 #include "tests/host/run_program.h"
 

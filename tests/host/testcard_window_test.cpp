@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/inspector/inspector.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/host/png_read.h"
 #include "tests/host/run_program.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/window/window_scale.h"
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

@@ -88,7 +88,7 @@ TEST_F(ClockTest, FullPaletteUploadOutlastsOneRetrace) {
     wait_next_retrace();
     pc_out8(0x3C8, 0);
     for (int i = 0; i < 768; ++i) pc_out8(0x3C9, 0);
-    EXPECT_EQ(pc_in8(STATUS) & STATUS_RETRACE, 0);
+    EXPECT_EQ(pc_in8(VGA_INPUT_STATUS_1) & VGA_STATUS_VRETRACE, 0);
 }
 
 TEST_F(ClockTest, RealTimeFollowsTheWallClock) {
@@ -187,7 +187,7 @@ TEST(ClockDeathTest, WatchdogAlsoStopsAProgramPollingTheStatus) {
         PcConfig config;
         config.watchdog_us = 500'000;
         pc_power_on(config);
-        for (;;) pc_in8(STATUS);
+        for (;;) pc_in8(VGA_INPUT_STATUS_1);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(3), "time limit");
 }

@@ -12,8 +12,8 @@ protected:
         set_mode(0x13);
     }
     static void write_entries(uint8_t first, std::initializer_list<uint8_t> bytes) {
-        pc_out8(DAC_WRITE, first);
-        for (uint8_t b : bytes) pc_out8(DAC_DATA, b);
+        pc_out8(VGA_DAC_WRITE_INDEX, first);
+        for (uint8_t b : bytes) pc_out8(VGA_DAC_DATA, b);
     }
     static void expect_entry(int i, uint8_t r, uint8_t g, uint8_t b) {
         PcVgaState s = vga();
@@ -29,7 +29,7 @@ TEST_F(DacTest, WritesRunOnAcrossEntries) {
     expect_entry(11, 4, 5, 6);
     expect_entry(12, 7, 8, 9);
     expect_entry(13, 63, 21, 63);  // its default colour, untouched
-    EXPECT_EQ(pc_in8(DAC_WRITE), 13);
+    EXPECT_EQ(pc_in8(VGA_DAC_WRITE_INDEX), 13);
 }
 
 TEST_F(DacTest, WritesWrapFromTheLastEntryToTheFirst) {
@@ -40,9 +40,9 @@ TEST_F(DacTest, WritesWrapFromTheLastEntryToTheFirst) {
 
 TEST_F(DacTest, ReadsRunOnAcrossEntriesAndWrap) {
     write_entries(254, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    pc_out8(DAC_READ, 254);
+    pc_out8(VGA_DAC_READ_INDEX, 254);
     uint8_t got[9];
-    for (uint8_t& b : got) b = pc_in8(DAC_DATA);
+    for (uint8_t& b : got) b = pc_in8(VGA_DAC_DATA);
     const uint8_t want[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], want[i]) << "byte " << i;
 }
@@ -51,34 +51,34 @@ TEST_F(DacTest, NewIndexStartsAgainAtRed) {
     write_entries(20, {11, 12});
     write_entries(21, {31, 32, 33});
     expect_entry(21, 31, 32, 33);
-    pc_out8(DAC_READ, 21);
-    pc_in8(DAC_DATA);
-    pc_out8(DAC_READ, 21);
-    EXPECT_EQ(pc_in8(DAC_DATA), 31);
+    pc_out8(VGA_DAC_READ_INDEX, 21);
+    pc_in8(VGA_DAC_DATA);
+    pc_out8(VGA_DAC_READ_INDEX, 21);
+    EXPECT_EQ(pc_in8(VGA_DAC_DATA), 31);
 }
 
 // The state register tells which index was written last: 03h for the read
 // index, 00h for the write index.
 TEST_F(DacTest, StateRegisterTellsReadingFromWriting) {
-    pc_out8(DAC_READ, 7);
-    EXPECT_EQ(pc_in8(DAC_READ), 0x03);
-    pc_in8(DAC_DATA);
-    EXPECT_EQ(pc_in8(DAC_READ), 0x03);
-    pc_out8(DAC_WRITE, 7);
-    EXPECT_EQ(pc_in8(DAC_READ), 0x00);
-    pc_out8(DAC_DATA, 1);
-    EXPECT_EQ(pc_in8(DAC_READ), 0x00);
-    pc_out8(DAC_READ, 9);
-    EXPECT_EQ(pc_in8(DAC_READ), 0x03);
+    pc_out8(VGA_DAC_READ_INDEX, 7);
+    EXPECT_EQ(pc_in8(VGA_DAC_READ_INDEX), 0x03);
+    pc_in8(VGA_DAC_DATA);
+    EXPECT_EQ(pc_in8(VGA_DAC_READ_INDEX), 0x03);
+    pc_out8(VGA_DAC_WRITE_INDEX, 7);
+    EXPECT_EQ(pc_in8(VGA_DAC_READ_INDEX), 0x00);
+    pc_out8(VGA_DAC_DATA, 1);
+    EXPECT_EQ(pc_in8(VGA_DAC_READ_INDEX), 0x00);
+    pc_out8(VGA_DAC_READ_INDEX, 9);
+    EXPECT_EQ(pc_in8(VGA_DAC_READ_INDEX), 0x03);
 }
 
 TEST_F(DacTest, KeepsSixBitsPerComponent) {
     write_entries(40, {0xFF, 0x40, 0x7F});
     expect_entry(40, 0x3F, 0x00, 0x3F);
-    pc_out8(DAC_READ, 40);
-    EXPECT_EQ(pc_in8(DAC_DATA), 0x3F);
-    EXPECT_EQ(pc_in8(DAC_DATA), 0x00);
-    EXPECT_EQ(pc_in8(DAC_DATA), 0x3F);
+    pc_out8(VGA_DAC_READ_INDEX, 40);
+    EXPECT_EQ(pc_in8(VGA_DAC_DATA), 0x3F);
+    EXPECT_EQ(pc_in8(VGA_DAC_DATA), 0x00);
+    EXPECT_EQ(pc_in8(VGA_DAC_DATA), 0x3F);
 }
 
 // The default palette of mode 13h, entries worked out from its known

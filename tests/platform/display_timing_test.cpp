@@ -27,12 +27,12 @@ TEST_F(DisplayTimingTest, FlipWaitReturnsAtTheStartOfEachRetraceAbout70TimesASec
 
 TEST_F(DisplayTimingTest, FlipWaitCalledInsideARetraceWaitsForTheNextOne) {
     wait_next_retrace();
-    ASSERT_EQ(pc_in8(STATUS) & 0x09, 0x09) << "a read right after the wait still sees the retrace";
+    ASSERT_EQ(pc_in8(VGA_INPUT_STATUS_1) & 0x09, 0x09) << "a read right after the wait still sees the retrace";
     wait_next_retrace();
     EXPECT_EQ(pc_counters()->retraces, 2u);
     EXPECT_GE(pc_clock_us(), retrace_start_us(1));
     EXPECT_LE(pc_clock_us(), retrace_start_us(1) + 1);
-    EXPECT_EQ(pc_in8(STATUS) & 0x09, 0x09);
+    EXPECT_EQ(pc_in8(VGA_INPUT_STATUS_1) & 0x09, 0x09);
 }
 
 // Every change of the status over one whole frame, read as fast as the bus allows.
@@ -41,17 +41,17 @@ TEST_F(DisplayTimingTest, BlankBitFollowsEveryLineAndRetraceBitOnceAFrame) {
     uint64_t end = uint64_t(2 * FRAME_US);
     int blank_rises = 0, retrace_rises = 0, retrace_reads = 0, retrace_outside_blank = 0;
     uint64_t retrace_from = 0, retrace_to = 0;
-    uint8_t before = pc_in8(STATUS);
+    uint8_t before = pc_in8(VGA_INPUT_STATUS_1);
     while (pc_clock_us() < end) {
-        uint8_t s = pc_in8(STATUS);
-        blank_rises += (s & STATUS_BLANK) && !(before & STATUS_BLANK);
-        if ((s & STATUS_RETRACE) && !(before & STATUS_RETRACE)) {
+        uint8_t s = pc_in8(VGA_INPUT_STATUS_1);
+        blank_rises += (s & VGA_STATUS_BLANK) && !(before & VGA_STATUS_BLANK);
+        if ((s & VGA_STATUS_VRETRACE) && !(before & VGA_STATUS_VRETRACE)) {
             ++retrace_rises;
             retrace_from = pc_clock_us();
         }
-        if (!(s & STATUS_RETRACE) && (before & STATUS_RETRACE)) retrace_to = pc_clock_us();
-        retrace_reads += (s & STATUS_RETRACE) != 0;
-        retrace_outside_blank += (s & STATUS_RETRACE) && !(s & STATUS_BLANK);
+        if (!(s & VGA_STATUS_VRETRACE) && (before & VGA_STATUS_VRETRACE)) retrace_to = pc_clock_us();
+        retrace_reads += (s & VGA_STATUS_VRETRACE) != 0;
+        retrace_outside_blank += (s & VGA_STATUS_VRETRACE) && !(s & VGA_STATUS_BLANK);
         before = s;
     }
     EXPECT_EQ(blank_rises, PC_VBLANK_FIRST_LINE) << "one horizontal blank per visible line";
@@ -68,12 +68,12 @@ TEST_F(DisplayTimingTest, WaitingForTheRetraceTakesAboutTwoReadsALine) {
     pc_wait_until(uint64_t(FRAME_US) + 1);
     const uint64_t reads_before = pc_counters()->port_reads;
     int edges = 0;
-    uint8_t before = pc_in8(STATUS);
+    uint8_t before = pc_in8(VGA_INPUT_STATUS_1);
     for (;;) {
-        const uint8_t s = pc_in8(STATUS);
-        edges += ((s ^ before) & STATUS_BLANK) != 0;
+        const uint8_t s = pc_in8(VGA_INPUT_STATUS_1);
+        edges += ((s ^ before) & VGA_STATUS_BLANK) != 0;
         before = s;
-        if (s & STATUS_RETRACE) break;
+        if (s & VGA_STATUS_VRETRACE) break;
     }
     const uint64_t reads = pc_counters()->port_reads - reads_before;
     EXPECT_EQ(edges, 2 * PC_VBLANK_FIRST_LINE - 1) << "every edge of every horizontal blank, then the vertical blank";
@@ -93,7 +93,7 @@ TEST_P(StatusAtTest, StatusFollowsTheBeam) {
     // The read itself takes one bus cycle; aim half a cycle early.
     double us = FRAME_US * 3 + GetParam().at_line * LINE_US - 0.5 * double(PC_PORT_IO_NS) / 1000.0;
     pc_wait_until(uint64_t(us));
-    EXPECT_EQ(pc_in8(STATUS) & 0x09, GetParam().status) << "at line " << GetParam().at_line;
+    EXPECT_EQ(pc_in8(VGA_INPUT_STATUS_1) & 0x09, GetParam().status) << "at line " << GetParam().at_line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, StatusAtTest,
@@ -153,27 +153,27 @@ TEST_F(StartAddressTest, PanningTakenAtTheEndOfTheRetrace) {
 using AttributeTest = PlatformTest;
 
 TEST_F(AttributeTest, IndexAndDataAlternate) {
-    pc_in8(STATUS);
-    pc_out8(ATTR, 0x33);
+    pc_in8(VGA_INPUT_STATUS_1);
+    pc_out8(VGA_ATTR_INDEX, 0x33);
     EXPECT_TRUE(vga().attr_flipflop_data);
-    pc_out8(ATTR, 0x05);
+    pc_out8(VGA_ATTR_INDEX, 0x05);
     EXPECT_FALSE(vga().attr_flipflop_data);
-    pc_out8(ATTR, 0x30);
-    pc_out8(ATTR, 0x41);
+    pc_out8(VGA_ATTR_INDEX, 0x30);
+    pc_out8(VGA_ATTR_INDEX, 0x41);
     PcVgaState s = vga();
     EXPECT_EQ(s.attr[0x13], 0x05);
     EXPECT_EQ(s.attr[0x10], 0x41);
 }
 
 TEST_F(AttributeTest, StatusReadResetsTheFlipFlopToIndex) {
-    pc_in8(STATUS);
-    pc_out8(ATTR, 0x30);  // a stray index: the next write would be data
+    pc_in8(VGA_INPUT_STATUS_1);
+    pc_out8(VGA_ATTR_INDEX, 0x30);  // a stray index: the next write would be data
     pc_in8(0x3C4);        // no other port resets it
     EXPECT_TRUE(vga().attr_flipflop_data);
-    pc_in8(STATUS);
+    pc_in8(VGA_INPUT_STATUS_1);
     EXPECT_FALSE(vga().attr_flipflop_data);
-    pc_out8(ATTR, 0x33);
-    pc_out8(ATTR, 0x02);
+    pc_out8(VGA_ATTR_INDEX, 0x33);
+    pc_out8(VGA_ATTR_INDEX, 0x02);
     PcVgaState s = vga();
     EXPECT_EQ(s.attr[0x13], 0x02);
     EXPECT_EQ(s.attr_index & 0x1F, 0x13);

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

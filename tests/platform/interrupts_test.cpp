@@ -34,7 +34,7 @@ void key_isr() {
 void slow_tick_isr() {
     enter();
     events.push_back("tick in");
-    while (!(pc_in8(STATUS) & STATUS_RETRACE)) {
+    while (!(pc_in8(VGA_INPUT_STATUS_1) & VGA_STATUS_VRETRACE)) {
     }
     events.push_back(pc_interrupts_enabled() ? "tick out, interrupts on" : "tick out");
     leave();

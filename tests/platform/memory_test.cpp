@@ -138,7 +138,7 @@ TEST_F(VgaWindowTest, WordAcrossTheWindowsEdgeSendsEachByteWhereItBelongs) {
 
 TEST_F(VgaWindowTest, BlockMovesIntoTheWindowGoThroughTheVga) {
     uint8_t data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    reg(SEQ, 0x02, 0x04);
+    reg(VGA_SEQ_INDEX, 0x02, 0x04);
     pc_copy_in({0x9FFF, 0x000C}, data, 8);  // 4 bytes below the window, 4 in it
     EXPECT_EQ(pc_memory[0x9FFFC], 1);
     EXPECT_EQ(pc_memory[0x9FFFF], 4);
@@ -146,7 +146,7 @@ TEST_F(VgaWindowTest, BlockMovesIntoTheWindowGoThroughTheVga) {
         EXPECT_EQ(pc_vga_plane_byte(2, o), 5 + o);
         EXPECT_EQ(pc_vga_plane_byte(0, o), 0) << "only the Map Mask's plane";
     }
-    reg(GC, 0x04, 2);
+    reg(VGA_GC_INDEX, 0x04, 2);
     uint8_t back[8] = {};
     pc_copy_out(back, {0x9FFF, 0x000C}, 8);
     EXPECT_EQ(std::memcmp(back, data, 8), 0);

@@ -5,20 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "tests/support/machine_fixture.h"
-
-constexpr uint16_t SEQ = 0x3C4;
-constexpr uint16_t GC = 0x3CE;
-constexpr uint16_t CRTC = 0x3D4;
-constexpr uint16_t ATTR = 0x3C0;
-constexpr uint16_t STATUS = 0x3DA;
-constexpr uint16_t DAC_READ = 0x3C7;
-constexpr uint16_t DAC_WRITE = 0x3C8;
-constexpr uint16_t DAC_DATA = 0x3C9;
-
-constexpr uint8_t STATUS_RETRACE = 0x08;
-constexpr uint8_t STATUS_BLANK = 0x01;
 
 class PlatformTest : public MachineTest {
 protected:
@@ -39,19 +27,19 @@ protected:
     // addressing: the layout the system draws in.
     static void set_unchained_mode() {
         set_mode(0x13);
-        reg(SEQ, 0x04, 0x06);
-        reg(CRTC, 0x14, 0x00);
-        reg(CRTC, 0x17, 0xE3);
-        reg(SEQ, 0x02, 0x0F);
+        reg(VGA_SEQ_INDEX, 0x04, 0x06);
+        reg(VGA_CRTC_INDEX, 0x14, 0x00);
+        reg(VGA_CRTC_INDEX, 0x17, 0xE3);
+        reg(VGA_SEQ_INDEX, 0x02, 0x0F);
     }
     static void set_start(uint16_t start) {
-        reg(CRTC, 0x0D, uint8_t(start));
-        reg(CRTC, 0x0C, uint8_t(start >> 8));
+        reg(VGA_CRTC_INDEX, 0x0D, uint8_t(start));
+        reg(VGA_CRTC_INDEX, 0x0C, uint8_t(start >> 8));
     }
     static void set_panning(uint8_t value) {
-        pc_in8(STATUS);
-        pc_out8(ATTR, 0x33);
-        pc_out8(ATTR, value);
+        pc_in8(VGA_INPUT_STATUS_1);
+        pc_out8(VGA_ATTR_INDEX, 0x33);
+        pc_out8(VGA_ATTR_INDEX, value);
     }
     static PcVgaState vga() {
         PcVgaState s;
@@ -71,9 +59,9 @@ protected:
     // The page flip's wait: poll while a retrace is in progress, then until
     // the next one has begun.
     static void wait_next_retrace() {
-        while ((pc_in8(STATUS) & 0x09) == 0x09) {
+        while ((pc_in8(VGA_INPUT_STATUS_1) & 0x09) == 0x09) {
         }
-        while ((pc_in8(STATUS) & 0x09) != 0x09) {
+        while ((pc_in8(VGA_INPUT_STATUS_1) & 0x09) != 0x09) {
         }
     }
 };

@@ -27,11 +27,11 @@ protected:
         load_test_dac();
     }
     static void load_test_dac() {
-        pc_out8(DAC_WRITE, 0);
+        pc_out8(VGA_DAC_WRITE_INDEX, 0);
         for (int i = 0; i < 256; ++i) {
-            pc_out8(DAC_DATA, uint8_t(21 * (i & 3)));
-            pc_out8(DAC_DATA, uint8_t(21 * ((i >> 2) & 3)));
-            pc_out8(DAC_DATA, uint8_t(21 * ((i >> 4) & 3)));
+            pc_out8(VGA_DAC_DATA, uint8_t(21 * (i & 3)));
+            pc_out8(VGA_DAC_DATA, uint8_t(21 * ((i >> 2) & 3)));
+            pc_out8(VGA_DAC_DATA, uint8_t(21 * ((i >> 4) & 3)));
         }
     }
     static std::vector<uint32_t> frame() {
@@ -64,7 +64,7 @@ TEST_F(ScanOutTest, ChainedLayoutShowsMemoryInCpuAddressOrder) {
 
 TEST_F(ScanOutTest, UnchainedLayoutTakesPixelXFromPlaneXAnd3) {
     for (int p = 0; p < 4; ++p) {
-        reg(SEQ, 0x02, uint8_t(1 << p));
+        reg(VGA_SEQ_INDEX, 0x02, uint8_t(1 << p));
         for (uint16_t o = 0; o < 16000; ++o) pc_poke8(vram(o), uint8_t(o + p * 40));
     }
     EXPECT_EQ(wrong_pixels(frame(), [](int x, int y) { return uint8_t(y * 80 + (x >> 2) + (x & 3) * 40); }), 0);
@@ -81,7 +81,7 @@ class LayoutTest : public ScanOutTest, public ::testing::WithParamInterface<Layo
 TEST_P(LayoutTest, RowsStartAtStartPlusTwiceOffsetPerRowShiftedByThePanning) {
     const LayoutCase c = GetParam();
     fill_pattern();
-    reg(CRTC, 0x13, c.offset);
+    reg(VGA_CRTC_INDEX, 0x13, c.offset);
     set_start(c.start);
     wait_next_retrace();
     set_panning(c.panning);
@@ -112,8 +112,8 @@ TEST_F(ScanOutTest, ShowsTheStartAddressTakenAtTheRetraceNotTheRegister) {
 }
 
 TEST_F(ScanOutTest, DacChangesShowAtOnce) {
-    pc_out8(DAC_WRITE, 0);
-    for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 63);
+    pc_out8(VGA_DAC_WRITE_INDEX, 0);
+    for (int c = 0; c < 3; ++c) pc_out8(VGA_DAC_DATA, 63);
     std::vector<uint32_t> got = frame();
     EXPECT_EQ(got[0], 0xFFFFFFu);
     EXPECT_EQ(got[W * H - 1], 0xFFFFFFu);
@@ -135,19 +135,19 @@ TEST_F(ScanOutTest, RefreshSwitchBlanksThePictureAndBringsItBack) {
 TEST_F(ScanOutTest, PaletteInTheCpusHandsShowsTheOverscanColour) {
     fill_pattern();
     auto picture = [](int x, int y) { return pattern(x & 3, uint32_t(y * 80 + (x >> 2))); };
-    pc_in8(STATUS);
-    pc_out8(ATTR, 0x11);  // overscan colour 2Dh, palette to the CPU
-    pc_out8(ATTR, 0x2D);
+    pc_in8(VGA_INPUT_STATUS_1);
+    pc_out8(VGA_ATTR_INDEX, 0x11);  // overscan colour 2Dh, palette to the CPU
+    pc_out8(VGA_ATTR_INDEX, 0x2D);
     EXPECT_EQ(wrong_pixels(frame(), [](int, int) { return uint8_t(0x2D); }), 0);
-    pc_out8(ATTR, 0x20);
+    pc_out8(VGA_ATTR_INDEX, 0x20);
     EXPECT_EQ(wrong_pixels(frame(), picture), 0);
 }
 
 TEST_F(ScanOutTest, TextModeShowsNoPicture) {
     fill_pattern();
     set_mode(0x83);  // text, video memory kept
-    pc_out8(DAC_WRITE, 0);
-    for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 63);  // a black that is not
+    pc_out8(VGA_DAC_WRITE_INDEX, 0);
+    for (int c = 0; c < 3; ++c) pc_out8(VGA_DAC_DATA, 63);  // a black that is not
     EXPECT_TRUE(vga().text_mode);
     std::vector<uint32_t> got = frame();
     int lit = 0;
@@ -215,8 +215,8 @@ const Kept& next_kept() {
 }
 
 void start_at(uint16_t start) {
-    pc_out16(CRTC, uint16_t((start & 0xFF) << 8 | 0x0D));
-    pc_out16(CRTC, uint16_t((start >> 8) << 8 | 0x0C));
+    pc_out16(VGA_CRTC_INDEX, uint16_t((start & 0xFF) << 8 | 0x0D));
+    pc_out16(VGA_CRTC_INDEX, uint16_t((start >> 8) << 8 | 0x0C));
 }
 
 // The last row shown wraps round the end of display memory halfway along.
@@ -271,12 +271,12 @@ const RowsCase kRowsCases[] = {
     {"memory's first byte, in the same row", [] { pc_vga_set_plane_byte(1, 0x0000, 0x77); }, {{199, 161, 161}},
      Told::listed},
     {"one colour, shown here and there", [] {
-         pc_out8(DAC_WRITE, 9);
-         for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 63);
+         pc_out8(VGA_DAC_WRITE_INDEX, 9);
+         for (int c = 0; c < 3; ++c) pc_out8(VGA_DAC_DATA, 63);
      }, {}, Told::where_pixels_differ},
     {"a colour and a byte", [] {
-         pc_out8(DAC_WRITE, 9);
-         for (int c = 0; c < 3; ++c) pc_out8(DAC_DATA, 21);
+         pc_out8(VGA_DAC_WRITE_INDEX, 9);
+         for (int c = 0; c < 3; ++c) pc_out8(VGA_DAC_DATA, 21);
          pc_vga_set_plane_byte(2, uint16_t(row_offset(33) + 40), 0x55);
      }, {}, Told::where_pixels_differ},
     {"the start address, a row on", [] { start_at(row_offset(1)); }, {}, Told::every_row},

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
 

@@ -66,12 +66,12 @@ class WriteModeTest : public VgaMemoryTest, public ::testing::WithParamInterface
 
 TEST_P(WriteModeTest, CombinesCpuByteAndLatches) {
     const WriteCase& c = GetParam();
-    reg(GC, 0x05, c.mode);
-    reg(GC, 0x03, c.rotate);
-    reg(GC, 0x08, c.bit_mask);
-    reg(GC, 0x00, c.set_reset);
-    reg(GC, 0x01, c.enable_set_reset);
-    reg(SEQ, 0x02, c.map_mask);
+    reg(VGA_GC_INDEX, 0x05, c.mode);
+    reg(VGA_GC_INDEX, 0x03, c.rotate);
+    reg(VGA_GC_INDEX, 0x08, c.bit_mask);
+    reg(VGA_GC_INDEX, 0x00, c.set_reset);
+    reg(VGA_GC_INDEX, 0x01, c.enable_set_reset);
+    reg(VGA_SEQ_INDEX, 0x02, c.map_mask);
     load_latches();
     pc_poke8(vram(DST), c.cpu);
     expect_planes(DST, c.want);
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Registers, WriteModeTest, ::testing::ValuesIn(WRITE_CAS
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VgaMemoryTest, WordWriteIsTwoByteWritesThroughTheSameLogic) {
-    reg(GC, 0x03, 0x18);  // XOR
+    reg(VGA_GC_INDEX, 0x03, 0x18);  // XOR
     load_latches();
     pc_poke16(vram(DST), 0xFF3C);
     expect_planes(DST, {0x33, 0x0F, 0x69, 0xCC});
@@ -90,21 +90,21 @@ TEST_F(VgaMemoryTest, WordWriteIsTwoByteWritesThroughTheSameLogic) {
 
 TEST_F(VgaMemoryTest, ReadLoadsAllFourLatchesAndReturnsTheSelectedPlane) {
     for (uint8_t plane = 0; plane < 4; ++plane) {
-        reg(GC, 0x04, plane);
+        reg(VGA_GC_INDEX, 0x04, plane);
         EXPECT_EQ(pc_peek8(vram(SRC)), LATCH[plane]);
     }
-    reg(GC, 0x04, 2);
+    reg(VGA_GC_INDEX, 0x04, 2);
     pc_peek8(vram(SRC));
-    reg(GC, 0x05, 0x01);
+    reg(VGA_GC_INDEX, 0x05, 0x01);
     pc_poke8(vram(DST), 0x00);
     expect_planes(DST, LATCH);
 }
 
 TEST_F(VgaMemoryTest, WordReadLoadsTheLatchesFromItsSecondByte) {
     for (int p = 0; p < 4; ++p) pc_vga_set_plane_byte(p, SRC + 1, uint8_t(0xA0 + p));
-    reg(GC, 0x04, 1);
+    reg(VGA_GC_INDEX, 0x04, 1);
     EXPECT_EQ(pc_peek16(vram(SRC)), 0xA133);
-    reg(GC, 0x05, 0x01);
+    reg(VGA_GC_INDEX, 0x05, 0x01);
     pc_poke8(vram(DST), 0);
     expect_planes(DST, {0xA0, 0xA1, 0xA2, 0xA3});
 }
@@ -115,7 +115,7 @@ TEST_F(VgaMemoryTest, LatchCopyMovesFourPixelsPerByte) {
     constexpr uint16_t PAGE = 16000;
     for (uint16_t o = 0; o < PAGE; ++o)
         for (int p = 0; p < 4; ++p) pc_vga_set_plane_byte(p, uint16_t(2 * PAGE + o), uint8_t(o * 7 + p * 61));
-    reg(GC, 0x05, 0x41);
+    reg(VGA_GC_INDEX, 0x05, 0x41);
     for (uint16_t o = 0; o < PAGE; ++o)
         pc_poke8(vram(o), pc_peek8(vram(uint16_t(2 * PAGE + o))));
     int wrong = 0;
@@ -128,7 +128,7 @@ TEST_F(VgaMemoryTest, LatchCopyMovesFourPixelsPerByte) {
 
 TEST_F(VgaMemoryTest, MapMaskSelectsThePlanesOfAPlainWrite) {
     for (uint8_t mask = 0; mask < 16; ++mask) {
-        reg(SEQ, 0x02, mask);
+        reg(VGA_SEQ_INDEX, 0x02, mask);
         pc_poke8(vram(mask), 0x5A);
         for (int p = 0; p < 4; ++p)
             EXPECT_EQ(pc_vga_plane_byte(p, mask), (mask >> p) & 1 ? 0x5A : 0) << "mask " << int(mask) << " plane " << p;
@@ -139,11 +139,11 @@ TEST_F(VgaMemoryTest, ColourCompareReadFindsThePixelsOfOneColour) {
     // Plane bytes so that bit b of the four planes spells colour 5 for b = 0, 3, 7.
     const uint8_t planes[4] = {0x89, 0x00, 0x89, 0x00};
     for (int p = 0; p < 4; ++p) pc_vga_set_plane_byte(p, SRC, planes[p]);
-    reg(GC, 0x05, 0x08);
-    reg(GC, 0x02, 0x05);
-    reg(GC, 0x07, 0x0F);
+    reg(VGA_GC_INDEX, 0x05, 0x08);
+    reg(VGA_GC_INDEX, 0x02, 0x05);
+    reg(VGA_GC_INDEX, 0x07, 0x0F);
     EXPECT_EQ(pc_peek8(vram(SRC)), 0x89);
-    reg(GC, 0x07, 0x00);  // every plane "don't care": every pixel matches
+    reg(VGA_GC_INDEX, 0x07, 0x00);  // every plane "don't care": every pixel matches
     EXPECT_EQ(pc_peek8(vram(SRC)), 0xFF);
 }
 
@@ -169,7 +169,7 @@ TEST_F(ChainedTest, CpuAddressPicksPlaneByItsLowBits) {
 }
 
 TEST_F(ChainedTest, MapMaskStillGatesThePlaneOfEachAddress) {
-    reg(SEQ, 0x02, 0x0D);  // plane 1 off
+    reg(VGA_SEQ_INDEX, 0x02, 0x0D);  // plane 1 off
     for (uint16_t a = 0; a < 8; ++a) pc_poke8(vram(a), 0x42);
     for (uint16_t a = 0; a < 8; ++a)
         EXPECT_EQ(pc_vga_plane_byte(a & 3, a & 0xFFFC), (a & 3) == 1 ? 0 : 0x42) << "address " << a;
@@ -177,8 +177,8 @@ TEST_F(ChainedTest, MapMaskStillGatesThePlaneOfEachAddress) {
 
 TEST_F(ChainedTest, UnchainingShowsWhereTheModeLeftItsPixels) {
     for (uint16_t a = 0; a < 320; ++a) pc_poke8(vram(a), uint8_t(a));
-    reg(SEQ, 0x04, 0x06);
-    reg(GC, 0x04, 3);
+    reg(VGA_SEQ_INDEX, 0x04, 0x06);
+    reg(VGA_GC_INDEX, 0x04, 3);
     EXPECT_EQ(pc_peek8(vram(4)), 7) << "pixel 7 of the first row";
     EXPECT_EQ(pc_peek8(vram(316)), uint8_t(319));
 }

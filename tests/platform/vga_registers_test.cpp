@@ -1,5 +1,5 @@
 // Register state the video BIOS leaves after a mode set, and the two guards
-// on register writes: the CRTC's protect bit and the Attribute Controller's
+// on register writes: the VGA_CRTC_INDEX's protect bit and the Attribute Controller's
 // palette address source.
 #include "tests/platform/platform_fixture.h"
 
@@ -22,13 +22,13 @@ TEST_F(VgaRegistersTest, ModeSetsLeaveTheStandardValues) {
     };
     for (const Case& c : cases) {
         // Scribble first, so that what is checked is what the mode set wrote.
-        reg(CRTC, 0x11, 0x00);
-        pc_in8(STATUS);
+        reg(VGA_CRTC_INDEX, 0x11, 0x00);
+        pc_in8(VGA_INPUT_STATUS_1);
         for (uint8_t i = 0; i < 0x14; ++i) {
-            pc_out8(ATTR, i);
-            pc_out8(ATTR, 0x2A);
+            pc_out8(VGA_ATTR_INDEX, i);
+            pc_out8(VGA_ATTR_INDEX, 0x2A);
         }
-        pc_out8(ATTR, 0x20);
+        pc_out8(VGA_ATTR_INDEX, 0x20);
         set_mode(c.mode);
         PcVgaState s = vga();
         EXPECT_EQ(s.crtc[0x11], c.crtc_11h) << "mode " << int(c.mode);
@@ -42,36 +42,36 @@ TEST_F(VgaRegistersTest, ProtectBitGuardsTheTimingRegisters) {
     set_mode(0x13);
     const PcVgaState before = vga();
     ASSERT_EQ(before.crtc[0x11] & 0x80, 0x80);
-    for (uint8_t i = 0; i <= 0x07; ++i) reg(CRTC, i, uint8_t(~before.crtc[i]));
-    reg(CRTC, 0x13, 0x50);  // outside the guarded block
+    for (uint8_t i = 0; i <= 0x07; ++i) reg(VGA_CRTC_INDEX, i, uint8_t(~before.crtc[i]));
+    reg(VGA_CRTC_INDEX, 0x13, 0x50);  // outside the guarded block
     PcVgaState s = vga();
     for (uint8_t i = 0; i <= 0x06; ++i) EXPECT_EQ(s.crtc[i], before.crtc[i]) << "register " << int(i);
     EXPECT_EQ(s.crtc[0x07], before.crtc[0x07] ^ 0x10) << "only line compare bit 8 changes";
     EXPECT_EQ(s.crtc[0x13], 0x50);
 
-    reg(CRTC, 0x11, uint8_t(before.crtc[0x11] & 0x7F));  // protection off
-    for (uint8_t i = 0; i <= 0x07; ++i) reg(CRTC, i, uint8_t(i * 3 + 1));
+    reg(VGA_CRTC_INDEX, 0x11, uint8_t(before.crtc[0x11] & 0x7F));  // protection off
+    for (uint8_t i = 0; i <= 0x07; ++i) reg(VGA_CRTC_INDEX, i, uint8_t(i * 3 + 1));
     s = vga();
     for (uint8_t i = 0; i <= 0x07; ++i) EXPECT_EQ(s.crtc[i], i * 3 + 1) << "register " << int(i);
 
-    reg(CRTC, 0x11, 0x8E);  // and on again
-    reg(CRTC, 0x00, 0x77);
+    reg(VGA_CRTC_INDEX, 0x11, 0x8E);  // and on again
+    reg(VGA_CRTC_INDEX, 0x00, 0x77);
     EXPECT_EQ(vga().crtc[0x00], 1);
 }
 
 TEST_F(VgaRegistersTest, PaletteRegistersTakeWritesOnlyWhileTheCpuOwnsThem) {
     set_mode(0x13);
-    pc_in8(STATUS);
-    pc_out8(ATTR, 0x25);  // display owns the palette: ignored
-    pc_out8(ATTR, 0x3F);
+    pc_in8(VGA_INPUT_STATUS_1);
+    pc_out8(VGA_ATTR_INDEX, 0x25);  // display owns the palette: ignored
+    pc_out8(VGA_ATTR_INDEX, 0x3F);
     EXPECT_EQ(vga().attr[0x05], 0x05);
-    pc_out8(ATTR, 0x05);  // the CPU owns it
-    pc_out8(ATTR, 0x3F);
+    pc_out8(VGA_ATTR_INDEX, 0x05);  // the CPU owns it
+    pc_out8(VGA_ATTR_INDEX, 0x3F);
     EXPECT_EQ(vga().attr[0x05], 0x3F);
-    pc_out8(ATTR, 0x33);  // the other registers take writes either way
-    pc_out8(ATTR, 0x04);
-    pc_out8(ATTR, 0x11);
-    pc_out8(ATTR, 0x07);
+    pc_out8(VGA_ATTR_INDEX, 0x33);  // the other registers take writes either way
+    pc_out8(VGA_ATTR_INDEX, 0x04);
+    pc_out8(VGA_ATTR_INDEX, 0x11);
+    pc_out8(VGA_ATTR_INDEX, 0x07);
     PcVgaState s = vga();
     EXPECT_EQ(s.attr[0x13], 0x04);
     EXPECT_EQ(s.attr[0x11], 0x07);
@@ -85,9 +85,9 @@ TEST_F(VgaRegistersTest, MapMaskKeepsItsFourPlaneBits) {
     set_mode(0x13);
     const uint8_t written[] = {0x11, 0x22, 0x44, 0x88, 0xFF, 0xF0, 0x05};
     for (uint8_t w : written) {
-        reg(SEQ, 0x02, w);
-        EXPECT_EQ(read_reg(SEQ, 0x02), w & 0x0F) << "written " << int(w);
+        reg(VGA_SEQ_INDEX, 0x02, w);
+        EXPECT_EQ(read_reg(VGA_SEQ_INDEX, 0x02), w & 0x0F) << "written " << int(w);
     }
-    reg(SEQ, 0x03, 0x25);  // its neighbours keep what they are given
-    EXPECT_EQ(read_reg(SEQ, 0x03), 0x25);
+    reg(VGA_SEQ_INDEX, 0x03, 0x25);  // its neighbours keep what they are given
+    EXPECT_EQ(read_reg(VGA_SEQ_INDEX, 0x03), 0x25);
 }

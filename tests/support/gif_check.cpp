@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 class MachineTest : public ::testing::Test {
 protected:

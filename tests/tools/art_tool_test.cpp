@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "storage/bank.h"
 #include "storage/picture.h"
 #include "storage/rle.h"

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 uint64_t pc_now_ns = 0;
 uint64_t pc_next_event_ns = 0;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void pc_rep_stosb(FarPtr dst, uint8_t value, uint16_t count) {
     for (uint32_t i = 0; i < count; ++i) pc_poke8(pc_far_add(dst, int32_t(i)), value);
 }
 
-void pc_rep_stosw_any(FarPtr dst, uint16_t value, uint16_t count) {
+void pc_detail::pc_rep_stosw_any(FarPtr dst, uint16_t value, uint16_t count) {
     if (count == 0) return;
     uint8_t lo = uint8_t(value), hi = uint8_t(value >> 8);
     if (lo == hi && in_vga_segment(dst) && cpu_stores()) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 namespace {
 

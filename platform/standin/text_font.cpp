@@ -6,7 +6,7 @@
 // frame, and 00h and FFh a blank, as a stand-in for glyphs this font lacks.
 #include <array>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 
 namespace {
 

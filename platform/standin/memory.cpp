@@ -1,9 +1,8 @@
-// The 1 MiB real-mode address space and block moves through far pointers.
-#include <cstring>
+// The 1 MiB real-mode address space and its host views (the block moves
+// through them are in platform/common/far_copy.cpp).
+#include "platform/standin/internal.h"
 
-#include "platform/internal.h"
-
-uint8_t pc_memory[PC_MEMORY_BYTES];
+uint8_t pc_detail::pc_memory[PC_MEMORY_BYTES];
 
 static bool linear_run_is_plain(uint32_t lin, uint32_t n) {
     uint32_t end = lin + n;  // exclusive
@@ -31,28 +30,3 @@ static uint8_t* plain_run(FarPtr p, uint32_t n) {
 const uint8_t* pc_span_view(FarPtr p, uint32_t n) { return plain_run(p, n); }
 uint8_t* pc_span_view_mut(FarPtr p, uint32_t n) { return plain_run(p, n); }
 
-void pc_copy_in(FarPtr dst, const void* src, uint32_t n) {
-    if (uint8_t* run = plain_run(dst, n)) {
-        std::memcpy(run, src, n);
-        return;
-    }
-    const uint8_t* s = static_cast<const uint8_t*>(src);
-    for (uint32_t i = 0; i < n; ++i) pc_poke8(pc_far_add(dst, int32_t(i)), s[i]);
-}
-
-void pc_copy_out(void* dst, FarPtr src, uint32_t n) {
-    if (const uint8_t* run = plain_run(src, n)) {
-        std::memcpy(dst, run, n);
-        return;
-    }
-    uint8_t* d = static_cast<uint8_t*>(dst);
-    for (uint32_t i = 0; i < n; ++i) d[i] = pc_peek8(pc_far_add(src, int32_t(i)));
-}
-
-void pc_fill(FarPtr dst, uint8_t value, uint32_t n) {
-    if (uint8_t* run = plain_run(dst, n)) {
-        std::memset(run, value, n);
-        return;
-    }
-    for (uint32_t i = 0; i < n; ++i) pc_poke8(pc_far_add(dst, int32_t(i)), value);
-}

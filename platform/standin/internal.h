@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
+
+// The inline accessors' side of the model is the stand-in's own.
+using namespace pc_detail;
 
 // machine.cpp
 extern const PcHostHooks* pc_host;
@@ -53,6 +56,15 @@ uint64_t pc_vga_next_status_change(uint64_t t_ns);
 bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows);
 void pc_scan_out_forget();  // the next call makes its picture whole
 
+// vram_blit.cpp, vram_blit_turned.cpp: the blocks that go in whole.
+constexpr uint32_t PC_VRAM_RING_BYTES = 0x40000;  // the plane store, as bytes
+extern bool pc_vram_rows_allowed;  // see pc_vram_blit_rows_allow
+// True when every CPU store to video memory is a plain byte store.
+inline bool pc_vram_write_path_plain() {
+    const uint8_t kind = pc_vga_fast.write_kind;
+    return kind == PC_VGA_WRITE_CPU || kind == PC_VGA_WRITE_ONE_PLANE;
+}
+
 // ports.cpp
 // How many port writes made from now on would only take their bus time (no
 // port log running, no interrupt waiting to be let in, nothing falling due
@@ -75,6 +87,7 @@ void pc_interrupts_reset();
 void pc_irq_raise(int line);     // 0 timer, 1 keyboard
 extern uint8_t pc_pic_irr;       // interrupt requests not yet delivered
 extern uint8_t pc_pic_imr;       // masked lines
+extern uint8_t pc_pic_isr;       // lines in service: delivered, not yet acknowledged
 void pc_irq_deliver();
 // Delivers what is pending, if allowed now. Called at every port access, so
 // the common case (nothing pending) stays inline.
@@ -83,6 +96,9 @@ inline void pc_irq_dispatch() {
 }
 uint8_t pc_pic_in8(uint16_t port);
 void pc_pic_out8(uint16_t port, uint8_t value);
+
+// keyboard_controller.cpp
+void pc_kbd_reset();             // nothing queued, nothing held, no key down
 uint8_t pc_kbd_in8(uint16_t port);
 void pc_kbd_update();            // hand the next due byte to the wire, if free
 uint64_t pc_kbd_next_due_ns();   // UINT64_MAX when nothing can be handed over

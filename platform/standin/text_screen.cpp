@@ -9,7 +9,7 @@
 // the planes, which on the real adapter it would not.
 #include <cstring>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 namespace {
 

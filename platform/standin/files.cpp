@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 namespace {
 

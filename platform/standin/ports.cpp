@@ -2,7 +2,7 @@
 // and ends a poll of Input Status 1 unless it is one.
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 namespace {
 

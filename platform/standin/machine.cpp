@@ -1,7 +1,7 @@
 // Power-on and the owner's view of the machine.
 #include <cstring>
 
-#include "platform/internal.h"
+#include "platform/standin/internal.h"
 
 const PcHostHooks* pc_host = nullptr;
 PcConfig pc_config;

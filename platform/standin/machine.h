@@ -7,6 +7,27 @@
 
 #include "platform/pc.h"
 
+// ---------------------------------------------------------------------------
+// Owner-only calls: the far heap's size and the machine clock, for the host
+// and the tests.
+
+// Total bytes the heap may hand out (default: what a 640 KiB machine leaves a
+// program). Frees every block. For tests of exhausted memory.
+void pc_far_heap_reset(uint32_t total_bytes);
+constexpr uint32_t PC_FAR_HEAP_DEFAULT = 0x70000;  // 448 KiB
+
+// The machine clock, in microseconds since power-on. Library code has no need
+// of it (it waits through the BIOS); tests and the host read it.
+uint64_t pc_clock_us();
+
+// The model's memory and planes as they are (see platform/standin/pc_inline.h),
+// for tests that look at or set them directly.
+using pc_detail::PC_MEMORY_BYTES;
+using pc_detail::pc_linear_is_vga;
+using pc_detail::pc_memory;
+using pc_detail::pc_vga_latch;
+using pc_detail::pc_vga_planes;
+
 enum class PcClockMode {
     virtual_time,  // time moves only while the program waits: deterministic
     real_time,     // machine time follows the wall clock; waits sleep

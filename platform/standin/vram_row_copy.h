@@ -1,0 +1,41 @@
+// Rows of bytes copied into the plane store, as the row block puts them in.
+// Private to the stand-in's blits.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// One row's stores in a run of the plane store that does not wrap.
+// A short row's copy in 16-byte pieces, the last one overlapping, costs
+// less than a call of memcpy; long rows go to memcpy. (The empty asm keeps
+// the compiler from turning the pieces back into a call.)
+inline void pc_vram_copy_row(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n) {
+    if (n > 128) {
+        std::memcpy(d, s, n);
+        return;
+    }
+    if (n >= 16) {
+        for (uint32_t i = 0; i + 16 < n; i += 16) {
+            std::memcpy(d + i, s + i, 16);
+            asm volatile("" ::: "memory");
+        }
+        std::memcpy(d + n - 16, s + n - 16, 16);
+        return;
+    }
+    if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        d[i] = s[i];
+        asm volatile("" ::: "memory");
+    }
+}
+
+// Rows of n bytes, spacing apart in the plane store, step apart in the
+// source, by the widest copy the processor has.
+void pc_vram_copy_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step);
