@@ -58,10 +58,14 @@ colours=$(convert "$frame" -crop 320x1+0+99 +repage -unique-colors -format %w in
 [ "$colours" -ge 2 ] || { echo "guide: no ball on row 99"; exit 1; }
 echo "guide program: ok"
 
+# The stand-in's internals (namespace pc_detail) serve its inline fast paths
+# and are no part of the reference.
 missing=0
 while read -r name; do
   grep -q "[ \`]$name(" "$guide" || { echo "guide: $name is not in the reference"; missing=1; }
-done < <(grep -rhoE '^(\[\[noreturn\]\] )?(inline )?(const )?[A-Za-z_][A-Za-z0-9_:<>]*\*? \**[a-z_0-9]+\(' \
-           "$work/prefix/include/bumvga" | sed -E 's/.*[ *]([a-z_0-9]+)\($/\1/' | sort -u)
+done < <(find "$work/prefix/include/bumvga" -name '*.h' -exec \
+             awk '/^namespace pc_detail/ { hidden = 1 } !hidden { print } /^}  \/\/ namespace pc_detail/ { hidden = 0 }' {} + |
+           grep -oE '^(\[\[noreturn\]\] )?(inline )?(const )?[A-Za-z_][A-Za-z0-9_:<>]*\*? \**[a-z_0-9]+\(' |
+           sed -E 's/.*[ *]([a-z_0-9]+)\($/\1/' | sort -u)
 [ "$missing" = 0 ] || exit 1
 echo "guide reference: ok"
