@@ -138,6 +138,7 @@ set(BUM_LIBRARY_HEADERS
   palette/fade.h
   palette/palette_file.h
   system/file_name.h
+  system/file_status.h
   system/keyboard.h
   system/utilities.h
 )

@@ -30,7 +30,7 @@ void run() {
     sys_file_name(&name, "bumtor.spr");
     uint8_t sprites_loaded = bank_load(0, 31, &name, bank);
     sys_file_name(&name, "buback.pcx");
-    if (sprites_loaded != 1 || pcx_load(&name, &pictures[0]) != 1) pc_exit(1);
+    if (sprites_loaded != LOAD_OK || pcx_load(&name, &pictures[0]) != LOAD_OK) pc_exit(1);
     bank_unpack(0, 31, bank, 64);
     rle_unpack_sprite(&pictures[0]);
     make_second_picture();

@@ -27,7 +27,7 @@ void run() {
     kbd_install();
     FileName name;
     sys_file_name(&name, "bumtor.spr");
-    if (bank_load(0, kSprites - 1, &name, bank) != 1) pc_exit(1);
+    if (bank_load(0, kSprites - 1, &name, bank) != LOAD_OK) pc_exit(1);
     bank_unpack(0, kSprites - 1, bank, 64);
     pal_dac_set_entry(kBackdrop, 8, 16, 24);
     int16_t shown = 0, page = 0;

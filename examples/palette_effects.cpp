@@ -35,7 +35,7 @@ void run() {
     kbd_install();
     FileName name;
     sys_file_name(&name, "buback.pcx");
-    if (pcx_load(&name, &picture) != 1) pc_exit(1);  // shows the picture's palette as it loads
+    if (pcx_load(&name, &picture) != LOAD_OK) pc_exit(1);  // shows the picture's palette as it loads
     rle_unpack_sprite(&picture);
     screen.draw_rows = screen.page_rows[0];
     spr_draw(0, 0, &picture, 0);

@@ -57,7 +57,7 @@ void run() {
     kbd_install();
     for (int i = 0; i < file_count; ++i) {
         Sprite s{};
-        if (load(files[i], &s) != 1 || (rle_unpack_sprite(&s), spr_is_packed(&s))) {
+        if (load(files[i], &s) != LOAD_OK || (rle_unpack_sprite(&s), spr_is_packed(&s))) {
             spr_free(&s);
             continue;  // nothing to show for a file that will not load
         }

@@ -27,7 +27,7 @@ void run() {
     kbd_install();
     FileName name;
     sys_file_name(&name, "bumtor.spr");
-    if (bank_load(0, 31, &name, bank) != 1) pc_exit(1);
+    if (bank_load(0, 31, &name, bank) != LOAD_OK) pc_exit(1);
     bank_unpack(0, 31, bank, 64);
     screen.draw_rows = screen.page_rows[kBackdropPage];
     scr_fill_rect(0, 0, 319, 199, 1);
