@@ -7,6 +7,7 @@
 // frame capture.
 #pragma once
 
+#include "bumvga/version.h"
 #include "display/screen.h"
 #include "draw/blit.h"
 #include "palette/palette.h"

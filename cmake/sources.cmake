@@ -66,6 +66,7 @@ set(BUM_LIBRARY_SOURCES
   system/words.cpp
   system/number_text.cpp
   system/file_utilities.cpp
+  system/version.cpp
 )
 
 # The game, on the library.

@@ -7,6 +7,8 @@
 #include "storage/file_stream.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 const char bank_magic[BANK_MAGIC_BYTES] = "Sprites Data File Ver 3.05\x1A";
 
 namespace {

@@ -9,6 +9,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 namespace {
 
 constexpr const char* CEL_EXT = ".cel";

@@ -7,6 +7,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+namespace bumvga_internal {
+
 namespace {
 
 bool s_write_failed = false;  // a write of the file being made fell short
@@ -117,3 +119,5 @@ void file_write_sprite(int f, const Sprite* sprite) {
         file_write_far(f, sprite->pixels, len);
     }
 }
+
+}  // namespace bumvga_internal

@@ -11,6 +11,9 @@
 #include "system/file_name.h"
 #include "system/file_status.h"
 
+// The library's own, kept out of the names it exports.
+namespace bumvga_internal {
+
 constexpr int FILE_NONE = -1;
 
 // Completes the name with ext when it has no "." and opens it; FILE_NONE
@@ -56,3 +59,5 @@ bool file_read_sprite_data(int f, Sprite* sprite);
 // packing in place could not get its memory) is written packed all the same,
 // the stream made while it is written; the sprite itself is not changed.
 void file_write_sprite(int f, const Sprite* sprite);
+
+}  // namespace bumvga_internal

@@ -7,6 +7,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 const char ovl_magic[OVL_MAGIC_BYTES] = "Over-Lap Data File Ver 3.05\x1A";
 
 namespace {

@@ -30,6 +30,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 namespace {
 
 constexpr const char* PCX_EXT = ".pcx";

@@ -5,6 +5,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+namespace bumvga_internal {
+
 namespace {
 
 constexpr uint8_t COUNT_MARK = 0xC0;
@@ -107,3 +109,5 @@ uint32_t rle_write_stream(int file, FarPtr dest, const Sprite* sprite, uint16_t 
 uint32_t rle_stream_length(const Sprite* sprite, uint16_t row_width) {
     return rle_write_stream(-1, FAR_NULL, sprite, row_width);
 }
+
+}  // namespace bumvga_internal

@@ -5,6 +5,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 namespace {
 
 constexpr const char* SED_EXT = ".sed";
