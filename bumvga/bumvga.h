@@ -17,4 +17,5 @@
 #include "storage/sprite.h"
 #include "system/file_name.h"
 #include "system/keyboard.h"
+#include "system/scan_codes.h"
 #include "system/utilities.h"

@@ -141,6 +141,7 @@ set(BUM_LIBRARY_HEADERS
   system/file_name.h
   system/file_status.h
   system/keyboard.h
+  system/scan_codes.h
   system/utilities.h
 )
 set(BUM_HOST_HEADERS

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01;
 constexpr uint8_t kUp = 2, kDown = 3, kInk = 4, kBar = 5;  // the colours set below
 constexpr int16_t kCellW = 20, kCellH = 23;
 
@@ -43,7 +42,7 @@ void run() {
     pal_dac_set_entry(kInk, 63, 63, 63);
     pal_dac_set_entry(kBar, 0, 40, 63);
     int16_t page = 0;
-    while (!key_held[kEsc]) {
+    while (!key_held[KEY_ESC]) {
         screen.draw_rows = screen.page_rows[page];
         draw_table();
         scr_show_page(screen.page_rows[page][0]);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01;
 constexpr uint8_t kLargest = 24;   // squares of 25 pixels at the turn
 constexpr int kFramesPerStep = 3;
 
@@ -37,7 +36,7 @@ void run() {
     int16_t page = 0;
     // step runs 0 .. 2 x kLargest: up to the largest squares on picture 0,
     // then down again on picture 1; then the same the other way.
-    for (int frame = 0; !key_held[kEsc]; ++frame) {
+    for (int frame = 0; !key_held[KEY_ESC]; ++frame) {
         int step = frame / kFramesPerStep % (4 * kLargest);
         int phase = step / (2 * kLargest), within = step % (2 * kLargest);
         bool first_half = within < kLargest;

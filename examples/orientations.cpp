@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01, kSpace = 0x39, kLeft = 0x4B, kRight = 0x4D;
 constexpr int16_t kSprites = 32;
 constexpr uint8_t kBackdrop = 1;
 
@@ -31,10 +30,10 @@ void run() {
     bank_unpack(0, kSprites - 1, bank, 64);
     pal_dac_set_entry(kBackdrop, 8, 16, 24);
     int16_t shown = 0, page = 0;
-    while (!key_held[kEsc]) {
-        if (pressed(kRight)) shown = int16_t((shown + 1) % kSprites);
-        if (pressed(kLeft)) shown = int16_t((shown + kSprites - 1) % kSprites);
-        if (pressed(kSpace)) screen.blit_opaque ^= 1;
+    while (!key_held[KEY_ESC]) {
+        if (pressed(KEY_RIGHT)) shown = int16_t((shown + 1) % kSprites);
+        if (pressed(KEY_LEFT)) shown = int16_t((shown + kSprites - 1) % kSprites);
+        if (pressed(KEY_SPACE)) screen.blit_opaque ^= 1;
         screen.draw_rows = screen.page_rows[page];
         scr_fill_rect(0, 0, 319, 199, kBackdrop);
         for (uint8_t k = 0; k < BLIT_ORIENTATIONS; ++k)

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01, kF = 0x21, kC = 0x2E, kG = 0x22, kR = 0x13, kT = 0x14;
 constexpr uint8_t kStep = 8;  // levels a retrace: a fade of about half a second
 
 Sprite picture;
@@ -43,12 +42,12 @@ void run() {
     pal_current_to_work();
     make_night();
     uint8_t grey = 0, cycling = 0;
-    while (!key_held[kEsc]) {
-        if (pressed(kF)) pal_fade_out(0, 255, kStep), pal_fade_in(0, 255, kStep);
-        if (pressed(kC)) pal_fade_to(&night, kStep), pal_fade_back(&night, kStep);
-        if (pressed(kG)) pal_grey_range(0, 255, grey ^= 1);
-        if (key_held[kR]) pal_rotate(252, 254, 50);
-        if (pressed(kT)) {
+    while (!key_held[KEY_ESC]) {
+        if (pressed(KEY_F)) pal_fade_out(0, 255, kStep), pal_fade_in(0, 255, kStep);
+        if (pressed(KEY_C)) pal_fade_to(&night, kStep), pal_fade_back(&night, kStep);
+        if (pressed(KEY_G)) pal_grey_range(0, 255, grey ^= 1);
+        if (key_held[KEY_R]) pal_rotate(252, 254, 50);
+        if (pressed(KEY_T)) {
             if ((cycling ^= 1) != 0) pal_cycle_start(249, 251, 2);
             else pal_cycle_stop();
         }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01, kSpace = 0x39, kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
 constexpr int kMaxFiles = 64;
 
 const char* files[kMaxFiles];
@@ -40,15 +39,15 @@ bool view(Sprite* s) {
     scr_fill_rect(0, 0, screen.clip_right, screen.clip_bottom, 0);
     spr_draw(0, 0, s, 0);
     int x = 0, y = 0, max_x = width - 320, max_y = screen.page_height - 200;
-    while (!key_held[kEsc] && !key_held[kSpace]) {
-        x += key_held[kRight] - key_held[kLeft];
-        y += key_held[kDown] - key_held[kUp];
+    while (!key_held[KEY_ESC] && !key_held[KEY_SPACE]) {
+        x += key_held[KEY_RIGHT] - key_held[KEY_LEFT];
+        y += key_held[KEY_DOWN] - key_held[KEY_UP];
         x = x < 0 ? 0 : x > max_x ? max_x : x;
         y = y < 0 ? 0 : y > max_y ? max_y : y;
         scr_scroll_to(uint16_t(x), uint16_t(y));  // returns at the next retrace
     }
-    bool quit = key_held[kEsc];
-    while (key_held[kSpace]) scr_show_page(screen.line_offsets[y]);
+    bool quit = key_held[KEY_ESC];
+    while (key_held[KEY_SPACE]) scr_show_page(screen.line_offsets[y]);
     return quit;
 }
 

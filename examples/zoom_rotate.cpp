@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 0x01, kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
 constexpr int16_t kCritter = 12;
 constexpr int16_t kBackdropPage = 2;
 
@@ -35,11 +34,11 @@ void run() {
     int16_t scale = BLIT_SCALE_ONE;  // 1/32 steps: 32 is natural size
     int16_t turn = 384;              // degrees = turn % 360, size = turn / 16 + 8
     int16_t page = 0;
-    while (!key_held[kEsc]) {
-        if (key_held[kUp] && scale < 96) ++scale, turn = int16_t(turn + 16);
-        if (key_held[kDown] && scale > 8) --scale, turn = int16_t(turn - 16);
-        if (key_held[kLeft]) turn = int16_t(turn + 3);
-        if (key_held[kRight]) turn = int16_t(turn - 3);
+    while (!key_held[KEY_ESC]) {
+        if (key_held[KEY_UP] && scale < 96) ++scale, turn = int16_t(turn + 16);
+        if (key_held[KEY_DOWN] && scale > 8) --scale, turn = int16_t(turn - 16);
+        if (key_held[KEY_LEFT]) turn = int16_t(turn + 3);
+        if (key_held[KEY_RIGHT]) turn = int16_t(turn - 3);
         if (turn < 0) turn = 0;
         screen.draw_rows = screen.page_rows[page];
         restore_from_backdrop(page);
