@@ -10,6 +10,7 @@
 #include "bumvga/version.h"
 #include "display/screen.h"
 #include "draw/blit.h"
+#include "draw/text.h"
 #include "palette/palette.h"
 #include "storage/bank.h"
 #include "storage/picture.h"

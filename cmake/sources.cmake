@@ -37,6 +37,8 @@ set(BUM_LIBRARY_SOURCES
   draw/rotated.cpp
   draw/scaled.cpp
   draw/scaled_packed.cpp
+  draw/text.cpp
+  draw/text_font.cpp
   storage/bank_file.cpp
   storage/bank_packing.cpp
   storage/cel_file.cpp
@@ -130,6 +132,7 @@ set(BUM_LIBRARY_HEADERS
   display/pixels.h
   display/registers.h
   draw/blit.h
+  draw/text.h
   storage/sprite.h
   storage/rle.h
   storage/bank.h
