@@ -18,6 +18,8 @@ endforeach()
 
 install(FILES ${BUM_VERSION_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga)
 
+install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 install(EXPORT bumvgaTargets NAMESPACE bumvga:: DESTINATION ${bum_package_dir})
 configure_package_config_file(cmake/bumvgaConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake INSTALL_DESTINATION ${bum_package_dir})
