@@ -44,7 +44,7 @@ void draw_line(const Line& l, const TextFont* font, uint8_t colour, uint8_t back
             int32_t glyph_row = row - l.y;
             for (int32_t px = first; px <= x1; px += 4) {
                 int32_t i = px - l.x;
-                uint8_t bits = txt_glyph(font, l.text[i / font->width])[glyph_row];
+                uint8_t bits = txt_glyph(font, l.text[i / font->width])[glyph_row / font->row_height];
                 bool on = (bits & (0x80 >> (i % font->width))) != 0;
                 if (on || opaque) put(uint16_t(offset + (px >> 2)), on ? colour : background);
             }
@@ -54,7 +54,7 @@ void draw_line(const Line& l, const TextFont* font, uint8_t colour, uint8_t back
 
 void draw_text(int16_t x, int16_t y, const char* text, const TextFont* font, uint8_t colour,
                uint8_t background, bool opaque) {
-    if (font->width == 0 || font->width > 8 || font->height == 0) return;  // no cell to draw in
+    if (font->width == 0 || font->width > 8 || font->height == 0 || font->row_height == 0) return;
     Line l = {x, y, text, 0};
     for (;;) {
         l.length = line_length(l.text);
@@ -70,7 +70,7 @@ void draw_text(int16_t x, int16_t y, const char* text, const TextFont* font, uin
 const uint8_t* txt_glyph(const TextFont* font, char c) {
     uint8_t code = uint8_t(c);
     int index = code >= TXT_FIRST_CHAR && code <= TXT_LAST_CHAR ? code - TXT_FIRST_CHAR : TXT_GLYPHS - 1;
-    return font->glyphs + index * font->height;
+    return font->glyphs + index * (font->height / font->row_height);
 }
 
 void txt_draw(int16_t x, int16_t y, const char* text, const TextFont* font, uint8_t colour) {

@@ -13,12 +13,15 @@
 
 #include <cstdint>
 
-// A font: glyphs of width (at most 8) x height pixels, height bytes each,
-// one byte a row with bit 7 the leftmost pixel, for the characters
-// TXT_FIRST_CHAR..TXT_LAST_CHAR and last the box for any other.
+// A font: glyphs of width (at most 8) x height pixels, for the characters
+// TXT_FIRST_CHAR..TXT_LAST_CHAR and last the box for any other. Each glyph
+// is height / row_height bytes, one byte a stored row with bit 7 the
+// leftmost pixel, and each stored row is drawn row_height times, so that a
+// tall print of a font needs no glyphs of its own.
 struct TextFont {
     uint8_t width;
     uint8_t height;
+    uint8_t row_height;
     const uint8_t* glyphs;
 };
 
@@ -29,8 +32,8 @@ constexpr int TXT_GLYPHS = TXT_LAST_CHAR - TXT_FIRST_CHAR + 2;  // and the box
 extern const TextFont txt_font_8x8;
 extern const TextFont txt_font_8x16;
 
-// The glyph's height rows for the character (the box for one without a
-// glyph of its own).
+// The glyph's stored rows for the character (the box for one without a
+// glyph of its own): row r of its cell is byte r / row_height.
 const uint8_t* txt_glyph(const TextFont* font, char c);
 
 // The glyphs' pixels in colour; the rest of each cell is left as it was.

@@ -5,8 +5,8 @@
 // characters 32 to 126, and last a box that stands for every other
 // character. The 8 x 8 font puts each glyph one pixel in from the left of
 // its cell, which leaves three columns between letters. The 8 x 16 font is
-// the same glyphs with every row doubled, a tall print for titles and for
-// screens of fewer, larger lines.
+// the same glyphs drawn with every row doubled, a tall print for titles and
+// for screens of fewer, larger lines.
 #include "draw/text.h"
 
 namespace {
@@ -97,16 +97,13 @@ constexpr uint8_t sheet_row(int g, int r) {
 }
 
 struct Glyphs {
-    uint8_t small[TXT_GLYPHS * 8];
-    uint8_t tall[TXT_GLYPHS * 16];
+    uint8_t rows[TXT_GLYPHS * GLYPH_ROWS];
 };
 
 constexpr Glyphs make_glyphs() {
     Glyphs g{};
-    for (int i = 0; i < TXT_GLYPHS; ++i) {
-        for (int r = 0; r < GLYPH_ROWS; ++r) g.small[i * 8 + r] = sheet_row(i, r);
-        for (int r = 0; r < 16; ++r) g.tall[i * 16 + r] = g.small[i * 8 + r / 2];
-    }
+    for (int i = 0; i < TXT_GLYPHS; ++i)
+        for (int r = 0; r < GLYPH_ROWS; ++r) g.rows[i * GLYPH_ROWS + r] = sheet_row(i, r);
     return g;
 }
 
@@ -114,5 +111,5 @@ constexpr Glyphs GLYPHS = make_glyphs();
 
 }  // namespace
 
-const TextFont txt_font_8x8 = {8, 8, GLYPHS.small};
-const TextFont txt_font_8x16 = {8, 16, GLYPHS.tall};
+const TextFont txt_font_8x8 = {8, 8, 1, GLYPHS.rows};
+const TextFont txt_font_8x16 = {8, 16, 2, GLYPHS.rows};

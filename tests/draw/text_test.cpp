@@ -9,6 +9,9 @@
 
 namespace {
 
+// Row r of the character's cell.
+uint8_t cell_row(const TextFont* font, char c, int r) { return txt_glyph(font, c)[r / font->row_height]; }
+
 // The page text should leave: each cell pixel of a glyph in colour, the
 // other cell pixels in background when opaque (else as they were), and only
 // inside the clip rectangle.
@@ -21,12 +24,11 @@ Page expected_page(Page page, int x, int y, const std::string& text, const TextF
             y += font->height;
             continue;
         }
-        const uint8_t* g = txt_glyph(font, c);
         for (int r = 0; r < font->height; ++r)
             for (int b = 0; b < font->width; ++b) {
                 int px = x + b, py = y + r;
                 if (px < clip.left || px > clip.right || py < clip.top || py > clip.bottom) continue;
-                bool on = g[r] & (0x80 >> b);
+                bool on = cell_row(font, c, r) & (0x80 >> b);
                 if (on) page[size_t(py * PAGE_W + px)] = colour;
                 else if (background >= 0) page[size_t(py * PAGE_W + px)] = uint8_t(background);
             }
@@ -37,9 +39,8 @@ Page expected_page(Page page, int x, int y, const std::string& text, const TextF
 
 std::string glyph_picture(const TextFont* font, char c) {
     std::string s;
-    const uint8_t* g = txt_glyph(font, c);
     for (int r = 0; r < font->height; ++r) {
-        for (int b = 7; b >= 0; --b) s += (g[r] >> b & 1) ? '#' : '.';
+        for (int b = 7; b >= 0; --b) s += (cell_row(font, c, r) >> b & 1) ? '#' : '.';
         s += '\n';
     }
     return s;
@@ -77,14 +78,6 @@ TEST(TextFonts, GlyphsAreReadFromTheSheetAsDrawn) {
               "........\n........\n..####..\n.#...#..\n.#...#..\n..####..\n.....#..\n..###...\n");
     EXPECT_EQ(glyph_picture(&txt_font_8x8, '/'),
               "........\n.....#..\n....#...\n...#....\n..#.....\n.#......\n........\n........\n");
-}
-
-TEST(TextFonts, TheTallFontIsTheSmallOneWithEveryRowDoubled) {
-    for (int c = 0; c < 256; ++c) {
-        const uint8_t* small = txt_glyph(&txt_font_8x8, char(c));
-        const uint8_t* tall = txt_glyph(&txt_font_8x16, char(c));
-        for (int r = 0; r < 16; ++r) ASSERT_EQ(tall[r], small[r / 2]) << "character " << c << " row " << r;
-    }
 }
 
 class TextTest : public DrawTest {};
@@ -144,6 +137,23 @@ TEST_F(TextTest, ALineCostsTheSamePortWritesWhateverItsLength) {
     EXPECT_EQ(port_writes(), short_line);
     EXPECT_GT(short_line, 0u);
     EXPECT_LE(short_line, 8u);
+}
+
+// The tall font as it lands on the page: the small glyph, every row twice.
+TEST_F(TextTest, TheTallFontDrawsTheSmallGlyphsWithEveryRowDoubled) {
+    fill_page(0);
+    txt_draw(8, 4, "A/", &txt_font_8x16, 1);
+    const std::string a = "..###...\n.#...#..\n.#...#..\n.#####..\n.#...#..\n.#...#..\n.#...#..\n........\n";
+    const std::string slash = "........\n.....#..\n....#...\n...#....\n..#.....\n.#......\n........\n........\n";
+    std::string expected, drawn;
+    for (int r = 0; r < 16; ++r) {
+        int small_row = r / 2;
+        expected += a.substr(size_t(small_row * 9), 8) + slash.substr(size_t(small_row * 9), 8) + "\n";
+        for (int x = 8; x < 24; ++x) drawn += pixel(x, 4 + r) ? '#' : '.';
+        drawn += "\n";
+    }
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(txt_font_8x16.height, 16);
 }
 
 TEST_F(TextTest, WidthIsTheLongestLine) {
