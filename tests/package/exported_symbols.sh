@@ -28,8 +28,9 @@ declared() {  # name, function?: an installed header declares it
 bad=0
 while IFS=$'\t' read -r type name; do
     [[ $name =~ $internal_re ]] && continue
-    # Weak copies of the standard library's templates and inline functions.
-    [[ $type =~ ^[WV]$ && $name =~ ^(std::|__gnu_cxx::|__cxx) ]] && continue
+    # Weak copies of the standard library's templates and inline functions,
+    # and the type descriptions the sanitizer builds make of function types.
+    [[ $type =~ ^[WV]$ && $name =~ ^(std::|__gnu_cxx::|__cxx|typeinfo\ for\ |typeinfo\ name\ for\ ) ]] && continue
     base=${name%%(*}
     function=no
     [ "$base" != "$name" ] && function=yes
