@@ -100,11 +100,10 @@ bool save_files() {
     }
     bank_pack(0, ART_SPRITES - 1, bank, 24);
     sys_file_name(&name, "bumtor.spr");
-    bank_save(0, ART_SPRITES - 1, &name, bank);
+    if (bank_save(0, ART_SPRITES - 1, &name, bank) != SAVE_OK) return false;
     if (!sprite_from_canvas(&backdrop, &field)) return false;
     sys_file_name(&name, "buback.pcx");
-    pcx_save(&name, &backdrop);
-    return true;
+    return pcx_save(&name, &backdrop) == SAVE_OK;
 }
 
 }  // namespace

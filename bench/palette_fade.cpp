@@ -21,6 +21,8 @@
 #include "palette/palette.h"
 #include "platform/standin/machine.h"
 
+using namespace bumvga_internal;
+
 namespace {
 
 void power_on_with_colours() {

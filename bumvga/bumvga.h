@@ -7,8 +7,10 @@
 // frame capture.
 #pragma once
 
+#include "bumvga/version.h"
 #include "display/screen.h"
 #include "draw/blit.h"
+#include "draw/text.h"
 #include "palette/palette.h"
 #include "storage/bank.h"
 #include "storage/picture.h"
@@ -16,4 +18,5 @@
 #include "storage/sprite.h"
 #include "system/file_name.h"
 #include "system/keyboard.h"
+#include "system/scan_codes.h"
 #include "system/utilities.h"

@@ -15,6 +15,7 @@ set_source_files_properties(platform/dos/libc.cpp PROPERTIES COMPILE_OPTIONS -fn
 
 add_library(bumlib STATIC ${BUM_LIBRARY_SOURCES})
 target_link_libraries(bumlib PUBLIC platform)
+target_include_directories(bumlib PUBLIC ${BUM_GENERATED_DIR})
 add_library(bumgame STATIC ${BUM_GAME_SOURCES})
 target_link_libraries(bumgame PUBLIC bumlib)
 

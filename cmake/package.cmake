@@ -16,6 +16,10 @@ foreach(header ${BUM_PC_HEADERS} ${BUM_LIBRARY_HEADERS} ${BUM_HOST_HEADERS})
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga/${folder})
 endforeach()
 
+install(FILES ${BUM_VERSION_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga)
+
+install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 install(EXPORT bumvgaTargets NAMESPACE bumvga:: DESTINATION ${bum_package_dir})
 configure_package_config_file(cmake/bumvgaConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake INSTALL_DESTINATION ${bum_package_dir})

@@ -69,6 +69,8 @@ set(BUM_LIBRARY_SOURCES
   draw/scaled.cpp
   draw/packed.cpp
   draw/scaled_packed.cpp
+  draw/text.cpp
+  draw/text_font.cpp
   storage/bank_file.cpp
   storage/bank_packing.cpp
   storage/cel_file.cpp
@@ -98,6 +100,7 @@ set(BUM_LIBRARY_SOURCES
   system/words.cpp
   system/number_text.cpp
   system/file_utilities.cpp
+  system/version.cpp
 )
 
 # The game, on the library.
@@ -188,6 +191,7 @@ set(BUM_TEST_DRAW_SOURCES
   tests/draw/capture_test.cpp
   tests/draw/mosaic_test.cpp
   tests/draw/picture_test.cpp
+  tests/draw/text_test.cpp
 )
 set(BUM_TEST_STORAGE_SOURCES
   tests/storage/storage_fixture.cpp
@@ -198,6 +202,7 @@ set(BUM_TEST_STORAGE_SOURCES
   tests/storage/picture_file_test.cpp
   tests/storage/pcx_interop_test.cpp
   tests/storage/hostile_file_test.cpp
+  tests/storage/saver_status_test.cpp
 )
 set(BUM_TEST_PALETTE_SOURCES
   tests/palette/dac_test.cpp
@@ -209,7 +214,9 @@ set(BUM_TEST_PALETTE_SOURCES
 )
 set(BUM_TEST_SYSTEM_SOURCES
   tests/system/keyboard_test.cpp
+  tests/system/scan_codes_test.cpp
   tests/system/utilities_test.cpp
+  tests/system/version_test.cpp
 )
 set(BUM_TEST_GAME_SOURCES
   tests/game/game_test_support.cpp
@@ -313,6 +320,7 @@ set(BUM_LIBRARY_HEADERS
   display/pixels.h
   display/registers.h
   draw/blit.h
+  draw/text.h
   storage/sprite.h
   storage/rle.h
   storage/bank.h
@@ -322,7 +330,9 @@ set(BUM_LIBRARY_HEADERS
   palette/fade.h
   palette/palette_file.h
   system/file_name.h
+  system/file_status.h
   system/keyboard.h
+  system/scan_codes.h
   system/utilities.h
 )
 set(BUM_HOST_HEADERS

@@ -1,6 +1,4 @@
 // Showing a page: the start address, then the wait for the next retrace.
-#include "display/page_flip.h"
-
 #include "display/screen.h"
 #include "display/indexed_register.h"
 
@@ -10,8 +8,6 @@ bool in_retrace() {
     return (pc_in8(VGA_INPUT_STATUS_1) & SCR_STATUS_RETRACE) == SCR_STATUS_RETRACE;
 }
 
-}  // namespace
-
 void scr_wait_next_retrace() {
     // Leave the retrace we may be in first, so the new start address has
     // been taken over when we return.
@@ -20,6 +16,8 @@ void scr_wait_next_retrace() {
     while (!in_retrace()) {
     }
 }
+
+}  // namespace
 
 void scr_show_page(uint16_t start) {
     scr_write_register(VGA_CRTC_INDEX, VGA_CRTC_START_LOW, pc_lo(start));

@@ -5,6 +5,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 void spr_draw_packed_scaled(int16_t x, int16_t y, const Sprite* sprite,
                             int16_t sx, int16_t sy, uint16_t flags) {
     if (pc_far_is_null(sprite->pixels)) return;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t ESC = 0x01;
 constexpr uint8_t LARGEST = 24;   // squares of 25 pixels at the turn
 constexpr int FRAMES_PER_STEP = 3;
 
@@ -30,14 +29,14 @@ void run() {
     sys_file_name(&name, "bumtor.spr");
     uint8_t sprites_loaded = bank_load(0, 31, &name, bank);
     sys_file_name(&name, "buback.pcx");
-    if (sprites_loaded != 1 || pcx_load(&name, &pictures[0]) != 1) pc_exit(1);
+    if (sprites_loaded != LOAD_OK || pcx_load(&name, &pictures[0]) != LOAD_OK) pc_exit(1);
     bank_unpack(0, 31, bank, 64);
     rle_unpack_sprite(&pictures[0]);
     make_second_picture();
     int16_t page = 0;
     // step runs 0 .. 2 x LARGEST: up to the largest squares on picture 0,
     // then down again on picture 1; then the same the other way.
-    for (int frame = 0; !key_held[ESC]; ++frame) {
+    for (int frame = 0; !key_held[KEY_ESC]; ++frame) {
         int step = frame / FRAMES_PER_STEP % (4 * LARGEST);
         int phase = step / (2 * LARGEST), within = step % (2 * LARGEST);
         bool first_half = within < LARGEST;

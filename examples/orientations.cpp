@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t ESC = 0x01, SPACE = 0x39, LEFT = 0x4B, RIGHT = 0x4D;
 constexpr int16_t SPRITES = 32;
 constexpr uint8_t BACKDROP = 1;
 
@@ -27,14 +26,14 @@ void run() {
     kbd_install();
     FileName name;
     sys_file_name(&name, "bumtor.spr");
-    if (bank_load(0, SPRITES - 1, &name, bank) != 1) pc_exit(1);
+    if (bank_load(0, SPRITES - 1, &name, bank) != LOAD_OK) pc_exit(1);
     bank_unpack(0, SPRITES - 1, bank, 64);
     pal_dac_set_entry(BACKDROP, 8, 16, 24);
     int16_t shown = 0, page = 0;
-    while (!key_held[ESC]) {
-        if (pressed(RIGHT)) shown = int16_t((shown + 1) % SPRITES);
-        if (pressed(LEFT)) shown = int16_t((shown + SPRITES - 1) % SPRITES);
-        if (pressed(SPACE)) screen.blit_opaque ^= 1;
+    while (!key_held[KEY_ESC]) {
+        if (pressed(KEY_RIGHT)) shown = int16_t((shown + 1) % SPRITES);
+        if (pressed(KEY_LEFT)) shown = int16_t((shown + SPRITES - 1) % SPRITES);
+        if (pressed(KEY_SPACE)) screen.blit_opaque ^= 1;
         screen.draw_rows = screen.page_rows[page];
         scr_fill_rect(0, 0, 319, 199, BACKDROP);
         for (uint8_t k = 0; k < BLIT_ORIENTATIONS; ++k)

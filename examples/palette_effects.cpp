@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t ESC = 0x01, KEY_F = 0x21, KEY_C = 0x2E, KEY_G = 0x22, KEY_R = 0x13, KEY_T = 0x14;
 constexpr uint8_t STEP = 8;  // levels a retrace: a fade of about half a second
 
 Sprite picture;
@@ -35,7 +34,7 @@ void run() {
     kbd_install();
     FileName name;
     sys_file_name(&name, "buback.pcx");
-    if (pcx_load(&name, &picture) != 1) pc_exit(1);  // shows the picture's palette as it loads
+    if (pcx_load(&name, &picture) != LOAD_OK) pc_exit(1);  // shows the picture's palette as it loads
     rle_unpack_sprite(&picture);
     screen.draw_rows = screen.page_rows[0];
     spr_draw(0, 0, &picture, 0);
@@ -43,7 +42,7 @@ void run() {
     pal_current_to_work();
     make_night();
     uint8_t grey = 0, cycling = 0;
-    while (!key_held[ESC]) {
+    while (!key_held[KEY_ESC]) {
         if (pressed(KEY_F)) pal_fade_out(0, 255, STEP), pal_fade_in(0, 255, STEP);
         if (pressed(KEY_C)) pal_fade_to(&night, STEP), pal_fade_back(&night, STEP);
         if (pressed(KEY_G)) pal_grey_range(0, 255, grey ^= 1);

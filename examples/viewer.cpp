@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint8_t ESC = 0x01, SPACE = 0x39, UP = 0x48, DOWN = 0x50, LEFT = 0x4B, RIGHT = 0x4D;
 constexpr int MAX_FILES = 64;
 
 const char* files[MAX_FILES];
@@ -40,15 +39,15 @@ bool view(Sprite* s) {
     scr_fill_rect(0, 0, screen.clip_right, screen.clip_bottom, 0);
     spr_draw(0, 0, s, 0);
     int x = 0, y = 0, max_x = width - 320, max_y = screen.page_height - 200;
-    while (!key_held[ESC] && !key_held[SPACE]) {
-        x += key_held[RIGHT] - key_held[LEFT];
-        y += key_held[DOWN] - key_held[UP];
+    while (!key_held[KEY_ESC] && !key_held[KEY_SPACE]) {
+        x += key_held[KEY_RIGHT] - key_held[KEY_LEFT];
+        y += key_held[KEY_DOWN] - key_held[KEY_UP];
         x = x < 0 ? 0 : x > max_x ? max_x : x;
         y = y < 0 ? 0 : y > max_y ? max_y : y;
         scr_scroll_to(uint16_t(x), uint16_t(y));  // returns at the next retrace
     }
-    bool quit = key_held[ESC];
-    while (key_held[SPACE]) scr_show_page(screen.line_offsets[y]);
+    bool quit = key_held[KEY_ESC];
+    while (key_held[KEY_SPACE]) scr_show_page(screen.line_offsets[y]);
     return quit;
 }
 
@@ -57,7 +56,7 @@ void run() {
     kbd_install();
     for (int i = 0; i < file_count; ++i) {
         Sprite s{};
-        if (load(files[i], &s) != 1 || (rle_unpack_sprite(&s), spr_is_packed(&s))) {
+        if (load(files[i], &s) != LOAD_OK || (rle_unpack_sprite(&s), spr_is_packed(&s))) {
             spr_free(&s);
             continue;  // nothing to show for a file that will not load
         }

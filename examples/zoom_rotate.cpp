@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t ESC = 0x01, UP = 0x48, DOWN = 0x50, LEFT = 0x4B, RIGHT = 0x4D;
 constexpr int16_t CRITTER = 12;
 constexpr int16_t BACKDROP_PAGE = 2;
 
@@ -27,7 +26,7 @@ void run() {
     kbd_install();
     FileName name;
     sys_file_name(&name, "bumtor.spr");
-    if (bank_load(0, 31, &name, bank) != 1) pc_exit(1);
+    if (bank_load(0, 31, &name, bank) != LOAD_OK) pc_exit(1);
     bank_unpack(0, 31, bank, 64);
     screen.draw_rows = screen.page_rows[BACKDROP_PAGE];
     scr_fill_rect(0, 0, 319, 199, 1);
@@ -35,11 +34,11 @@ void run() {
     int16_t scale = BLIT_SCALE_ONE;  // 1/32 steps: 32 is natural size
     int16_t turn = 384;              // degrees = turn % 360, size = turn / 16 + 8
     int16_t page = 0;
-    while (!key_held[ESC]) {
-        if (key_held[UP] && scale < 96) ++scale, turn = int16_t(turn + 16);
-        if (key_held[DOWN] && scale > 8) --scale, turn = int16_t(turn - 16);
-        if (key_held[LEFT]) turn = int16_t(turn + 3);
-        if (key_held[RIGHT]) turn = int16_t(turn - 3);
+    while (!key_held[KEY_ESC]) {
+        if (key_held[KEY_UP] && scale < 96) ++scale, turn = int16_t(turn + 16);
+        if (key_held[KEY_DOWN] && scale > 8) --scale, turn = int16_t(turn - 16);
+        if (key_held[KEY_LEFT]) turn = int16_t(turn + 3);
+        if (key_held[KEY_RIGHT]) turn = int16_t(turn - 3);
         if (turn < 0) turn = 0;
         screen.draw_rows = screen.page_rows[page];
         restore_from_backdrop(page);

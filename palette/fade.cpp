@@ -21,6 +21,8 @@ uint8_t blended(uint8_t from, uint8_t to, uint8_t level) {
 
 }  // namespace
 
+namespace bumvga_internal {
+
 void pal_scale_entries(const Palette* src, Palette* dst, uint8_t first, uint8_t last, uint8_t level) {
     for (int i = 3 * first; i < 3 * (last + 1); ++i) dst->rgb[i] = scaled(src->rgb[i], level);
 }
@@ -28,6 +30,10 @@ void pal_scale_entries(const Palette* src, Palette* dst, uint8_t first, uint8_t 
 void pal_blend_entries(const Palette* from, const Palette* to, Palette* dst, uint8_t level) {
     for (int i = 0; i < 768; ++i) dst->rgb[i] = blended(from->rgb[i], to->rgb[i], level);
 }
+
+}  // namespace bumvga_internal
+
+using namespace bumvga_internal;
 
 void pal_scale_range(uint8_t first, uint8_t last, uint8_t level) {
     PalInterruptHold hold = pal_hold_interrupts();

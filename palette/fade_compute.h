@@ -6,8 +6,13 @@
 
 struct Palette;
 
+// The library's own, kept out of the names it exports.
+namespace bumvga_internal {
+
 // dst entries first..last = src entries scaled by level / 255; the rest of
 // dst is untouched.
 void pal_scale_entries(const Palette* src, Palette* dst, uint8_t first, uint8_t last, uint8_t level);
 // dst = the mixture of from and to at level (0 = from, 255 = to).
 void pal_blend_entries(const Palette* from, const Palette* to, Palette* dst, uint8_t level);
+
+}  // namespace bumvga_internal

@@ -6,18 +6,25 @@
 // cannot be opened (or created).
 #pragma once
 
+#include <cstdint>
+
 #include "system/file_name.h"
+#include "system/file_status.h"
 
 struct Palette;
 
 extern const Palette pal_builtin;
 
-// Read into pal_current and show it; without the file, show and keep
-// pal_builtin. A short file replaces only its first bytes of pal_current.
-void pal_load(FileName* name);
+// The loaders return LOAD_OK, or LOAD_NOT_OPENED; the savers SAVE_OK,
+// SAVE_NOT_CREATED or SAVE_WRITE_FAILED (the unfinished file removed).
+
+// Read into pal_current and show it; without the file (LOAD_NOT_OPENED),
+// show and keep pal_builtin. A short file replaces only its first bytes of
+// pal_current.
+uint8_t pal_load(FileName* name);
 // Writes pal_current.
-void pal_save(FileName* name);
+uint8_t pal_save(FileName* name);
 // Read into buffer only; without the file, buffer is untouched.
-void pal_load_into(FileName* name, Palette* buffer);
+uint8_t pal_load_into(FileName* name, Palette* buffer);
 // Writes buffer.
-void pal_save_from(FileName* name, const Palette* buffer);
+uint8_t pal_save_from(FileName* name, const Palette* buffer);

@@ -7,6 +7,8 @@
 #include "storage/file_stream.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 const char bank_magic[BANK_MAGIC_BYTES] = "Sprites Data File Ver 3.05\x1A";
 
 namespace {
@@ -30,23 +32,23 @@ bool skip_entries(int f, int count) {
 }
 
 uint8_t read_entries(int f, int16_t first, int16_t last, Sprite* bank) {
-    if (!skip_entries(f, first)) return 1;
+    if (!skip_entries(f, first)) return LOAD_OK;
     for (int i = first_index(first); i <= last; ++i) {
         Sprite record = bank[i];
-        if (!file_read_sprite_record(f, &record)) return 1;  // the file ends: record i is left alone
+        if (!file_read_sprite_record(f, &record)) return LOAD_OK;  // the file ends: record i is left alone
         Sprite* s = &bank[i];
         *s = record;
         uint16_t len = spr_data_length(s);
         if (len == 0) continue;  // an empty entry keeps the slot's pixels
         s->pixels = pc_far_alloc(len);
-        if (pc_far_is_null(s->pixels)) return 254;
-        if (file_read_far(f, s->pixels, len) < len) return 1;
+        if (pc_far_is_null(s->pixels)) return BANK_NO_MEMORY;
+        if (file_read_far(f, s->pixels, len) < len) return LOAD_OK;
     }
-    return 1;
+    return LOAD_OK;
 }
 
 uint8_t read_bank(int f, int16_t first, int16_t last, Sprite* bank) {
-    if (!read_magic(f)) return 255;
+    if (!read_magic(f)) return BANK_NOT_A_BANK;
     file_read_palette(f, &pal_loaded);
     if (pal_auto_apply) pal_apply_loaded();
     return read_entries(f, first, last, bank);
@@ -78,22 +80,22 @@ uint16_t count_entries(int f) {
 
 uint8_t bank_load(int16_t first, int16_t last, FileName* name, Sprite* bank) {
     int f = file_open_read(name, BANK_EXT);
-    if (f == FILE_NONE) return 0;
+    if (f == FILE_NONE) return LOAD_NOT_OPENED;
     uint8_t status = read_bank(f, first, last, bank);
     file_close(f);
     return status;
 }
 
-void bank_save(int16_t first, int16_t last, FileName* name, Sprite* bank) {
+uint8_t bank_save(int16_t first, int16_t last, FileName* name, Sprite* bank) {
     int f = file_create(name, BANK_EXT);
-    if (f == FILE_NONE) return;
+    if (f == FILE_NONE) return SAVE_NOT_CREATED;
     file_write_bytes(f, bank_magic, sizeof bank_magic);
     file_write_bytes(f, pal_current.rgb, sizeof pal_current.rgb);
     for (int i = first_index(first); i <= last; ++i) {
         if (bank[i].size == 0) bank[i].size = 4;
         write_entry(f, &bank[i]);
     }
-    file_close(f);
+    return file_finish(f, name);
 }
 
 uint16_t bank_count(FileName* name) {

@@ -9,6 +9,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 namespace {
 
 constexpr const char* CEL_EXT = ".cel";
@@ -28,11 +30,11 @@ uint8_t read_cel(int f, Sprite* sprite) {
     // 16-bit remainder.
     uint32_t n = uint32_t(words[1]) * words[2];
     sprite->pixels = n > SPR_MAX_DATA ? FAR_NULL : pc_far_alloc(n);
-    if (pc_far_is_null(sprite->pixels)) return 255;
+    if (pc_far_is_null(sprite->pixels)) return CEL_NO_MEMORY;
     file_read_palette(f, &pal_loaded);
     file_read_far(f, sprite->pixels, uint16_t(n));
     if (pal_auto_apply) pal_apply_loaded();
-    return 1;
+    return LOAD_OK;
 }
 
 // Raw pixels, expanded as they are written when the sprite is packed.
@@ -67,18 +69,18 @@ void write_cel(int f, const Sprite* sprite, uint16_t n) {
 
 uint8_t cel_load(FileName* name, Sprite* sprite) {
     int f = file_open_read(name, CEL_EXT);
-    if (f == FILE_NONE) return 0;
+    if (f == FILE_NONE) return LOAD_NOT_OPENED;
     uint8_t status = read_cel(f, sprite);
     file_close(f);
     return status;
 }
 
 // CEL files hold raw pixels. A packed sprite is written expanded, a piece at
-// a time, and is itself not changed; an empty sprite writes no file.
-void cel_save(FileName* name, const Sprite* sprite) {
-    if (pc_far_is_null(sprite->pixels)) return;
+// a time, and is itself not changed.
+uint8_t cel_save(FileName* name, const Sprite* sprite) {
+    if (pc_far_is_null(sprite->pixels)) return SAVE_NOTHING;
     int f = file_create(name, CEL_EXT);
-    if (f == FILE_NONE) return;
+    if (f == FILE_NONE) return SAVE_NOT_CREATED;
     write_cel(f, sprite, spr_pixel_count(sprite));
-    file_close(f);
+    return file_finish(f, name);
 }

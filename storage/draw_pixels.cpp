@@ -3,6 +3,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 namespace {
 
 // The growth of a buffer left as it is, made as one 16-bit value (enlarged,

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace bumvga_internal {
+
 void far_span_check([[maybe_unused]] FarPtr p, [[maybe_unused]] uint32_t n) {
 #ifdef STORAGE_CHECK_SPANS
     if (n == 0) return;
@@ -48,3 +50,5 @@ void far_copy_out(uint8_t* dst, FarPtr src, uint16_t n) {
     far_span_check(src, n);
     pc_copy_out(dst, src, n);
 }
+
+}  // namespace bumvga_internal

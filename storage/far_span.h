@@ -13,6 +13,9 @@
 
 #include "platform/pc.h"
 
+// The library's own, kept out of the names it exports.
+namespace bumvga_internal {
+
 // Null when the span is not plain memory of one segment.
 const uint8_t* far_span(FarPtr p, uint32_t n);
 uint8_t* far_span_mut(FarPtr p, uint32_t n);
@@ -23,3 +26,5 @@ void far_copy(FarPtr dst, FarPtr src, uint16_t n);
 void far_fill(FarPtr dst, uint8_t value, uint16_t n);
 void far_copy_in(FarPtr dst, const uint8_t* src, uint16_t n);
 void far_copy_out(uint8_t* dst, FarPtr src, uint16_t n);
+
+}  // namespace bumvga_internal

@@ -7,7 +7,11 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+namespace bumvga_internal {
+
 namespace {
+
+bool s_write_failed = false;  // a write of the file being made fell short
 
 int open_completed(FileName* name, const char* ext, int mode) {
     if (!sys_complete_name(name, ext)) return FILE_NONE;
@@ -18,9 +22,19 @@ int open_completed(FileName* name, const char* ext, int mode) {
 
 int file_open_read(FileName* name, const char* ext) { return open_completed(name, ext, PC_FILE_READ); }
 
-int file_create(FileName* name, const char* ext) { return open_completed(name, ext, PC_FILE_CREATE); }
+int file_create(FileName* name, const char* ext) {
+    s_write_failed = false;
+    return open_completed(name, ext, PC_FILE_CREATE);
+}
 
 void file_close(int f) { pc_file_close(f); }
+
+uint8_t file_finish(int f, const FileName* name) {
+    bool closed = pc_file_close(f);
+    if (closed && !s_write_failed) return SAVE_OK;
+    pc_dos_delete_file(name->text);
+    return SAVE_WRITE_FAILED;
+}
 
 int32_t file_length(int f) {
     int32_t length = pc_file_seek(f, 0, PC_SEEK_END);
@@ -39,7 +53,10 @@ bool file_read_bytes(int f, void* dst, uint16_t n) {
     return false;
 }
 
-void file_write_bytes(int f, const void* src, uint16_t n) { pc_file_write(f, src, n); }
+// A write of 0 bytes would cut the file off: there is nothing to write.
+void file_write_bytes(int f, const void* src, uint16_t n) {
+    if (n && pc_file_write(f, src, n) != n) s_write_failed = true;
+}
 
 bool file_read_words(int f, uint16_t* words, int count) {
     uint8_t bytes[16];
@@ -67,7 +84,7 @@ uint16_t file_read_far(int f, FarPtr dst, uint16_t n) {
 
 void file_write_far(int f, FarPtr src, uint16_t n) {
     far_span_check(src, n);
-    if (n) pc_file_write_far(f, src, n);
+    if (n && pc_file_write_far(f, src, n) != n) s_write_failed = true;
 }
 
 void file_read_palette(int f, Palette* palette) { file_read_bytes(f, palette->rgb, sizeof palette->rgb); }
@@ -102,3 +119,5 @@ void file_write_sprite(int f, const Sprite* sprite) {
         file_write_far(f, sprite->pixels, len);
     }
 }
+
+}  // namespace bumvga_internal

@@ -9,14 +9,24 @@
 #include "platform/pc.h"
 #include "storage/sprite.h"
 #include "system/file_name.h"
+#include "system/file_status.h"
+
+// The library's own, kept out of the names it exports.
+namespace bumvga_internal {
 
 constexpr int FILE_NONE = -1;
 
 // Completes the name with ext when it has no "." and opens it; FILE_NONE
 // when the name cannot be completed (no room) or the file cannot be opened.
 int file_open_read(FileName* name, const char* ext);
+// Creates the file to be written: from here to file_finish every write
+// that does not store all its bytes is noted. One file is written at a time.
 int file_create(FileName* name, const char* ext);
 void file_close(int f);
+// Closes a file made by file_create: SAVE_OK when it took every byte written
+// and its close went well; otherwise the unfinished file (name, as it was
+// completed) is removed and the result is SAVE_WRITE_FAILED.
+uint8_t file_finish(int f, const FileName* name);
 
 // The length of the file, the position left at the start; -1 when unknown.
 int32_t file_length(int f);
@@ -49,3 +59,5 @@ bool file_read_sprite_data(int f, Sprite* sprite);
 // packing in place could not get its memory) is written packed all the same,
 // the stream made while it is written; the sprite itself is not changed.
 void file_write_sprite(int f, const Sprite* sprite);
+
+}  // namespace bumvga_internal

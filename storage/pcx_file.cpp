@@ -30,6 +30,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 namespace {
 
 constexpr const char* PCX_EXT = ".pcx";
@@ -180,20 +182,20 @@ bool read_trailer(int f, uint32_t length, Palette* palette) {
 
 uint8_t read_pcx(int f, Sprite* sprite) {
     int32_t length = file_length(f);
-    if (length <= int32_t(FRAME_BYTES)) return 255;
+    if (length <= int32_t(FRAME_BYTES)) return PCX_NOT_LOADED;
     uint32_t d = uint32_t(length) - FRAME_BYTES;
     uint8_t header_bytes[PCX_HEADER_BYTES];
     file_read_bytes(f, header_bytes, PCX_HEADER_BYTES);
     PcxHeader header;
     pcx_header_from_bytes(&header, header_bytes);
     Palette palette;
-    if (!read_trailer(f, uint32_t(length), &palette)) return 255;
+    if (!read_trailer(f, uint32_t(length), &palette)) return PCX_NOT_LOADED;
     Picture p = examine(f, header, d);
-    if (p.layout == Layout::refused) return 255;
+    if (p.layout == Layout::refused) return PCX_NOT_LOADED;
     uint16_t n = uint16_t(uint32_t(p.width) * p.height);
     uint16_t kept = p.layout == Layout::as_stored ? uint16_t(d) : n;
     FarPtr block = pc_far_alloc(kept);
-    if (pc_far_is_null(block)) return 255;
+    if (pc_far_is_null(block)) return PCX_NOT_LOADED;
     if (p.layout == Layout::as_stored) {
         pc_file_seek(f, int32_t(PCX_HEADER_BYTES), PC_SEEK_SET);
         file_read_far(f, block, kept);
@@ -207,7 +209,7 @@ uint8_t read_pcx(int f, Sprite* sprite) {
     sprite->height = int16_t(p.height);
     sprite->size = uint16_t(kept + 4);
     if (pal_auto_apply) pal_apply_loaded();
-    return 1;
+    return LOAD_OK;
 }
 
 void write_pcx(int f, const Sprite* sprite) {
@@ -229,18 +231,17 @@ void write_pcx(int f, const Sprite* sprite) {
 
 uint8_t pcx_load(FileName* name, Sprite* sprite) {
     int f = file_open_read(name, PCX_EXT);
-    if (f == FILE_NONE) return 0;
+    if (f == FILE_NONE) return LOAD_NOT_OPENED;
     uint8_t status = read_pcx(f, sprite);
     file_close(f);
     return status;
 }
 
-// An empty sprite writes no file.
-void pcx_save(FileName* name, Sprite* sprite) {
-    if (pc_far_is_null(sprite->pixels)) return;
+uint8_t pcx_save(FileName* name, Sprite* sprite) {
+    if (pc_far_is_null(sprite->pixels)) return SAVE_NOTHING;
     if (!spr_is_packed(sprite)) rle_pack_sprite_rows(sprite);
     int f = file_create(name, PCX_EXT);
-    if (f == FILE_NONE) return;
+    if (f == FILE_NONE) return SAVE_NOT_CREATED;
     write_pcx(f, sprite);
-    file_close(f);
+    return file_finish(f, name);
 }

@@ -14,11 +14,17 @@ const PcxHeader pcx_header_template = {
 
 PcxHeader pcx_header = {};
 
-static uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-static void put16(uint8_t* p, uint16_t v) {
+namespace bumvga_internal {
+
+namespace {
+
+uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+void put16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
 }
+
+}  // namespace
 
 void pcx_header_from_bytes(PcxHeader* h, const uint8_t* b) {
     h->manufacturer = b[0];
@@ -50,3 +56,4 @@ void pcx_header_to_bytes(uint8_t* b, const PcxHeader* h) {
     std::memcpy(b + 70, h->filler, sizeof h->filler);
 }
 
+}  // namespace bumvga_internal

@@ -7,9 +7,10 @@
 //
 // Loaders expect an empty sprite, store a block of the exact data length and
 // put the file's palette into pal_loaded (applied at once while
-// pal_auto_apply is set). 0 = the file cannot be opened, 1 = loaded; 254 and
-// 255 as each loader says. Savers write pal_current; pcx_save, sed_save and
-// ovl_save pack a raw sprite in place first.
+// pal_auto_apply is set). They return LOAD_OK, LOAD_NOT_OPENED or a code of
+// their own (below). Savers write pal_current; pcx_save, sed_save and
+// ovl_save pack a raw sprite in place first. They return SAVE_OK,
+// SAVE_NOT_CREATED, SAVE_WRITE_FAILED or, for an empty sprite, SAVE_NOTHING.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "palette/palette.h"
 #include "storage/sprite.h"
 #include "system/file_name.h"
+#include "system/file_status.h"
 
 struct PcxHeader {
     uint8_t manufacturer;
@@ -41,25 +43,34 @@ static_assert(sizeof(PcxHeader) == 128);
 extern const PcxHeader pcx_header_template;
 extern PcxHeader pcx_header;  // the header last read or written
 
-// 255 = no image data (897 bytes or fewer), or no memory for it.
+// No image data (897 bytes or fewer), not a picture a sprite can hold and
+// show (8 bits in 1 plane, a palette at the end, at most 64,000 pixels), or
+// no memory for it: nothing changed.
+constexpr uint8_t PCX_NOT_LOADED = 255;
 uint8_t pcx_load(FileName* name, Sprite* sprite);
-void pcx_save(FileName* name, Sprite* sprite);
+uint8_t pcx_save(FileName* name, Sprite* sprite);
 
-// 255 = no memory for the pixels.
+// No memory for the pixels: width, height and size are set, pixels is null.
+constexpr uint8_t CEL_NO_MEMORY = 255;
 uint8_t cel_load(FileName* name, Sprite* sprite);
-// Writes raw pixels; the sprite should be raw.
-void cel_save(FileName* name, const Sprite* sprite);
+// Writes raw pixels: a packed sprite is written expanded and stays packed.
+uint8_t cel_save(FileName* name, const Sprite* sprite);
 
-// 255 = no memory for the pixel data.
+// No memory for the pixel data: width, height and size are set, pixels is null.
+constexpr uint8_t SED_NO_MEMORY = 255;
 uint8_t sed_load(FileName* name, Sprite* sprite);
-void sed_save(FileName* name, Sprite* sprite);
+uint8_t sed_save(FileName* name, Sprite* sprite);
 
 constexpr int OVL_MAGIC_BYTES = 29;
 extern const char ovl_magic[OVL_MAGIC_BYTES];
 
+// No memory for the pixel data: the caller's palettes are filled, width,
+// height and size are set, pixels is null.
+constexpr uint8_t OVL_NO_MEMORY = 254;
+// The file does not begin with the magic: nothing changed.
+constexpr uint8_t OVL_NOT_AN_OVL = 255;
 // Fills the caller's two palettes; pal_loaded gets the first one only while
-// pal_auto_apply is set. 255 = the file does not begin with the magic;
-// 254 = no memory for the pixel data.
+// pal_auto_apply is set.
 uint8_t ovl_load(FileName* name, Sprite* sprite, Palette* first_palette, Palette* second_palette);
-void ovl_save(FileName* name, Sprite* sprite, const Palette* first_palette,
-              const Palette* second_palette);
+uint8_t ovl_save(FileName* name, Sprite* sprite, const Palette* first_palette,
+                 const Palette* second_palette);

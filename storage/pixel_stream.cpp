@@ -1,8 +1,11 @@
 #include "storage/pixel_stream.h"
 
 #include "storage/far_span.h"
+#include "storage/file_stream.h"
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
+
+namespace bumvga_internal {
 
 namespace {
 
@@ -19,7 +22,7 @@ bool counts_only(const RleWriter* w) { return w->file < 0 && pc_far_is_null(w->d
 void flush(RleWriter* w) {
     if (w->used == 0) return;
     if (w->file >= 0) {
-        pc_file_write(w->file, w->out, w->used);
+        file_write_bytes(w->file, w->out, w->used);
     } else if (!pc_far_is_null(w->dest)) {
         far_copy_in(w->dest, w->out, w->used);
         w->dest = pc_far_add(w->dest, w->used);
@@ -106,3 +109,5 @@ uint32_t rle_write_stream(int file, FarPtr dest, const Sprite* sprite, uint16_t 
 uint32_t rle_stream_length(const Sprite* sprite, uint16_t row_width) {
     return rle_write_stream(-1, FAR_NULL, sprite, row_width);
 }
+
+}  // namespace bumvga_internal

@@ -7,6 +7,9 @@
 #include "platform/pc.h"
 #include "storage/sprite.h"
 
+// The library's own, kept out of the names it exports.
+namespace bumvga_internal {
+
 // The n pixels of a raw or packed sprite in order. Pixels that a damaged
 // stream leaves uncovered are 0, as spr_expand_into gives them.
 struct PixelReader {
@@ -47,3 +50,5 @@ uint32_t rle_stream_length(const Sprite* sprite, uint16_t row_width);
 // Writes the sprite's pixels packed with that row width to a file, or into
 // far memory of at least rle_stream_length bytes; returns the length.
 uint32_t rle_write_stream(int file, FarPtr dest, const Sprite* sprite, uint16_t row_width);
+
+}  // namespace bumvga_internal

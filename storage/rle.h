@@ -28,8 +28,12 @@ struct WorkBuffer {
 
 extern WorkBuffer work_buffer;
 
+// work_buffer_reserve's statuses.
+constexpr uint8_t WORK_BUFFER_RESERVED = 1;
+constexpr uint8_t WORK_BUFFER_NONE = 255;  // none could be had, or 0 units were asked
+
 // Releases any buffer, then reserves units x 1000 bytes (more than 64 units
-// are taken as 64). 1 = reserved; 255 = none could be had, or 0 was asked.
+// are taken as 64): WORK_BUFFER_RESERVED or WORK_BUFFER_NONE.
 uint8_t work_buffer_reserve(uint8_t units);
 void work_buffer_release();
 

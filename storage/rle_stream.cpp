@@ -5,7 +5,8 @@
 #include "storage/far_span.h"
 #include "storage/pixel_stream.h"
 #include "storage/rle.h"
-#include "storage/rle_bytes.h"
+
+using namespace bumvga_internal;
 
 namespace {
 
@@ -38,8 +39,8 @@ uint16_t pack_through_machine(FarPtr src, uint16_t n, uint16_t row_width, FarPtr
     return uint16_t(len);
 }
 
-}  // namespace
-
+// The packed stream over host memory. As rle_unpack: at most n pixels, at
+// most len bytes read; returns the pixels written.
 uint32_t rle_unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t n) {
     uint32_t r = 0, w = 0;
     while (w < n && r < len) {
@@ -62,6 +63,8 @@ uint32_t rle_unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32
     return w;
 }
 
+// As rle_pack: 0 when the packed form would not be shorter than n; out holds
+// n - 1 bytes.
 uint32_t rle_pack_bytes(const uint8_t* p, uint32_t n, uint32_t row, uint8_t* out) {
     if (row == 0 || row > n) row = n;  // no bound: the picture is one row
     uint32_t o = 0;
@@ -85,20 +88,7 @@ uint32_t rle_pack_bytes(const uint8_t* p, uint32_t n, uint32_t row, uint8_t* out
     return o;
 }
 
-bool rle_is_whole_stream(const uint8_t* src, uint32_t len, uint32_t n) {
-    uint32_t r = 0, w = 0;
-    while (r < len && w < n) {
-        uint8_t b = src[r++];
-        if (b < COUNT_MARK) {
-            ++w;
-        } else {
-            if (r == len) return false;
-            ++r;
-            w += b & COUNT_MASK;
-        }
-    }
-    return r == len && w == n;
-}
+}  // namespace
 
 uint16_t spr_pixel_count(const Sprite* sprite) {
     return uint16_t(uint32_t(uint16_t(sprite->width)) * uint16_t(sprite->height));

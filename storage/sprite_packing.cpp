@@ -9,6 +9,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 namespace {
 
 void unpack_directly(Sprite* sprite, uint16_t n) {

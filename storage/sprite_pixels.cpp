@@ -3,6 +3,8 @@
 #include "storage/far_span.h"
 #include "storage/rle.h"
 
+namespace bumvga_internal {
+
 uint16_t spr_data_length(const Sprite* sprite) {
     return sprite->size >= 4 ? uint16_t(sprite->size - 4) : 0;
 }
@@ -25,3 +27,5 @@ bool spr_replace_block(Sprite* sprite, FarPtr src, uint16_t len) {
     sprite->size = uint16_t(len + 4);
     return true;
 }
+
+}  // namespace bumvga_internal

@@ -6,6 +6,9 @@
 #include "platform/pc.h"
 #include "storage/sprite.h"
 
+// The library's own, kept out of the names it exports.
+namespace bumvga_internal {
+
 // The most pixel data a sprite can have: its size field holds the length + 4.
 constexpr uint32_t SPR_MAX_DATA = 0xFFFF - 4;
 
@@ -21,3 +24,5 @@ void spr_expand_into(const Sprite* sprite, FarPtr dst, uint16_t n);
 // len + 4 and frees the old block. The new block is had first: when it cannot
 // be, the sprite stays exactly as it was and the result is false.
 bool spr_replace_block(Sprite* sprite, FarPtr src, uint16_t len);
+
+}  // namespace bumvga_internal

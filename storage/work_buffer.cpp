@@ -6,11 +6,11 @@ WorkBuffer work_buffer = {FAR_NULL, 0};
 uint8_t work_buffer_reserve(uint8_t units) {
     if (work_buffer.units != 0 || !pc_far_is_null(work_buffer.data)) work_buffer_release();
     if (units > WORK_BUFFER_MAX_UNITS) units = WORK_BUFFER_MAX_UNITS;
-    if (units == 0) return 255;
+    if (units == 0) return WORK_BUFFER_NONE;
     FarPtr block = pc_far_alloc(uint32_t(units) * WORK_BUFFER_UNIT_BYTES);
-    if (pc_far_is_null(block)) return 255;
+    if (pc_far_is_null(block)) return WORK_BUFFER_NONE;
     work_buffer = {block, units};
-    return 1;
+    return WORK_BUFFER_RESERVED;
 }
 
 void work_buffer_release() {

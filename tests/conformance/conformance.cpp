@@ -165,12 +165,15 @@ void storage_round_trips() {
     spr_grab(100, 60, &part, 48, 30);
     FileName pcx = name_of("CONF1.PCX"), cel = name_of("CONF2.CEL"), sed = name_of("CONF3.SED");
     FileName spr = name_of("CONF4.SPR"), pal = name_of("CONF5.PAL");
-    pcx_save(&pcx, &part);
-    cel_save(&cel, &part);
-    sed_save(&sed, &part);
     Sprite saved[3] = {made[0], part, made[1]};
-    bank_save(0, 2, &spr, saved);
-    pal_save(&pal);
+    const uint8_t statuses[] = {pcx_save(&pcx, &part), cel_save(&cel, &part), sed_save(&sed, &part),
+                                bank_save(0, 2, &spr, saved), pal_save(&pal)};
+    for (uint8_t status : statuses) {
+        if (status != SAVE_OK) {
+            pc_console_write("conform: a saver did not report its file written\n");
+            round_trips_ok = false;
+        }
+    }
 
     Sprite back[6] = {};
     pal_auto_apply = 0;

@@ -17,6 +17,12 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 
+# The version the headers give is the package's.
+package_version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$work/prefix/lib/cmake/bumvga/bumvgaConfigVersion.cmake")
+header_version=$(sed -n 's/^#define BUMVGA_VERSION_TEXT "\(.*\)"$/\1/p' "$work/prefix/include/bumvga/version.h")
+[ -n "$package_version" ] && [ "$package_version" = "$header_version" ] ||
+    { echo "version.h says '$header_version', the package '$package_version'"; exit 1; }
+
 cmake -S "$here" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$work/prefix" \
       -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/by-cmake" >/dev/null

@@ -10,6 +10,7 @@ constexpr uint8_t ESC = 0x01;
 constexpr uint8_t ORANGE = 200;
 
 void run() {
+    if (bumvga_version() != BUMVGA_VERSION) pc_exit(1);  // headers and library from one install
     scr_init();
     kbd_install();
     pal_dac_set_entry(ORANGE, 63, 32, 0);

@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <string>
 
@@ -80,7 +83,7 @@ TEST_F(PaletteFileTest, AMissingFileShowsAndKeepsTheBuiltinPalette) {
     std::remove("paltest_missing.pal");
     pal_current = distinct_palette(1);
     FileName n = name("paltest_missing");
-    pal_load(&n);
+    EXPECT_EQ(pal_load(&n), LOAD_NOT_OPENED);
     EXPECT_STREQ(n.text, "paltest_missing.pal");
     EXPECT_EQ(bytes_of(pal_current), bytes_of(pal_builtin));
     EXPECT_EQ(bytes_of(dac_now()), bytes_of(pal_builtin));
@@ -106,11 +109,11 @@ TEST_F(PaletteFileTest, SaveThenLoadRestoresTheCurrentPalette) {
     Palette saved = distinct_palette(4);
     pal_current = saved;
     FileName n = name("paltest_round");
-    pal_save(&n);
+    EXPECT_EQ(pal_save(&n), SAVE_OK);
     EXPECT_STREQ(n.text, "paltest_round.pal");
     EXPECT_EQ(read_file("paltest_round.pal"), bytes_of(saved));
     pal_current = distinct_palette(5);
-    pal_load(&n);
+    EXPECT_EQ(pal_load(&n), LOAD_OK);
     EXPECT_EQ(bytes_of(pal_current), bytes_of(saved));
     EXPECT_EQ(bytes_of(dac_now()), bytes_of(saved));
 
@@ -125,11 +128,11 @@ TEST_F(PaletteFileTest, CallerBuffersRoundTripWithoutTouchingTheDisplay) {
     show(shown);
     Palette mine = distinct_palette(8);
     FileName n = name("paltest_buffer");
-    pal_save_from(&n, &mine);
+    EXPECT_EQ(pal_save_from(&n, &mine), SAVE_OK);
     EXPECT_EQ(read_file("paltest_buffer.pal"), bytes_of(mine));
     Palette back{};
     FileName again = name("paltest_buffer");
-    pal_load_into(&again, &back);
+    EXPECT_EQ(pal_load_into(&again, &back), LOAD_OK);
     EXPECT_STREQ(again.text, "paltest_buffer.pal");
     EXPECT_EQ(bytes_of(back), bytes_of(mine));
     EXPECT_EQ(bytes_of(pal_current), bytes_of(shown));
@@ -143,7 +146,7 @@ TEST_F(PaletteFileTest, LoadIntoOfAMissingFileLeavesTheBufferAndDacAlone) {
     Palette mine = distinct_palette(10);
     FileName n = name("paltest_none");
     uint64_t dac_writes = pc_counters()->dac_writes;
-    pal_load_into(&n, &mine);
+    EXPECT_EQ(pal_load_into(&n, &mine), LOAD_NOT_OPENED);
     EXPECT_EQ(bytes_of(mine), bytes_of(distinct_palette(10)));
     EXPECT_EQ(pc_counters()->dac_writes, dac_writes);
     EXPECT_EQ(bytes_of(pal_current), bytes_of(shown));
@@ -180,10 +183,40 @@ TEST_F(PaletteFileTest, ANameWithNoRoomForTheExtensionCountsAsMissing) {
     EXPECT_EQ(bytes_of(mine), bytes_of(distinct_palette(13)));
 
     std::remove(text.c_str());
-    pal_save(&n);
-    pal_save_from(&n, &mine);
+    EXPECT_EQ(pal_save(&n), SAVE_NOT_CREATED);
+    EXPECT_EQ(pal_save_from(&n, &mine), SAVE_NOT_CREATED);
     EXPECT_FALSE(exists(text));
     EXPECT_EQ(std::string(n.text), text);
+}
+
+// A folder that is not there, and a disk that fills up after 100 bytes: the
+// savers say which, no unfinished file is left for a load to take as whole,
+// and the palettes in memory are as they were.
+TEST_F(PaletteFileTest, SaversReportAFileThatCannotBeMadeOrFilled) {
+    Palette mine = distinct_palette(14);
+    pal_current = distinct_palette(15);
+    FileName nowhere = name("paltest_no_folder/p");
+    EXPECT_EQ(pal_save(&nowhere), SAVE_NOT_CREATED);
+    EXPECT_EQ(pal_save_from(&nowhere, &mine), SAVE_NOT_CREATED);
+
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = {100, old.rlim_max};
+    signal(SIGXFSZ, SIG_IGN);
+    FileName a = name("paltest_full_a"), b = name("paltest_full_b");
+    made.push_back("paltest_full_a.pal");
+    made.push_back("paltest_full_b.pal");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    uint8_t current_status = pal_save(&a);
+    uint8_t buffer_status = pal_save_from(&b, &mine);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(current_status, SAVE_WRITE_FAILED);
+    EXPECT_EQ(buffer_status, SAVE_WRITE_FAILED);
+    EXPECT_FALSE(exists("paltest_full_a.pal"));
+    EXPECT_FALSE(exists("paltest_full_b.pal"));
+    EXPECT_EQ(bytes_of(pal_current), bytes_of(distinct_palette(15)));
+    EXPECT_EQ(bytes_of(mine), bytes_of(distinct_palette(14)));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ Bytes palette_bytes(const Palette& p) { return Bytes(p.rgb, p.rgb + 768); }
 struct Format {
     const char* ext;
     std::function<uint8_t(FileName*, Sprite*)> load;
-    std::function<void(FileName*, Sprite*)> save;
+    std::function<uint8_t(FileName*, Sprite*)> save;
     bool packs;  // the saver packs a raw sprite in place
 };
 
@@ -23,10 +23,10 @@ Palette ovl_first, ovl_second;
 
 const Format formats[] = {
     {"pcx", pcx_load, pcx_save, true},
-    {"cel", cel_load, [](FileName* n, Sprite* s) { cel_save(n, s); }, false},
+    {"cel", cel_load, [](FileName* n, Sprite* s) { return cel_save(n, s); }, false},
     {"sed", sed_load, sed_save, true},
     {"ovl", [](FileName* n, Sprite* s) { return ovl_load(n, s, &ovl_first, &ovl_second); },
-     [](FileName* n, Sprite* s) { ovl_save(n, s, &ovl_first, &ovl_second); }, true},
+     [](FileName* n, Sprite* s) { return ovl_save(n, s, &ovl_first, &ovl_second); }, true},
 };
 
 class PictureFileTest : public StorageTest {
@@ -57,7 +57,7 @@ TEST_F(PictureFileTest, EveryFormatLoadsBackWhatItSaved) {
             Palette saved_palette = f.ext == std::string("ovl") ? ovl_first : pal_current;
             Sprite s = make_sprite(p.w, p.h, p.pixels);
             FileName n = name(std::string("pic.") + f.ext);
-            f.save(&n, &s);
+            EXPECT_EQ(f.save(&n, &s), SAVE_OK);
             EXPECT_EQ(pixels_of(s), p.pixels);
             if (!f.packs) {
                 EXPECT_EQ(spr_is_packed(&s), 0);
@@ -389,9 +389,15 @@ TEST_F(PictureFileTest, CelSaveWritesAPackedSpriteExpandedAndLeavesIt) {
 TEST_F(PictureFileTest, SaversWriteNoFileForAnEmptySprite) {
     Sprite empty{20, 4, 4, FAR_NULL};
     for (const Format& f : formats) {
+        SCOPED_TRACE(f.ext);
         FileName n = name(std::string("empty.") + f.ext);
-        f.save(&n, &empty);
-        EXPECT_FALSE(file_exists(std::string("empty.") + f.ext)) << f.ext;
+        EXPECT_EQ(f.save(&n, &empty), SAVE_NOTHING);
+        EXPECT_FALSE(file_exists(std::string("empty.") + f.ext));
+        // A file of that name stays as it was.
+        write_file(std::string("kept.") + f.ext, {1, 2, 3});
+        FileName k = name(std::string("kept.") + f.ext);
+        EXPECT_EQ(f.save(&k, &empty), SAVE_NOTHING);
+        EXPECT_EQ(read_file(std::string("kept.") + f.ext), (Bytes{1, 2, 3}));
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 namespace fs = std::filesystem;
 
 void StorageTest::SetUp() {

@@ -92,14 +92,17 @@ void save_into_scratch(const FileName& name_in, FileKind kind, const PictureFile
     pal_current = to_palette(picture.palette);
     Palette second = to_palette(picture.second_palette);
     Palette first = pal_current;
+    uint8_t status = SAVE_NOT_CREATED;
     switch (kind) {
-        case FileKind::pcx: pcx_save(&name, &s); break;
-        case FileKind::cel: cel_save(&name, &s); break;
-        case FileKind::sed: sed_save(&name, &s); break;
-        case FileKind::ovl: ovl_save(&name, &s, &first, &second); break;
+        case FileKind::pcx: status = pcx_save(&name, &s); break;
+        case FileKind::cel: status = cel_save(&name, &s); break;
+        case FileKind::sed: status = sed_save(&name, &s); break;
+        case FileKind::ovl: status = ovl_save(&name, &s, &first, &second); break;
         default: art_fail("not a picture kind");
     }
     spr_free(&s);
+    if (status != SAVE_OK) art_fail("the picture cannot be written into the scratch folder (status " +
+                                    std::to_string(status) + ")");
 }
 
 }  // namespace
@@ -135,8 +138,8 @@ PictureFile library_load_picture(const std::string& path, FileKind kind) {
         case FileKind::ovl: status = ovl_load(&name, &s, &first, &second); break;
         default: art_fail(path + ": not a picture file (.pcx, .cel, .sed, .ovl)");
     }
-    if (status == 0) art_fail(path + ": cannot be opened");
-    if (status != 1 || pc_far_is_null(s.pixels)) {
+    if (status == LOAD_NOT_OPENED) art_fail(path + ": cannot be opened");
+    if (status != LOAD_OK || pc_far_is_null(s.pixels)) {
         spr_free(&s);
         art_fail(path + ": not a " + art_kind_name(kind) + " picture the library can load (status " +
                  std::to_string(status) + ")");
@@ -170,7 +173,7 @@ BankFile library_load_bank(const std::string& path) {
     std::vector<Sprite> slots(count, Sprite{});
     for (uint16_t i = 0; i < count; ++i) {
         uint8_t status = bank_load(int16_t(i), int16_t(i), &name, slots.data());
-        if (status != 1) art_fail(path + ": sprite " + std::to_string(i) + " cannot be loaded (status " +
+        if (status != LOAD_OK) art_fail(path + ": sprite " + std::to_string(i) + " cannot be loaded (status " +
                                   std::to_string(status) + ")");
         if (i == 0) bank.palette = from_palette(pal_loaded);
         BankSprite sprite;
@@ -204,8 +207,10 @@ void library_save_bank(const std::string& path, const BankFile& bank) {
     pal_current = to_palette(bank.palette);
     FileName name = scratch_name("out", FileKind::spr);
     int16_t last = int16_t(slots.size() - 1);
-    bank_save(0, last, &name, slots.data());
+    uint8_t status = bank_save(0, last, &name, slots.data());
     bank_free(0, last, slots.data());
+    if (status != SAVE_OK) art_fail(path + ": the bank cannot be written into the scratch folder (status " +
+                                    std::to_string(status) + ")");
     std::vector<uint8_t> bytes = scratch_bytes(name);
     BankFile back = library_load_bank(name.text);
     bool same = back.palette == bank.palette && back.sprites.size() == bank.sprites.size();
@@ -221,6 +226,6 @@ DacPalette library_load_palette(const std::string& path) {
     FileName name = scratch_name("in", FileKind::pal);
     write_scratch(name, bytes);
     Palette p{};
-    pal_load_into(&name, &p);
+    if (pal_load_into(&name, &p) != LOAD_OK) art_fail(path + ": cannot be opened");
     return from_palette(p);
 }
