@@ -4,6 +4,8 @@
 #include "storage/rle.h"
 #include "storage/sprite_pixels.h"
 
+using namespace bumvga_internal;
+
 void spr_draw_packed(int16_t x, int16_t y, const Sprite* sprite, uint8_t orientation) {
     if (pc_far_is_null(sprite->pixels)) return;
     // The blitter reads width x height bytes: a sprite whose true pixel count

@@ -26,7 +26,9 @@ import re
 import sys
 
 SEAM = ("platform/pc.h", "platform/vga_registers.h")
-SYSTEM = ("system/",)
+# The version header is made by the build from the project version.
+VERSION = ("bumvga/version.h",)
+SYSTEM = ("system/",) + VERSION
 PALETTE = ("palette/",) + SYSTEM
 STORAGE = ("storage/",) + PALETTE
 DISPLAY = ("display/",) + PALETTE
@@ -52,6 +54,7 @@ RULES = {
     "game/program/": (GAME + ("host/", "platform/"), ()),
     "host/": (("host/", "platform/"), ()),
     "bumvga/bumvga.h": (LIBRARY + SEAM, ()),
+    "bumvga/version.h": ((), ()),
     "bumvga/host.h": (("host/",), ()),
 }
 
