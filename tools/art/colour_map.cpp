@@ -36,7 +36,6 @@ constexpr uint8_t kBayer[8][8] = {
     {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
     {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
 };
-constexpr float kMaxSpread = 12;  // 6-bit steps: past this, patterns show more than they mix
 
 // The nearest entry to a 6-bit colour among first..255; ties go to the lowest.
 uint8_t nearest(const DacPalette& p, uint32_t key, int first) {
@@ -92,8 +91,11 @@ MappedImage keep_indices(const PngPicture& png, bool exact, const std::string& p
     return out;
 }
 
-// How far apart the entries lie: the median distance from an entry to the
-// nearest other colour among them, in 6-bit steps.
+// How far apart the entries lie, in 6-bit steps of one component: the
+// median distance from an entry to the nearest other colour among them,
+// taken along the grey diagonal, which the pattern moves a colour along.
+// Between black and white alone it is 63: a grey halfway mixes them half
+// and half, and black and white stay themselves.
 float entry_spacing(const DacPalette& p, int first) {
     std::vector<float> gaps;
     for (int i = first; i < 256; ++i) {
@@ -107,7 +109,7 @@ float entry_spacing(const DacPalette& p, int first) {
     }
     if (gaps.empty()) return 1;
     std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
-    return std::clamp(gaps[gaps.size() / 2], 1.0f, kMaxSpread);
+    return std::clamp(gaps[gaps.size() / 2] / std::sqrt(3.0f), 1.0f, 63.0f);
 }
 
 int dithered(uint8_t v, float offset) { return std::clamp(int(std::floor(float(v) / 4 + offset)), 0, 63); }
