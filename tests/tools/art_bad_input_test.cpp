@@ -201,7 +201,11 @@ TEST_F(ArtTool, JsonErrorsAreJson) {
         {{"info", "--json", "bad.spr"}, 1, "not a sprite bank"},
         {{"info", "--json"}, 2, "give one FILE"},
         {{"info", "a.spr", "b.spr", "--json", "--deep"}, 2, "unknown option --deep"},
+        {{"info", "cut.png", "--json"}, 1, "damaged PNG"},
     };
+    std::vector<uint8_t> png = small_png_bytes(this, 40, 40);
+    png.resize(png.size() / 2);
+    file(this, "cut.png", png);
     for (const Case& c : cases) {
         ProgramRun run = art(c.args);
         EXPECT_EQ(run.status, c.status) << run.err;
@@ -214,6 +218,19 @@ TEST_F(ArtTool, JsonErrorsAreJson) {
         EXPECT_EQ(check.out.substr(0, 2), std::to_string(c.status) + "\n") << run.err;
         EXPECT_NE(check.out.find(c.says), std::string::npos) << run.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// info tells the size of a PNG from its header even where it is too large
+// for anything else.
+TEST_F(ArtTool, InfoTellsTheSizeOfAPngTooLargeToRead) {
+    file(this, "huge.png", png_claiming(70000, 4));
+    ProgramRun run = art({"info", "huge.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("width=70000 height=4"), std::string::npos) << run.out;
 }
 
 }  // namespace

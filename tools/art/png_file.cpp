@@ -48,11 +48,9 @@ void flush_memory(png_structp) {}
 
 uint32_t big_endian(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
-// Fills rows of out->rgba (and out->indices for a palette file), or with
-// header_only only the header's facts. Only plain locals live here, since
-// libpng leaves through longjmp.
-bool decode(const std::vector<uint8_t>& bytes, png_uint_32 max_w, png_uint_32 max_h, bool header_only,
-            PngPicture* out) {
+// Fills rows of out->rgba (and out->indices for a palette file). Only plain
+// locals live here, since libpng leaves through longjmp.
+bool decode(const std::vector<uint8_t>& bytes, png_uint_32 max_w, png_uint_32 max_h, PngPicture* out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -85,10 +83,6 @@ bool decode(const std::vector<uint8_t>& bytes, png_uint_32 max_w, png_uint_32 ma
         }
     }
     out->indexed = type == PNG_COLOR_TYPE_PALETTE;
-    if (header_only) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return true;
-    }
     if (out->indexed) {
         uint8_t alpha[256];
         std::memset(alpha, 255, sizeof alpha);
@@ -184,16 +178,29 @@ PngPicture png_load(const std::string& path, PngUse use) {
                  " pixels a sheet may have");
     }
     PngPicture picture;
-    if (!decode(bytes, png_uint_32(w), png_uint_32(h), false, &picture))
+    if (!decode(bytes, png_uint_32(w), png_uint_32(h), &picture))
         art_fail(path + ": damaged PNG: " + s_png_error);
     return picture;
 }
 
+// Read from the chunks before the image data, without libpng, which wants
+// the image data to follow.
 PngPicture png_load_header(const std::string& path) {
     std::vector<uint8_t> bytes = png_bytes(path);
     PngPicture picture;
-    if (!decode(bytes, PNG_UINT_31_MAX, PNG_UINT_31_MAX, true, &picture))
-        art_fail(path + ": damaged PNG: " + s_png_error);
+    picture.width = int(std::min<uint32_t>(big_endian(bytes.data() + 16), PNG_UINT_31_MAX));
+    picture.height = int(std::min<uint32_t>(big_endian(bytes.data() + 20), PNG_UINT_31_MAX));
+    uint8_t type = bytes[25];
+    picture.indexed = type == PNG_COLOR_TYPE_PALETTE;
+    picture.has_alpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
+    for (size_t at = kSignature; at + 12 <= bytes.size();) {
+        uint32_t length = big_endian(bytes.data() + at);
+        const uint8_t* name = bytes.data() + at + 4;
+        if (length > bytes.size() - at - 12 || !std::memcmp(name, "IDAT", 4)) break;
+        if (!std::memcmp(name, "PLTE", 4)) picture.palette.assign(name + 4, name + 4 + length / 3 * 3);
+        if (!std::memcmp(name, "tRNS", 4)) picture.has_alpha = true;
+        at += 12 + size_t(length);
+    }
     return picture;
 }
 

@@ -28,8 +28,8 @@ constexpr long kPngSheetPixels = 16L << 20;
 // art_fail when the file is missing, not a PNG libpng can read, or larger
 // than the use allows; the size is checked before anything is decoded.
 PngPicture png_load(const std::string& path, PngUse use);
-// The header only, whatever the size: width, height, palette, alpha; no
-// rgba or indices.
+// What the chunks before the image data say, whatever the size: width,
+// height, palette, alpha; no rgba or indices.
 PngPicture png_load_header(const std::string& path);
 // An indexed PNG of 8 bits a pixel with the whole palette widened to 8 bits;
 // with transparent_zero, colour 0 is marked transparent.
