@@ -104,55 +104,24 @@ StreamCount count_stream(int f, uint32_t d, uint32_t limit) {
     return {pixels, pixels == limit && r.left == 0 && r.at == r.have};
 }
 
-// Decodes the stream into width x height raw pixels at dst, taking rows of
-// line pixels of which the first width are the picture's; what the stream
-// leaves uncovered is 0.
-void decode_stream(int f, uint32_t d, uint32_t line, uint16_t width, uint16_t height, FarPtr dst) {
-    uint16_t n = uint16_t(uint32_t(width) * height);
-    far_fill(dst, 0, n);
-    uint8_t* view = far_span_mut(dst, n);
+// Gives the first width pixels of each row of line pixels of the stream to
+// w, up to height rows: decoded raw (w->raw), packed again without the
+// padding (no run crossing a row), or only counted.
+uint32_t walk_lines(int f, uint32_t d, uint32_t line, uint16_t width, uint16_t height, RleWriter* w) {
     StreamReader r;
     reader_start(&r, f, d);
-    uint32_t col = 0, row = 0, out = 0, run;
-    uint8_t value;
-    while (row < height && next_item(&r, &run, &value)) {
-        for (; run > 0 && row < height; --run) {
-            if (col < width) {
-                if (view) {
-                    view[out] = value;
-                } else {
-                    pc_poke8(pc_far_add(dst, int32_t(out)), value);
-                }
-                ++out;
-            }
-            if (++col == line) {
-                col = 0;
-                ++row;
-            }
-        }
-    }
-}
-
-// The stream of rows of line pixels packed again without the padding past
-// width, greedily with no run crossing a row, into dst or (dst null) only
-// counted; its length.
-uint32_t repack_stream(int f, uint32_t d, uint32_t line, uint16_t width, uint16_t height, FarPtr dst) {
-    StreamReader r;
-    reader_start(&r, f, d);
-    RleWriter w;
-    rle_writer_start(&w, -1, dst, width);
     uint32_t col = 0, row = 0, run;
     uint8_t value;
     while (row < height && next_item(&r, &run, &value)) {
         for (; run > 0 && row < height; --run) {
-            if (col < width) rle_writer_put(&w, value);
+            if (col < width) rle_writer_put(w, value);
             if (++col == line) {
                 col = 0;
                 ++row;
             }
         }
     }
-    return rle_writer_finish(&w);
+    return rle_writer_finish(w);
 }
 
 // What the loader makes of a file's image data.
@@ -191,7 +160,9 @@ Picture examine(int f, const PcxHeader& h, uint32_t d) {
         StreamCount c = count_stream(f, d, padded);
         if (c.pixels >= padded && (d != n || c.whole)) {
             p.line = h.bytes_per_line;
-            p.packed = repack_stream(f, d, p.line, p.width, p.height, FAR_NULL);
+            RleWriter w;
+            rle_writer_start(&w, -1, FAR_NULL, p.width);
+            p.packed = walk_lines(f, d, p.line, p.width, p.height, &w);
             p.layout = p.packed < n ? Layout::repacked : Layout::decoded;
             return p;
         }
@@ -233,10 +204,12 @@ uint8_t read_pcx(int f, Sprite* sprite) {
     if (p.layout == Layout::as_stored) {
         pc_file_seek(f, int32_t(PCX_HEADER_BYTES), PC_SEEK_SET);
         file_read_far(f, block, kept);
-    } else if (p.layout == Layout::repacked) {
-        repack_stream(f, d, p.line, p.width, p.height, block);
     } else {
-        decode_stream(f, d, p.line, p.width, p.height, block);
+        RleWriter w;
+        rle_writer_start(&w, -1, block, p.width);
+        w.raw = p.layout == Layout::decoded;
+        uint32_t got = walk_lines(f, d, p.line, p.width, p.height, &w);
+        if (got < kept) far_fill(pc_far_add(block, int32_t(got)), 0, uint16_t(kept - got));  // what the stream leaves uncovered
     }
     sprite->pixels = block;
     pcx_header = header;
@@ -248,20 +221,6 @@ uint8_t read_pcx(int f, Sprite* sprite) {
     return 1;
 }
 
-// The sprite's rows packed by rows of line bytes, each padded with colour 0
-// past the sprite's width.
-void write_image_data(int f, const Sprite* sprite, uint16_t line) {
-    PixelReader r;
-    pixel_reader_start(&r, sprite);
-    RleWriter w;
-    rle_writer_start(&w, f, FAR_NULL, line);
-    for (int16_t y = 0; y < sprite->height; ++y) {
-        for (int16_t x = 0; x < sprite->width; ++x) rle_writer_put(&w, pixel_reader_next(&r));
-        for (uint16_t x = uint16_t(sprite->width); x < line; ++x) rle_writer_put(&w, 0);
-    }
-    rle_writer_finish(&w);
-}
-
 void write_pcx(int f, const Sprite* sprite) {
     pcx_header = pcx_header_template;
     pcx_header.x_max = uint16_t(sprite->width - 1);
@@ -271,7 +230,7 @@ void write_pcx(int f, const Sprite* sprite) {
     uint8_t header_bytes[PCX_HEADER_BYTES];
     pcx_header_to_bytes(header_bytes, &pcx_header);
     file_write_bytes(f, header_bytes, PCX_HEADER_BYTES);
-    write_image_data(f, sprite, pcx_header.bytes_per_line);
+    rle_write_stream(f, FAR_NULL, sprite, uint16_t(sprite->width), uint16_t(pcx_header.bytes_per_line - sprite->width));
     file_write_bytes(f, &PALETTE_MARKER, 1);
     uint8_t scaled[sizeof(Palette)];
     for (int i = 0; i < int(sizeof scaled); ++i) scaled[i] = uint8_t(pal_current.rgb[i] << 2);
