@@ -55,21 +55,21 @@ uint32_t key_of(const DacPalette& p, int i) {
 
 // "I=#RRGGBB" (8-bit components, as an editor shows them) or "A-B=FILE.pal"
 // (entries A to B as that palette has them).
-void add_fixed(const std::string& spec, FixedEntries* fixed) {
+void add_fixed(const std::string& text, FixedEntries* fixed) {
     int a = 0, b = 0, used = 0;
     unsigned rgb = 0;
     char extra = 0;
-    auto bad = [&]() { art_usage("palette: --fixed wants I=#RRGGBB or A-B=FILE.pal, not '" + spec + "'"); };
-    if (std::sscanf(spec.c_str(), "%d=#%6x%n%c", &a, &rgb, &used, &extra) == 2 && used == int(spec.size()) &&
-        spec.size() == spec.find('#') + 7) {
+    auto bad = [&]() { art_usage("palette: --fixed wants I=#RRGGBB or A-B=FILE.pal, not '" + text + "'"); };
+    if (std::sscanf(text.c_str(), "%d=#%6x%n%c", &a, &rgb, &used, &extra) == 2 && used == int(text.size()) &&
+        text.size() == text.find('#') + 7) {
         if (a < 0 || a > 255) bad();
         (*fixed)[size_t(a)] = int32_t(art_narrow(uint8_t(rgb >> 16))) << 12 |
                               int32_t(art_narrow(uint8_t(rgb >> 8))) << 6 | art_narrow(uint8_t(rgb));
         return;
     }
-    if (std::sscanf(spec.c_str(), "%d-%d=%n", &a, &b, &used) < 2 || used == 0 || used >= int(spec.size())) bad();
+    if (std::sscanf(text.c_str(), "%d-%d=%n", &a, &b, &used) < 2 || used == 0 || used >= int(text.size())) bad();
     if (a < 0 || b > 255 || a > b) bad();
-    std::string file = spec.substr(size_t(used));
+    std::string file = text.substr(size_t(used));
     if (art_kind(file) != FileKind::pal) bad();
     DacPalette from = library_load_palette(file);
     for (int i = a; i <= b; ++i) (*fixed)[size_t(i)] = int32_t(key_of(from, i));
