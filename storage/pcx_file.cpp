@@ -3,7 +3,9 @@
 // Pictures travel both ways between this library and other programs:
 // - pcx_save always writes encoded image data (the format knows no other),
 //   packed so that no run crosses a row, with the picture's own width as
-//   bytes per line, since every reader takes rows of that many bytes. The
+//   bytes per line, since every reader takes rows of that many bytes; the
+//   format wants an even number, so an odd width gets one byte of colour 0
+//   after each row, and the header says the palette is a colour one. The
 //   stream is made while it is written: a picture that does not pack shorter
 //   stays raw in memory, and an already packed one is written by rows
 //   whatever runs it holds, without a block of its size;
@@ -16,7 +18,9 @@
 //   programs pad each line to bytes per line) and a stream exactly width x
 //   height bytes long that expands to exactly that many pixels, which a
 //   sprite would take for raw pixels. Raw image data (not encoded, exactly
-//   width x height bytes) load as they stand.
+//   width x height bytes) load as they stand. A padded stream that packs
+//   shorter than the pixels once its padding is gone stays packed, so that
+//   an odd-width picture saved here comes back as the sprite it was.
 // The file is read in small pieces: no buffer of a picture's size is needed
 // beyond the sprite's own block.
 #include <algorithm>
@@ -41,6 +45,7 @@ constexpr uint8_t PALETTE_MARKER = 0x0C;
 constexpr uint8_t COUNT_MARK = 0xC0;
 constexpr uint8_t COUNT_MASK = 0x3F;
 constexpr uint16_t READ_CHUNK = 512;
+constexpr uint16_t PALETTE_TYPE_COLOUR = 1;  // as against 2, greyscale
 
 // The image data, read a piece at a time.
 struct StreamReader {
@@ -101,42 +106,34 @@ StreamCount count_stream(int f, uint32_t d, uint32_t limit) {
     return {pixels, pixels == limit && r.left == 0 && r.at == r.have};
 }
 
-// Decodes the stream into width x height raw pixels at dst, taking rows of
-// line pixels of which the first width are the picture's; what the stream
-// leaves uncovered is 0.
-void decode_stream(int f, uint32_t d, uint32_t line, uint16_t width, uint16_t height, FarPtr dst) {
-    uint16_t n = uint16_t(uint32_t(width) * height);
-    far_fill(dst, 0, n);
-    uint8_t* view = far_span_mut(dst, n);
+// Gives the first width pixels of each row of line pixels of the stream to
+// w, up to height rows: decoded raw (w->raw), packed again without the
+// padding (no run crossing a row), or only counted.
+uint32_t walk_lines(int f, uint32_t d, uint32_t line, uint16_t width, uint16_t height, RleWriter* w) {
     StreamReader r;
     reader_start(&r, f, d);
-    uint32_t col = 0, row = 0, out = 0, run;
+    uint32_t col = 0, row = 0, run;
     uint8_t value;
     while (row < height && next_item(&r, &run, &value)) {
         for (; run > 0 && row < height; --run) {
-            if (col < width) {
-                if (view) {
-                    view[out] = value;
-                } else {
-                    pc_poke8(pc_far_add(dst, int32_t(out)), value);
-                }
-                ++out;
-            }
+            if (col < width) rle_writer_put(w, value);
             if (++col == line) {
                 col = 0;
                 ++row;
             }
         }
     }
+    return rle_writer_finish(w);
 }
 
 // What the loader makes of a file's image data.
-enum class Layout { refused, as_stored, decoded };
+enum class Layout { refused, as_stored, decoded, repacked };
 
 struct Picture {
     uint16_t width, height;
     uint32_t line;  // bytes per line that the decoding takes
     Layout layout;
+    uint32_t packed;  // repacked: the length of the stream without padding
 };
 
 // The size from the header: what a sprite can hold and the blitters show.
@@ -150,7 +147,7 @@ bool picture_size(const PcxHeader& h, Picture* p) {
 }
 
 Picture examine(int f, const PcxHeader& h, uint32_t d) {
-    Picture p = {0, 0, 0, Layout::refused};
+    Picture p = {0, 0, 0, Layout::refused, 0};
     if (h.bits_per_pixel != 8 || h.planes != 1 || !picture_size(h, &p)) return p;
     uint32_t n = uint32_t(p.width) * p.height;
     p.line = p.width;
@@ -158,14 +155,22 @@ Picture examine(int f, const PcxHeader& h, uint32_t d) {
         p.layout = d == n ? Layout::as_stored : Layout::refused;
         return p;
     }
+    // Image data of exactly n bytes are taken as padded lines only when
+    // they are one whole stream of them.
+    uint32_t padded = uint32_t(h.bytes_per_line) * p.height;
+    if (h.bytes_per_line > p.width) {
+        StreamCount c = count_stream(f, d, padded);
+        if (c.pixels >= padded && (d != n || c.whole)) {
+            p.line = h.bytes_per_line;
+            RleWriter w;
+            rle_writer_start(&w, -1, FAR_NULL, p.width);
+            p.packed = walk_lines(f, d, p.line, p.width, p.height, &w);
+            p.layout = p.packed < n ? Layout::repacked : Layout::decoded;
+            return p;
+        }
+    }
     if (d == n) {
         p.layout = count_stream(f, d, n).whole ? Layout::decoded : Layout::as_stored;
-        return p;
-    }
-    uint32_t padded = uint32_t(h.bytes_per_line) * p.height;
-    if (h.bytes_per_line > p.width && count_stream(f, d, padded).pixels >= padded) {
-        p.line = h.bytes_per_line;
-        p.layout = Layout::decoded;
         return p;
     }
     p.layout = d < n ? Layout::as_stored : Layout::decoded;
@@ -193,14 +198,20 @@ uint8_t read_pcx(int f, Sprite* sprite) {
     Picture p = examine(f, header, d);
     if (p.layout == Layout::refused) return PCX_NOT_LOADED;
     uint16_t n = uint16_t(uint32_t(p.width) * p.height);
-    uint16_t kept = p.layout == Layout::as_stored ? uint16_t(d) : n;
+    uint16_t kept = p.layout == Layout::as_stored  ? uint16_t(d)
+                    : p.layout == Layout::repacked ? uint16_t(p.packed)
+                                                   : n;
     FarPtr block = pc_far_alloc(kept);
     if (pc_far_is_null(block)) return PCX_NOT_LOADED;
     if (p.layout == Layout::as_stored) {
         pc_file_seek(f, int32_t(PCX_HEADER_BYTES), PC_SEEK_SET);
         file_read_far(f, block, kept);
     } else {
-        decode_stream(f, d, p.line, p.width, p.height, block);
+        RleWriter w;
+        rle_writer_start(&w, -1, block, p.width);
+        w.raw = p.layout == Layout::decoded;
+        uint32_t got = walk_lines(f, d, p.line, p.width, p.height, &w);
+        if (got < kept) far_fill(pc_far_add(block, int32_t(got)), 0, uint16_t(kept - got));  // what the stream leaves uncovered
     }
     sprite->pixels = block;
     pcx_header = header;
@@ -216,11 +227,12 @@ void write_pcx(int f, const Sprite* sprite) {
     pcx_header = pcx_header_template;
     pcx_header.x_max = uint16_t(sprite->width - 1);
     pcx_header.y_max = uint16_t(sprite->height - 1);
-    pcx_header.bytes_per_line = uint16_t(sprite->width);
+    pcx_header.bytes_per_line = uint16_t((sprite->width + 1) & ~1);
+    pcx_header.palette_type = PALETTE_TYPE_COLOUR;
     uint8_t header_bytes[PCX_HEADER_BYTES];
     pcx_header_to_bytes(header_bytes, &pcx_header);
     file_write_bytes(f, header_bytes, PCX_HEADER_BYTES);
-    rle_write_stream(f, FAR_NULL, sprite, uint16_t(sprite->width));
+    rle_write_stream(f, FAR_NULL, sprite, uint16_t(sprite->width), uint16_t(pcx_header.bytes_per_line - sprite->width));
     file_write_bytes(f, &PALETTE_MARKER, 1);
     uint8_t scaled[sizeof(Palette)];
     for (int i = 0; i < int(sizeof scaled); ++i) scaled[i] = uint8_t(pal_current.rgb[i] << 2);

@@ -73,6 +73,7 @@ uint8_t pixel_reader_next(PixelReader* r) {
 void rle_writer_start(RleWriter* w, int file, FarPtr dest, uint16_t row_width) {
     w->file = file;
     w->dest = dest;
+    w->raw = false;
     w->row_width = row_width;
     w->col = 0;
     w->value = 0;
@@ -82,6 +83,10 @@ void rle_writer_start(RleWriter* w, int file, FarPtr dest, uint16_t row_width) {
 }
 
 void rle_writer_put(RleWriter* w, uint8_t pixel) {
+    if (w->raw) {
+        emit(w, pixel);
+        return;
+    }
     if (w->run != 0 && (pixel != w->value || w->run == MAX_RUN)) end_run(w);
     w->value = pixel;
     ++w->run;
@@ -97,12 +102,19 @@ uint32_t rle_writer_finish(RleWriter* w) {
     return w->total;
 }
 
-uint32_t rle_write_stream(int file, FarPtr dest, const Sprite* sprite, uint16_t row_width) {
+uint32_t rle_write_stream(int file, FarPtr dest, const Sprite* sprite, uint16_t row_width, uint16_t pad) {
     PixelReader r;
     pixel_reader_start(&r, sprite);
     RleWriter w;
-    rle_writer_start(&w, file, dest, row_width);
-    for (uint16_t n = spr_pixel_count(sprite); n > 0; --n) rle_writer_put(&w, pixel_reader_next(&r));
+    rle_writer_start(&w, file, dest, uint16_t(row_width + pad));
+    uint16_t col = 0;
+    for (uint16_t n = spr_pixel_count(sprite); n > 0; --n) {
+        rle_writer_put(&w, pixel_reader_next(&r));
+        if (pad != 0 && ++col == row_width) {
+            for (col = 0; col < pad; ++col) rle_writer_put(&w, 0);
+            col = 0;
+        }
+    }
     return rle_writer_finish(&w);
 }
 

@@ -27,10 +27,11 @@ uint8_t pixel_reader_next(PixelReader* r);
 // The packer's greedy runs (at most 63 pixels; with row_width > 0 none
 // crossing the end of a row) as the pixels come in, sent through a small
 // buffer to a file (file >= 0) or into far memory (dest not null), or only
-// counted.
+// counted. With raw set after the start, the pixels go out as they are.
 struct RleWriter {
     int file;
     FarPtr dest;  // grows as the stream is written: the caller makes room
+    bool raw;
     uint16_t row_width;
     uint16_t col;
     uint8_t value;
@@ -48,7 +49,9 @@ uint32_t rle_writer_finish(RleWriter* w);
 // be written; works for raw and packed sprites alike.
 uint32_t rle_stream_length(const Sprite* sprite, uint16_t row_width);
 // Writes the sprite's pixels packed with that row width to a file, or into
-// far memory of at least rle_stream_length bytes; returns the length.
-uint32_t rle_write_stream(int file, FarPtr dest, const Sprite* sprite, uint16_t row_width);
+// far memory of at least rle_stream_length bytes; returns the length. With
+// pad, every row of row_width pixels is followed by pad pixels of colour 0,
+// and runs end at the end of the padded row.
+uint32_t rle_write_stream(int file, FarPtr dest, const Sprite* sprite, uint16_t row_width, uint16_t pad = 0);
 
 }  // namespace bumvga_internal

@@ -213,13 +213,15 @@ TEST_F(PcxInteropTest, PicturesWrittenHereDecodeElsewhereIntoTheirPixels) {
             }
             Bytes file = read_file("ours.pcx");
             ASSERT_EQ(file[2], 1);  // always encoded
+            size_t line = size_t(s.w + 1) & ~size_t(1);  // even, as the format wants
+            ASSERT_EQ(file[66] | file[67] << 8, int(line));
             size_t pixel = 0;
             for (size_t r = 128; r < file.size() - 769; ++r) {
                 size_t run = file[r] >= 0xC0 ? (file[r++] & 0x3F) : 1;
-                ASSERT_EQ(pixel / size_t(s.w), (pixel + run - 1) / size_t(s.w)) << "a run crosses a row";
+                ASSERT_EQ(pixel / line, (pixel + run - 1) / line) << "a run crosses a row";
                 pixel += run;
             }
-            EXPECT_EQ(pixel, indexes.size());
+            EXPECT_EQ(pixel, line * size_t(s.h));
             for (const Reader& rd : readers) {
                 if (!rd.available()) continue;
                 EXPECT_EQ(rd.decode(path("ours.pcx")), rgb_of(indexes, colours)) << rd.name;

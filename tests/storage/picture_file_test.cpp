@@ -138,7 +138,13 @@ TEST_F(PictureFileTest, ASaverPacksARawSpriteInPlaceOnce) {
 }
 
 TEST_F(PictureFileTest, PcxHeaderCarriesTheSizeAndTheWidthAsBytesPerLine) {
-    for (auto [w, h] : {std::pair<int16_t, int16_t>{320, 200}, {100, 50}}) {
+    struct Case {
+        int16_t w, h;
+        uint16_t line;  // bytes per line: the width, made even
+    };
+    for (Case c : {Case{320, 200, 320}, Case{100, 50, 100}, Case{37, 23, 38}, Case{1, 4, 2}}) {
+        int16_t w = c.w, h = c.h;
+        SCOPED_TRACE(w);
         Sprite s = make_sprite(w, h, flat_picture(w, h));
         FileName n = name("head.pcx");
         pcx_save(&n, &s);
@@ -152,17 +158,55 @@ TEST_F(PictureFileTest, PcxHeaderCarriesTheSizeAndTheWidthAsBytesPerLine) {
         EXPECT_EQ(word_at(file, 12), 320);
         EXPECT_EQ(word_at(file, 14), 200);
         EXPECT_EQ(file[65], 1);
-        // Other programs read rows of bytes-per-line bytes: it is the width.
-        EXPECT_EQ(word_at(file, 66), w);
+        // Other programs read rows of bytes-per-line bytes: it is the width,
+        // made even as the format wants.
+        EXPECT_EQ(word_at(file, 66), c.line);
+        EXPECT_EQ(pcx_header.bytes_per_line, c.line);
+        EXPECT_EQ(word_at(file, 68), 1);  // a colour palette
         const Bytes ega = {0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
                            0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
                            0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
                            0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF};
         EXPECT_EQ(Bytes(file.begin() + 16, file.begin() + 64), ega);
-        EXPECT_EQ(Bytes(file.begin() + 68, file.begin() + 128), repeat(60, 0));
+        EXPECT_EQ(Bytes(file.begin() + 70, file.begin() + 128), repeat(58, 0));
         EXPECT_EQ(file[file.size() - 769], 0x0C);
         EXPECT_EQ(pcx_header.x_max, w - 1);
         spr_free(&s);
+    }
+}
+
+// An odd width gets one padding pixel of colour 0 after each row, inside
+// the row's last run where that run is of colour 0, and comes back without
+// it: packed as it was saved, or raw when that is shorter.
+TEST_F(PictureFileTest, PcxOddWidthsArePaddedToAnEvenLineAndLoadWithoutIt) {
+    struct Case {
+        const char* what;
+        int16_t w, h;
+        Bytes pixels, stream;
+        bool packed;  // as saved and as loaded back
+    };
+    const Case cases[] = {
+        {"runs", 5, 2, {7, 7, 7, 7, 7, 8, 8, 8, 0, 0}, {0xC5, 7, 0, 0xC3, 8, 0xC3, 0}, true},
+        {"a count byte value", 3, 2, {0xD0, 0xD0, 0xD0, 0xD0, 0xD0, 0xD0}, {0xC3, 0xD0, 0, 0xC3, 0xD0, 0}, true},
+        {"pixels that do not pack", 3, 1, {1, 2, 3}, {1, 2, 3, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite s = make_sprite(c.w, c.h, c.pixels);
+        FileName n = name("odd.pcx");
+        pcx_save(&n, &s);
+        EXPECT_EQ(spr_is_packed(&s), c.packed ? 1 : 0);
+        Bytes file = read_file("odd.pcx");
+        EXPECT_EQ(word_at(file, 66), c.w + 1);
+        EXPECT_EQ(Bytes(file.begin() + 128, file.end() - 769), c.stream);
+        Sprite back{};
+        ASSERT_EQ(pcx_load(&n, &back), 1);
+        EXPECT_EQ(spr_is_packed(&back), c.packed ? 1 : 0);
+        EXPECT_EQ(back.size, s.size);
+        EXPECT_EQ(data_of(back), data_of(s));
+        EXPECT_EQ(pixels_of(back), c.pixels);
+        spr_free(&s);
+        spr_free(&back);
     }
 }
 
@@ -345,6 +389,15 @@ TEST_F(PictureFileTest, PcxLinesWithPaddingLoadWithoutIt) {
     EXPECT_EQ(data_of(s), (Bytes{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(block_bytes(s), 6u);
     EXPECT_EQ(pcx_header.bytes_per_line, 4);
+    spr_free(&s);
+
+    // Padded image data exactly width x height bytes long are still lines
+    // when they are one whole stream of them, and pack without the padding.
+    write_file("six.pcx", pcx_file(3, 2, 4, {0xC3, 5, 0, 0xC3, 6, 0}));
+    FileName six = name("six.pcx");
+    ASSERT_EQ(pcx_load(&six, &s), 1);
+    EXPECT_EQ(data_of(s), (Bytes{0xC3, 5, 0xC3, 6}));
+    EXPECT_EQ(pixels_of(s), (Bytes{5, 5, 5, 6, 6, 6}));
     spr_free(&s);
 
     // A 100 x 2 picture whose header says 320 bytes per line but whose data

@@ -51,6 +51,37 @@ std::vector<uint8_t> cut_bank() {
     return b;
 }
 
+uint32_t crc32(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFF;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = c >> 1 ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+void put32(std::vector<uint8_t>* b, uint32_t v) {
+    for (int shift : {24, 16, 8, 0}) b->push_back(uint8_t(v >> shift));
+}
+
+// A PNG's signature and header claiming w x h pixels of 8-bit RGB, and
+// nothing after it: the size alone must refuse it, before any decoding.
+std::vector<uint8_t> png_claiming(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    put32(&b, 13);
+    size_t type = b.size();
+    b.insert(b.end(), {'I', 'H', 'D', 'R'});
+    put32(&b, w);
+    put32(&b, h);
+    b.insert(b.end(), {8, 2, 0, 0, 0});
+    put32(&b, crc32(b.data() + type, b.size() - type));
+    return b;
+}
+
+void copy_game_bank(const ArtTool* t, const char* name) {
+    std::filesystem::copy_file(std::string(GAME_DATA_DIR) + "/bumtor.spr", t->dir_ + "/" + name);
+}
+
 const BadCase CASES[] = {
     {"MissingInput", [](const ArtTool*) {}, {"import", "none.png", "out.pcx"}, 1, "none.png: no such file"},
     {"NotAPng", [](const ArtTool* t) { text(t, "in.png", "hello"); }, {"import", "in.png", "out.pcx"}, 1,
@@ -113,6 +144,22 @@ const BadCase CASES[] = {
     {"UnknownOutputKind", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
      {"import", "in.png", "out.bmp"}, 2, "write .pcx"},
     {"UnknownCommand", [](const ArtTool*) {}, {"paint"}, 2, "Usage"},
+    {"BankToAPngName", [](const ArtTool* t) { copy_game_bank(t, "in.spr"); }, {"export", "in.spr", "big.png"}, 2,
+     "a bank exports to a folder"},
+    {"SheetTooLargeASide", [](const ArtTool* t) { file(t, "in.png", png_claiming(70000, 4)); },
+     {"import", "in.png", "out.spr", "--grid", "4x4"}, 1, "70000 x 4 is larger than the 65535 a side"},
+    {"SheetTooManyPixels",
+     [](const ArtTool* t) {
+         file(t, "in.png", png_claiming(60000, 60000));
+         file(t, "p.pal", std::vector<uint8_t>(768, 0));
+     },
+     {"remap", "in.png", "out.png", "--palette", "p.pal"}, 1, "60000 x 60000 is larger than"},
+    {"PictureTooWideForASprite", [](const ArtTool* t) { file(t, "in.png", png_claiming(40000, 1)); },
+     {"import", "in.png", "out.pcx"}, 1, "40000 x 1 is not a sprite's"},
+    {"PaletteFromTooLargeASheet", [](const ArtTool* t) { file(t, "in.png", png_claiming(9, 1u << 20)); },
+     {"palette", "in.png", "out.pal"}, 1, "is larger than"},
+    {"RemapWithoutPalette", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"remap", "in.png", "out.png"}, 2, "--palette"},
     {"GridMalformed", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
      {"import", "in.png", "out.spr", "--grid", "8by8"}, 2, "WxH"},
 };
@@ -139,5 +186,51 @@ TEST_P(ArtBadInput, OneLineNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArtBadInput, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under --json an error is one JSON object on stderr, with the message and
+// the status, and nothing on stdout.
+TEST_F(ArtTool, JsonErrorsAreJson) {
+    text(this, "bad.spr", std::string(900, 'x'));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"info", "none.spr", "--json"}, 1, "none.spr: no such file"},
+        {{"info", "--json", "bad.spr"}, 1, "not a sprite bank"},
+        {{"info", "--json"}, 2, "give one FILE"},
+        {{"info", "a.spr", "b.spr", "--json", "--deep"}, 2, "unknown option --deep"},
+        {{"info", "cut.png", "--json"}, 1, "damaged PNG"},
+    };
+    std::vector<uint8_t> png = small_png_bytes(this, 40, 40);
+    png.resize(png.size() / 2);
+    file(this, "cut.png", png);
+    for (const Case& c : cases) {
+        ProgramRun run = art(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, "");
+        write_text_file(at("err.json"), run.err);
+        ProgramRun check = other({"/usr/bin/python3", "-c",
+                                  "import json; d = json.load(open('err.json')); print(d['status']); "
+                                  "print(d['error'])"});
+        EXPECT_EQ(check.status, 0) << run.err << check.err;
+        EXPECT_EQ(check.out.substr(0, 2), std::to_string(c.status) + "\n") << run.err;
+        EXPECT_NE(check.out.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// info tells the size of a PNG from its header even where it is too large
+// for anything else.
+TEST_F(ArtTool, InfoTellsTheSizeOfAPngTooLargeToRead) {
+    file(this, "huge.png", png_claiming(70000, 4));
+    ProgramRun run = art({"info", "huge.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("width=70000 height=4"), std::string::npos) << run.out;
+}
 
 }  // namespace

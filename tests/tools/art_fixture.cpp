@@ -3,9 +3,15 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/machine.h"
+#include "storage/bank.h"
+#include "storage/picture.h"
+#include "storage/rle.h"
 
 Dac test_palette() {
     Dac p{};
@@ -15,6 +21,14 @@ Dac test_palette() {
         p[3 * i + 2] = uint8_t((i / 4 + 11 * (i % 4)) % 64);
     }
     return p;
+}
+
+Rgba clear_image(int w, int h) {
+    Rgba image;
+    image.width = w;
+    image.height = h;
+    image.px.assign(size_t(w) * h * 4, 0);
+    return image;
 }
 
 void write_indexed_png(const std::string& path, int w, int h, const std::vector<uint8_t>& indices,
@@ -85,3 +99,25 @@ ProgramRun ArtTool::other(const std::vector<std::string>& args) {
     all.insert(all.end(), args.begin(), args.end());
     return run_program(all, dir_);
 }
+
+std::vector<LoadedSprite> library_bank(const std::string& path, Dac* palette) {
+    pc_set_host(nullptr);
+    pc_power_on(PcConfig{});
+    FileName name;
+    EXPECT_TRUE(sys_file_name(&name, path.c_str()));
+    uint16_t count = bank_count(&name);
+    std::vector<Sprite> bank(count, Sprite{});
+    std::vector<LoadedSprite> out;
+    if (count == 0 || bank_load(0, int16_t(count - 1), &name, bank.data()) != 1) return out;
+    std::memcpy(palette->data(), pal_loaded.rgb, 768);
+    for (Sprite& s : bank) {
+        LoadedSprite l{s.width, s.height, spr_is_packed(&s) != 0, {}};
+        rle_unpack_sprite(&s);
+        l.pixels.resize(spr_pixel_count(&s));
+        pc_copy_out(l.pixels.data(), s.pixels, uint32_t(l.pixels.size()));
+        out.push_back(l);
+    }
+    bank_free(0, int16_t(count - 1), bank.data());
+    return out;
+}
+

@@ -22,7 +22,13 @@ struct Rgba {
         return uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
     }
     uint8_t alpha(int x, int y) const { return px[(size_t(y) * width + x) * 4 + 3]; }
+    void put(int x, int y, uint32_t rgb, uint8_t a = 255) {
+        uint8_t* p = &px[(size_t(y) * width + x) * 4];
+        p[0] = uint8_t(rgb >> 16), p[1] = uint8_t(rgb >> 8), p[2] = uint8_t(rgb), p[3] = a;
+    }
 };
+// w x h pixels, all clear.
+Rgba clear_image(int w, int h);
 
 inline uint8_t widen(uint8_t v) { return uint8_t(v << 2 | v >> 4); }
 inline uint32_t dac_rgb(const Dac& p, uint8_t i) {
@@ -39,6 +45,14 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> read_bytes(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> folder_names(const std::string& dir);
+
+struct LoadedSprite {
+    int width = 0, height = 0;
+    bool packed = false;
+    std::vector<uint8_t> pixels;
+};
+// The bank as the library reads it, on a fresh machine; empty if it cannot.
+std::vector<LoadedSprite> library_bank(const std::string& path, Dac* palette);
 
 class ArtTool : public ::testing::Test {
 public:

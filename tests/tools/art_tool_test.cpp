@@ -40,34 +40,6 @@ std::vector<uint8_t> cell_of(const std::vector<uint8_t>& sheet, int cell) {
     return out;
 }
 
-struct LoadedSprite {
-    int width = 0, height = 0;
-    bool packed = false;
-    std::vector<uint8_t> pixels;
-};
-
-// The bank as the library reads it, on a fresh machine.
-std::vector<LoadedSprite> library_bank(const std::string& path, Dac* palette) {
-    pc_set_host(nullptr);
-    pc_power_on(PcConfig{});
-    FileName name;
-    EXPECT_TRUE(sys_file_name(&name, path.c_str()));
-    uint16_t count = bank_count(&name);
-    std::vector<Sprite> bank(count, Sprite{});
-    std::vector<LoadedSprite> out;
-    if (count == 0 || bank_load(0, int16_t(count - 1), &name, bank.data()) != 1) return out;
-    std::memcpy(palette->data(), pal_loaded.rgb, 768);
-    for (Sprite& s : bank) {
-        LoadedSprite l{s.width, s.height, spr_is_packed(&s) != 0, {}};
-        rle_unpack_sprite(&s);
-        l.pixels.resize(spr_pixel_count(&s));
-        pc_copy_out(l.pixels.data(), s.pixels, uint32_t(l.pixels.size()));
-        out.push_back(l);
-    }
-    bank_free(0, int16_t(count - 1), bank.data());
-    return out;
-}
-
 // Every pixel shows its palette colour; colour 0 is clear when zero_clear.
 void expect_png_shows(const std::string& path, int w, int h, const std::vector<uint8_t>& indices,
                       const Dac& palette, bool zero_clear) {
@@ -223,7 +195,7 @@ TEST_F(ArtTool, ColoursWithoutAPaletteMakeTheirOwn) {
 TEST_F(ArtTool, RectsCutTheListedSprites) {
     std::vector<uint8_t> sheet = sheet_indices();
     write_indexed_png(at("sheet.png"), 3 * CELL_W, 2 * CELL_H, sheet, test_palette());
-    write_text_file(at("rects.txt"), "# two sprites\n16 0 16 12\n\n  0 12 5 3\n");
+    write_text_file(at("rects.txt"), "# two sprites\n16 0 16 12  # the noise\n\n  0 12 5 3#corner\n");
     ProgramRun run = art({"import", "sheet.png", "cut.spr", "--rects", "rects.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
     Dac loaded{};
@@ -270,6 +242,80 @@ TEST_F(ArtTool, InfoTellsSizesPackingAndPalette) {
                               "print(d['kind'], len(d['sprites']), d['header']['sprites'], "
                               "d['sprites'][1]['packed'], d['palette']['distinct_colours'])"});
     EXPECT_EQ(check.out, "spr 6 6 False 256\n") << check.err;
+}
+
+// One colour, one sprite, one byte: the counts are read as words would be.
+TEST_F(ArtTool, InfoCountsInTheSingular) {
+    write_indexed_png(at("dot.png"), 1, 1, {5}, test_palette());
+    ASSERT_EQ(art({"import", "dot.png", "dot.spr"}).status, 0);
+    ProgramRun run = art({"info", "dot.spr"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("sprite 0: 1 x 1, raw, 1 byte of pixel data\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", 1 entry used by pixels\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("1 entries"), std::string::npos) << run.out;
+}
+
+TEST_F(ArtTool, VersionAndHelp) {
+    ProgramRun run = art({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("bumvga-art ") + ART_VERSION + "\n");
+    run = art({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* word : {"palette IN.png", "remap IN.png", "--dither", "--clear", "--version", "--fixed"})
+        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+// A picture exports opaque unless --clear asks for colour 0 as clear, which
+// brings a PNG's transparency through a picture file and back.
+TEST_F(ArtTool, PictureExportClearsColourZeroWhenAsked) {
+    Rgba in = clear_image(5, 3);
+    for (int x = 1; x < 5; ++x)
+        for (int y = 0; y < 3; ++y) in.put(x, y, x * 0x101010u + uint32_t(y) * 0x400000u);
+    write_rgba_png(at("in.png"), in);
+    for (const char* kind : {"pcx", "cel", "sed", "ovl"}) {
+        SCOPED_TRACE(kind);
+        std::string pic = std::string("pic.") + kind;
+        ASSERT_EQ(art({"import", "in.png", pic}).status, 0);
+        ProgramRun run = art({"export", pic, "clear.png", "--clear"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(art({"export", pic, "opaque.png"}).status, 0);
+        Rgba clear, opaque;
+        ASSERT_TRUE(read_png(at("clear.png"), &clear));
+        ASSERT_TRUE(read_png(at("opaque.png"), &opaque));
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                EXPECT_EQ(clear.alpha(x, y), in.alpha(x, y)) << x << "," << y;
+                EXPECT_EQ(opaque.alpha(x, y), 255) << x << "," << y;
+                if (in.alpha(x, y)) {
+                    EXPECT_EQ(clear.rgb(x, y), (in.rgb(x, y) & 0xFCFCFC) | (in.rgb(x, y) >> 6 & 0x030303));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(art({"export", "in.png", "x.png", "--clear"}).status, 2);
+}
+
+// A PNG wider than 8192 is still a sprite when its pixels fit: 10000 x 6
+// comes in as a bank and as a picture.
+TEST_F(ArtTool, WidePicturesThatFitASpriteComeIn) {
+    Rgba wide = clear_image(10000, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10000; ++x) wide.put(x, y, x % 7 == 0 ? 0xFC0000u : 0x00FC00u);
+    write_rgba_png(at("wide.png"), wide);
+    ProgramRun run = art({"import", "wide.png", "wide.spr"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Dac palette{};
+    std::vector<LoadedSprite> bank = library_bank(at("wide.spr"), &palette);
+    ASSERT_EQ(bank.size(), 1u);
+    EXPECT_EQ(bank[0].width, 10000);
+    EXPECT_EQ(bank[0].height, 6);
+    ASSERT_EQ(bank[0].pixels.size(), 60000u);
+    EXPECT_EQ(dac_rgb(palette, bank[0].pixels[7 * 3]), 0xFF0000u);
+    EXPECT_EQ(dac_rgb(palette, bank[0].pixels[10000 + 1]), 0x00FF00u);
+    run = art({"import", "wide.png", "wide.pcx"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = art({"info", "wide.pcx"});
+    EXPECT_NE(run.out.find("sprite 0: 10000 x 6"), std::string::npos) << run.out;
 }
 
 uint32_t pcx_rgb(const Dac& p, uint8_t i) {

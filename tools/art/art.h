@@ -27,6 +27,11 @@ const char* art_kind_name(FileKind kind);
 [[noreturn]] void art_fail(const std::string& message);
 // The same for a bad command line, with status 2.
 [[noreturn]] void art_usage(const std::string& message);
+// From now on art_fail and art_usage print one JSON object instead:
+// {"error": "message", "status": N}.
+void art_errors_as_json();
+// s as a JSON string, quotes included.
+std::string art_json_string(const std::string& s);
 
 // The whole of a file, or art_fail naming it.
 std::vector<uint8_t> art_read_file(const std::string& path);

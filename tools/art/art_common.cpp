@@ -50,6 +50,16 @@ bool write_all(int fd, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
+bool s_json = false;
+
+[[noreturn]] void fail_with(const std::string& message, int status) {
+    if (s_json)
+        std::fprintf(stderr, "{\"error\": %s, \"status\": %d}\n", art_json_string(message).c_str(), status);
+    else
+        std::fprintf(stderr, "bumvga-art: %s\n", message.c_str());
+    std::exit(status);
+}
+
 }  // namespace
 
 FileKind art_kind(const std::string& path) {
@@ -65,14 +75,27 @@ const char* art_kind_name(FileKind kind) {
     return "unknown";
 }
 
-void art_fail(const std::string& message) {
-    std::fprintf(stderr, "bumvga-art: %s\n", message.c_str());
-    std::exit(1);
-}
+void art_fail(const std::string& message) { fail_with(message, 1); }
 
-void art_usage(const std::string& message) {
-    std::fprintf(stderr, "bumvga-art: %s\n", message.c_str());
-    std::exit(2);
+void art_usage(const std::string& message) { fail_with(message, 2); }
+
+void art_errors_as_json() { s_json = true; }
+
+std::string art_json_string(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
 }
 
 std::vector<uint8_t> art_read_file(const std::string& path) {

@@ -10,24 +10,41 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage:\n"
-    "  bumvga-art import IN.png OUT.pcx|OUT.cel|OUT.sed|OUT.ovl [--palette FILE.pal] [--exact]\n"
-    "  bumvga-art import SHEET.png OUT.spr [--grid WxH | --rects LIST] [--palette FILE.pal] [--exact]\n"
+    "  bumvga-art import IN.png OUT.pcx|OUT.cel|OUT.sed|OUT.ovl [--palette FILE.pal] [--exact | --dither]\n"
+    "  bumvga-art import SHEET.png OUT.spr [--grid WxH | --rects LIST] [--palette FILE.pal] [--exact | --dither]\n"
+    "  bumvga-art palette IN.png... OUT.pal [--colours N] [--fixed I=#RRGGBB | --fixed A-B=FILE.pal]...\n"
+    "  bumvga-art remap IN.png OUT.png | IN.spr OUT.spr --palette FILE.pal [--dither]\n"
     "  bumvga-art export IN.spr OUTDIR\n"
-    "  bumvga-art export IN.pcx|IN.cel|IN.sed|IN.ovl OUT.png\n"
+    "  bumvga-art export IN.pcx|IN.cel|IN.sed|IN.ovl OUT.png [--clear]\n"
     "  bumvga-art export IN.pal OUT.png|OUT.gpl\n"
     "  bumvga-art info FILE [--json]\n"
+    "  bumvga-art --help | --version\n"
     "\n"
     "The kind of each file follows from its extension.\n"
     "import: an indexed PNG keeps its indices and palette; other PNGs are mapped\n"
     "  to the PNG's palette, or to --palette, by the nearest colour in the DAC's\n"
-    "  6-bit space (without either, their own colours make the palette). Pixels\n"
-    "  of alpha 0 become colour 0. --exact refuses any colour the palette does\n"
-    "  not hold. --grid cuts cells row by row, left to right, into sprites 0, 1,\n"
-    "  2 ...; --rects reads 'x y w h' lines ('#' starts a comment). Sprites are\n"
-    "  stored packed where that is shorter.\n"
+    "  6-bit space (without either, their own colours make the palette, and a\n"
+    "  picture of more than 255 colours wants one made by 'palette'). Pixels of\n"
+    "  alpha 0 become colour 0. --exact refuses any colour the palette does not\n"
+    "  hold; --dither mixes colours between entries by an ordered pattern.\n"
+    "  --grid cuts cells row by row, left to right, into sprites 0, 1, 2 ...;\n"
+    "  --rects reads 'x y w h' lines ('#' starts a comment). Sprites are stored\n"
+    "  packed where that is shorter. A picture is at most 32767 a side and\n"
+    "  64000 pixels; a sheet at most 65535 a side and 16777216 pixels.\n"
+    "palette: one palette for the colours of all the PNGs (pixels of alpha 0\n"
+    "  aside): their own colours when they fit, else chosen by a median cut in\n"
+    "  a perceptual colour space, refined by k-means. Entry 0 is kept for clear\n"
+    "  pixels (black unless fixed); --colours N fills entries 1 to N-1 only\n"
+    "  (default 256); --fixed keeps an entry as given (#RRGGBB, 8 bits each) or\n"
+    "  entries A to B as FILE.pal has them.\n"
+    "remap: every colour to the nearest entry of --palette in the DAC's 6-bit\n"
+    "  space; colour 0 and pixels of alpha 0 stay clear.\n"
     "export: a bank gives NNN.png per sprite (colour 0 transparent) and\n"
-    "  sheet.png with every sprite and its index; a palette gives a 16 x 16\n"
-    "  swatch or a GIMP palette.\n"
+    "  sheet.png with every sprite and its index; a picture gives an opaque PNG,\n"
+    "  or with --clear one whose colour 0 is transparent; a palette gives a\n"
+    "  16 x 16 swatch or a GIMP palette.\n"
+    "info --json: one JSON object on stdout; errors too are one JSON object,\n"
+    "  {\"error\": ..., \"status\": ...}, on stderr.\n"
     "Exit status: 0 done, 1 bad input (one line on stderr; no output written),\n"
     "2 bad command line.\n";
 
@@ -35,7 +52,8 @@ struct Command {
     const char* name;
     int (*run)(const Args&);
 };
-constexpr Command kCommands[] = {{"import", art_import}, {"export", art_export}, {"info", art_info}};
+constexpr Command kCommands[] = {{"import", art_import},   {"export", art_export}, {"info", art_info},
+                                 {"palette", art_palette}, {"remap", art_remap}};
 
 }  // namespace
 
@@ -44,6 +62,12 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
+    if (argc >= 2 && !std::strcmp(argv[1], "--version")) {
+        std::puts("bumvga-art " BUMVGA_ART_VERSION);
+        return 0;
+    }
+    for (int i = 2; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--json")) art_errors_as_json();
     for (const Command& c : kCommands)
         if (argc >= 2 && !std::strcmp(argv[1], c.name)) return c.run(Args(argv + 2, argv + argc));
     std::fputs(kHelp, stderr);

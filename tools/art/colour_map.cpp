@@ -1,5 +1,7 @@
 #include "tools/art/colour_map.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -27,6 +29,13 @@ Rgb pixel_rgb(const PngPicture& png, size_t i) {
     return {png.rgba[4 * i], png.rgba[4 * i + 1], png.rgba[4 * i + 2]};
 }
 bool clear(const PngPicture& png, size_t i) { return png.rgba[4 * i + 3] == 0; }
+
+// Thresholds of the 8 x 8 ordered dither, 0-63.
+constexpr uint8_t kBayer[8][8] = {
+    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
+};
 
 // The nearest entry to a 6-bit colour among first..255; ties go to the lowest.
 uint8_t nearest(const DacPalette& p, uint32_t key, int first) {
@@ -56,7 +65,7 @@ DacPalette palette_of_colours(const PngPicture& png, int first, const std::strin
         if (seen[k] >= 0) continue;
         if (next > 255)
             art_fail(path + ": more colours than the " + std::to_string(256 - first) +
-                     " a palette has room for; give one with --palette");
+                     " a palette has room for; make one with 'bumvga-art palette' and give it with --palette");
         seen[k] = int16_t(next);
         p[3 * next] = uint8_t(k >> 12);
         p[3 * next + 1] = uint8_t(k >> 6 & 63);
@@ -82,9 +91,51 @@ MappedImage keep_indices(const PngPicture& png, bool exact, const std::string& p
     return out;
 }
 
+// How far apart the entries lie, in 6-bit steps of one component: the
+// median distance from an entry to the nearest other colour among them,
+// taken along the grey diagonal, which the pattern moves a colour along.
+// Between black and white alone it is 63: a grey halfway mixes them half
+// and half, and black and white stay themselves.
+float entry_spacing(const DacPalette& p, int first) {
+    std::vector<float> gaps;
+    for (int i = first; i < 256; ++i) {
+        long best = -1;
+        for (int j = first; j < 256; ++j) {
+            long dr = p[3 * i] - p[3 * j], dg = p[3 * i + 1] - p[3 * j + 1], db = p[3 * i + 2] - p[3 * j + 2];
+            long d = dr * dr + dg * dg + db * db;
+            if (d > 0 && (best < 0 || d < best)) best = d;
+        }
+        if (best > 0) gaps.push_back(std::sqrt(float(best)));
+    }
+    if (gaps.empty()) return 1;
+    std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
+    return std::clamp(gaps[gaps.size() / 2] / std::sqrt(3.0f), 1.0f, 63.0f);
+}
+
+int dithered(uint8_t v, float offset) { return std::clamp(int(std::floor(float(v) / 4 + offset)), 0, 63); }
+
 }  // namespace
 
-MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact,
+void matcher_start(ColourMatcher* m, const DacPalette& palette, int first, bool dither) {
+    m->palette = palette;
+    m->first = first;
+    m->spread = dither ? entry_spacing(palette, first) : 0;
+    m->nearest.assign(1 << 18, -1);
+}
+
+uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, int y) {
+    uint32_t k;
+    if (m->spread > 0) {
+        float offset = m->spread * ((float(kBayer[y & 7][x & 7]) + 0.5f) / 64 - 0.5f);
+        k = uint32_t(dithered(r, offset)) << 12 | uint32_t(dithered(g, offset)) << 6 | uint32_t(dithered(b, offset));
+    } else {
+        k = key6({r, g, b});
+    }
+    if (m->nearest[k] < 0) m->nearest[k] = nearest(m->palette, k, m->first);
+    return uint8_t(m->nearest[k]);
+}
+
+MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact, bool dither,
                         const std::string& path) {
     if (png.indexed && !given) return keep_indices(png, exact, path);
     // Colour 0 is what a sprite leaves unpainted: kept for clear pixels.
@@ -101,13 +152,12 @@ MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& 
     out.image.height = png.height;
     size_t n = size_t(png.width) * size_t(png.height);
     out.image.pixels.assign(n, 0);
-    std::vector<int16_t> cache(1 << 18, -1);
+    ColourMatcher matcher;
+    matcher_start(&matcher, out.palette, first, dither && !exact);
     for (size_t i = 0; i < n; ++i) {
         if (clear(png, i)) continue;
         Rgb c = pixel_rgb(png, i);
-        uint32_t k = key6(c);
-        if (cache[k] < 0) cache[k] = nearest(out.palette, k, first);
-        uint8_t index = uint8_t(cache[k]);
+        uint8_t index = matcher_pick(&matcher, c.r, c.g, c.b, int(i % size_t(png.width)), int(i / size_t(png.width)));
         if (exact) {
             const uint8_t* e = &out.palette[3 * index];
             if (!representable(c) || art_narrow(c.r) != e[0] || art_narrow(c.g) != e[1] || art_narrow(c.b) != e[2])

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/art/art.h"
 #include "tools/art/png_file.h"
@@ -17,6 +18,21 @@ struct MappedImage {
 // Pixels of alpha 0 become colour 0, and then no other pixel takes colour
 // 0. With exact, art_fail names the first pixel whose colour the palette
 // does not hold exactly; without it, art_fail only when a palette must be
-// made and the picture has more colours than fit.
+// made and the picture has more colours than fit. With dither, colours
+// between entries are mixed from their neighbours by an ordered (Bayer)
+// pattern.
 MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact,
-                        const std::string& path);
+                        bool dither, const std::string& path);
+
+// The nearest of entries first to 255 to 8-bit colours, by distance in the
+// DAC's 6-bit space (ties to the lowest entry); with dither, each colour is
+// first moved by the pattern's threshold at (x, y), scaled to how far
+// apart the palette's entries lie.
+struct ColourMatcher {
+    DacPalette palette{};
+    int first = 0;
+    float spread = 0;              // 6-bit steps the pattern spans; 0 without dither
+    std::vector<int16_t> nearest;  // by 6-bit colour, -1 not yet known
+};
+void matcher_start(ColourMatcher* m, const DacPalette& palette, int first, bool dither);
+uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, int y);

@@ -10,3 +10,5 @@ using Args = std::vector<std::string>;
 int art_import(const Args& args);
 int art_export(const Args& args);
 int art_info(const Args& args);
+int art_palette(const Args& args);
+int art_remap(const Args& args);

@@ -12,6 +12,11 @@ namespace {
 constexpr int kSwatch = 16;  // pixels a side of one palette entry
 
 void export_bank(const std::string& in, const std::string& dir) {
+    // A name of a kind of file is a slip for a folder's name, not a folder
+    // to make.
+    if (art_kind(dir) != FileKind::other)
+        art_usage("export: " + dir + ": a bank exports to a folder (NNN.png and sheet.png), not a ." +
+                  art_kind_name(art_kind(dir)) + " file");
     BankFile bank = library_load_bank(in);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -54,10 +59,19 @@ Image swatch() {
 }  // namespace
 
 int art_export(const Args& args) {
-    if (args.size() != 2) art_usage("export: give IN and OUT (see --help)");
-    const std::string& in = args[0];
-    const std::string& out = args[1];
+    Args plain;
+    bool clear = false;
+    for (const std::string& a : args) {
+        if (a == "--clear") clear = true;
+        else if (a.size() > 1 && a[0] == '-') art_usage("export: unknown option " + a);
+        else plain.push_back(a);
+    }
+    if (plain.size() != 2) art_usage("export: give IN and OUT (see --help)");
+    const std::string& in = plain[0];
+    const std::string& out = plain[1];
     FileKind kind = art_kind(in), out_kind = art_kind(out);
+    if (clear && kind != FileKind::pcx && kind != FileKind::cel && kind != FileKind::sed && kind != FileKind::ovl)
+        art_usage("export: --clear is for pictures (a bank's colour 0 is always clear)");
     library_start();
     switch (kind) {
         case FileKind::spr:
@@ -69,7 +83,9 @@ int art_export(const Args& args) {
         case FileKind::ovl: {
             if (out_kind != FileKind::png) art_usage("export: " + out + ": a picture exports to .png");
             PictureFile picture = library_load_picture(in, kind);
-            art_publish(out, png_encode_indexed(picture.image, picture.palette, false));
+            // A picture is a backdrop, shown whole (the page it goes on is
+            // cleared to colour 0 too), so colour 0 stays a colour unless asked.
+            art_publish(out, png_encode_indexed(picture.image, picture.palette, clear));
             return 0;
         }
         case FileKind::pal: {

@@ -18,6 +18,7 @@ struct Rect {
 struct ImportOptions {
     std::string in, out, grid, rects, palette;
     bool exact = false;
+    bool dither = false;
 };
 
 ImportOptions parse(const Args& args) {
@@ -33,6 +34,7 @@ ImportOptions parse(const Args& args) {
         else if (a == "--rects") value(&o.rects);
         else if (a == "--palette") value(&o.palette);
         else if (a == "--exact") o.exact = true;
+        else if (a == "--dither") o.dither = true;
         else if (a.size() > 1 && a[0] == '-') art_usage("import: unknown option " + a);
         else plain.push_back(a);
     }
@@ -40,6 +42,7 @@ ImportOptions parse(const Args& args) {
     o.in = plain[0];
     o.out = plain[1];
     if (!o.grid.empty() && !o.rects.empty()) art_usage("import: --grid or --rects, not both");
+    if (o.exact && o.dither) art_usage("import: --exact or --dither, not both");
     return o;
 }
 
@@ -61,15 +64,17 @@ std::vector<Rect> grid_cells(const std::string& grid, int width, int height, con
     return cells;
 }
 
-// "x y w h" a line; blank lines and lines starting with # are skipped.
+// "x y w h" a line; '#' starts a comment to the end of the line, and blank
+// lines are skipped.
 std::vector<Rect> listed_rects(const std::string& path) {
     std::vector<uint8_t> bytes = art_read_file(path);
     std::istringstream text(std::string(bytes.begin(), bytes.end()));
     std::vector<Rect> rects;
     std::string line;
     for (int number = 1; std::getline(text, line); ++number) {
+        line = line.substr(0, line.find('#'));
         size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos || line[start] == '#') continue;
+        if (start == std::string::npos) continue;
         std::istringstream fields(line);
         Rect r{};
         std::string rest;
@@ -115,8 +120,8 @@ int art_import(const Args& args) {
         if (art_kind(o.palette) != FileKind::pal) art_usage("import: --palette wants a .pal file");
         given = library_load_palette(o.palette);
     }
-    PngPicture png = png_load(o.in);
-    MappedImage mapped = map_colours(png, given, o.exact, o.in);
+    PngPicture png = png_load(o.in, picture ? PngUse::sprite : PngUse::sheet);
+    MappedImage mapped = map_colours(png, given, o.exact, o.dither, o.in);
     if (picture) {
         check_sprite_size(mapped.image.width, mapped.image.height, o.in);
         PictureFile file;

@@ -45,21 +45,8 @@ PaletteFacts summary(const DacPalette& p, const std::vector<const Image*>& image
     return f;
 }
 
-std::string json_string(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') out += char('\\'), out += char(c);
-        else if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else out += char(c);
-    }
-    return out + "\"";
-}
-
 void print_json(const Report& r) {
-    std::printf("{\"file\": %s, \"kind\": \"%s\", \"bytes\": %zu, \"header\": {", json_string(r.path).c_str(),
+    std::printf("{\"file\": %s, \"kind\": \"%s\", \"bytes\": %zu, \"header\": {", art_json_string(r.path).c_str(),
                 r.kind.c_str(), r.bytes);
     for (size_t i = 0; i < r.facts.fields.size(); ++i)
         std::printf("%s\"%s\": %ld", i ? ", " : "", r.facts.fields[i].first.c_str(), r.facts.fields[i].second);
@@ -79,8 +66,13 @@ void print_json(const Report& r) {
     std::printf("}\n");
 }
 
+// "1 entry", "2 entries".
+std::string count(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void print_text(const Report& r) {
-    std::printf("%s: %s, %zu bytes\n", r.path.c_str(), r.kind.c_str(), r.bytes);
+    std::printf("%s: %s, %s\n", r.path.c_str(), r.kind.c_str(), count(long(r.bytes), "byte", "bytes").c_str());
     if (!r.facts.fields.empty()) {
         std::printf("header:");
         for (const auto& [name, value] : r.facts.fields) std::printf(" %s=%ld", name.c_str(), value);
@@ -90,16 +82,23 @@ void print_text(const Report& r) {
         const SpriteFacts& s = r.sprites[i];
         if (s.empty) std::printf("sprite %zu: %d x %d, empty\n", i, s.width, s.height);
         else
-            std::printf("sprite %zu: %d x %d, %s, %u bytes of pixel data\n", i, s.width, s.height,
-                        s.packed ? "packed" : "raw", s.data_bytes);
+            std::printf("sprite %zu: %d x %d, %s, %s of pixel data\n", i, s.width, s.height,
+                        s.packed ? "packed" : "raw", count(long(s.data_bytes), "byte", "bytes").c_str());
     }
     if (r.has_palette)
-        std::printf("palette: %d distinct colours, %d entries used by pixels\n", r.palette.distinct, r.palette.used);
-    if (r.has_second) std::printf("second palette: %d distinct colours\n", r.second.distinct);
+        std::printf("palette: %s, %s used by pixels\n",
+                    count(r.palette.distinct, "distinct colour", "distinct colours").c_str(),
+                    count(r.palette.used, "entry", "entries").c_str());
+    if (r.has_second)
+        std::printf("second palette: %s\n", count(r.second.distinct, "distinct colour", "distinct colours").c_str());
 }
 
 void png_report(Report* r) {
-    PngPicture png = png_load(r->path);
+    // The header says what the file is; a PNG the tool could read is read
+    // whole too, so that damage past the header is reported.
+    PngPicture png = png_load_header(r->path);
+    if (long(png.width) * png.height <= kPngSheetPixels && png.width <= kPngSheetSide && png.height <= kPngSheetSide)
+        png_load(r->path, PngUse::sheet);
     r->facts.fields = {{"width", png.width},
                        {"height", png.height},
                        {"indexed", png.indexed},

@@ -229,3 +229,13 @@ DacPalette library_load_palette(const std::string& path) {
     if (pal_load_into(&name, &p) != LOAD_OK) art_fail(path + ": cannot be opened");
     return from_palette(p);
 }
+
+void library_save_palette(const std::string& path, const DacPalette& palette) {
+    FileName name = scratch_name("out", FileKind::pal);
+    Palette p = to_palette(palette);
+    pal_save_from(&name, &p);
+    std::vector<uint8_t> bytes = scratch_bytes(name);
+    if (library_load_palette(name.text) != palette)
+        art_fail(path + ": the library did not read back what it wrote; nothing written");
+    art_publish(path, bytes);
+}

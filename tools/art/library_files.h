@@ -36,3 +36,4 @@ BankFile library_load_bank(const std::string& path);
 // Each sprite is packed where that is shorter than its raw pixels.
 void library_save_bank(const std::string& path, const BankFile& bank);
 DacPalette library_load_palette(const std::string& path);
+void library_save_palette(const std::string& path, const DacPalette& palette);

@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/art/file_checks.h"
+
 namespace {
 
-constexpr png_uint_32 kMaxSide = 8192;
+constexpr size_t kSignature = 8;
+constexpr size_t kIhdrEnd = kSignature + 8 + 13;  // length, type, data
+constexpr png_alloc_size_t kMaxChunk = 8u << 20;   // text and other chunks a picture does not need
 
 char s_png_error[200];
 // Row pointers for decode, kept outside it: nothing with a destructor may
@@ -42,9 +46,11 @@ void write_memory(png_structp png, png_bytep data, png_size_t n) {
 
 void flush_memory(png_structp) {}
 
+uint32_t big_endian(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
 // Fills rows of out->rgba (and out->indices for a palette file). Only plain
 // locals live here, since libpng leaves through longjmp.
-bool decode(const std::vector<uint8_t>& bytes, PngPicture* out) {
+bool decode(const std::vector<uint8_t>& bytes, png_uint_32 max_w, png_uint_32 max_h, PngPicture* out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -58,7 +64,8 @@ bool decode(const std::vector<uint8_t>& bytes, PngPicture* out) {
         return false;
     }
     png_set_read_fn(png, &reader, read_memory);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_user_limits(png, max_w, max_h);
+    png_set_chunk_malloc_max(png, kMaxChunk);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info);
     png_uint_32 h = png_get_image_height(png, info);
@@ -144,11 +151,56 @@ bool encode(int width, int height, int type, const std::vector<png_bytep>& rows,
 
 }  // namespace
 
-PngPicture png_load(const std::string& path) {
+namespace {
+
+std::vector<uint8_t> png_bytes(const std::string& path) {
     std::vector<uint8_t> bytes = art_read_file(path);
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) art_fail(path + ": not a PNG file");
+    if (bytes.size() < kSignature || png_sig_cmp(bytes.data(), 0, kSignature) != 0)
+        art_fail(path + ": not a PNG file");
+    if (bytes.size() < kIhdrEnd || std::memcmp(bytes.data() + kSignature + 4, "IHDR", 4) != 0)
+        art_fail(path + ": damaged PNG: no header chunk first");
+    return bytes;
+}
+
+}  // namespace
+
+PngPicture png_load(const std::string& path, PngUse use) {
+    std::vector<uint8_t> bytes = png_bytes(path);
+    // The size as the header gives it, refused before a byte is decoded if
+    // nothing the tool makes could hold it.
+    long w = long(big_endian(bytes.data() + 16)), h = long(big_endian(bytes.data() + 20));
+    if (w < 1 || h < 1) art_fail(path + ": damaged PNG: a size of " + std::to_string(w) + " x " + std::to_string(h));
+    if (use == PngUse::sprite) {
+        check_sprite_size(w, h, path);
+    } else if (w > kPngSheetSide || h > kPngSheetSide || w * h > kPngSheetPixels) {
+        art_fail(path + ": " + std::to_string(w) + " x " + std::to_string(h) + " is larger than the " +
+                 std::to_string(kPngSheetSide) + " a side and " + std::to_string(kPngSheetPixels) +
+                 " pixels a sheet may have");
+    }
     PngPicture picture;
-    if (!decode(bytes, &picture)) art_fail(path + ": damaged PNG: " + s_png_error);
+    if (!decode(bytes, png_uint_32(w), png_uint_32(h), &picture))
+        art_fail(path + ": damaged PNG: " + s_png_error);
+    return picture;
+}
+
+// Read from the chunks before the image data, without libpng, which wants
+// the image data to follow.
+PngPicture png_load_header(const std::string& path) {
+    std::vector<uint8_t> bytes = png_bytes(path);
+    PngPicture picture;
+    picture.width = int(std::min<uint32_t>(big_endian(bytes.data() + 16), PNG_UINT_31_MAX));
+    picture.height = int(std::min<uint32_t>(big_endian(bytes.data() + 20), PNG_UINT_31_MAX));
+    uint8_t type = bytes[25];
+    picture.indexed = type == PNG_COLOR_TYPE_PALETTE;
+    picture.has_alpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
+    for (size_t at = kSignature; at + 12 <= bytes.size();) {
+        uint32_t length = big_endian(bytes.data() + at);
+        const uint8_t* name = bytes.data() + at + 4;
+        if (length > bytes.size() - at - 12 || !std::memcmp(name, "IDAT", 4)) break;
+        if (!std::memcmp(name, "PLTE", 4)) picture.palette.assign(name + 4, name + 4 + length / 3 * 3);
+        if (!std::memcmp(name, "tRNS", 4)) picture.has_alpha = true;
+        at += 12 + size_t(length);
+    }
     return picture;
 }
 

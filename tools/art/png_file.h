@@ -18,8 +18,19 @@ struct PngPicture {
     bool has_alpha = false;        // an alpha channel or transparency chunk
 };
 
-// art_fail when the file is missing or not a PNG libpng can read.
-PngPicture png_load(const std::string& path);
+// What a PNG is read for, and so how large it may be: a sprite or picture
+// (at most 32767 a side and 64,000 pixels), or a sheet to cut sprites from
+// or remap (at most 65535 a side and kPngSheetPixels).
+enum class PngUse { sprite, sheet };
+constexpr long kPngSheetSide = 65535;
+constexpr long kPngSheetPixels = 16L << 20;
+
+// art_fail when the file is missing, not a PNG libpng can read, or larger
+// than the use allows; the size is checked before anything is decoded.
+PngPicture png_load(const std::string& path, PngUse use);
+// What the chunks before the image data say, whatever the size: width,
+// height, palette, alpha; no rgba or indices.
+PngPicture png_load_header(const std::string& path);
 // An indexed PNG of 8 bits a pixel with the whole palette widened to 8 bits;
 // with transparent_zero, colour 0 is marked transparent.
 std::vector<uint8_t> png_encode_indexed(const Image& image, const DacPalette& palette,

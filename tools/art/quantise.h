@@ -1,0 +1,25 @@
+// A palette for the colours of some pictures: their own colours when they
+// fit, else boxes cut where the colours vary most (a median cut by
+// variance, in the Oklab space) and refined by a few rounds of k-means,
+// around entries that stay as they are given.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tools/art/art.h"
+
+// A 6-bit colour, red << 12 | green << 6 | blue, and how many pixels have it.
+struct ColourCount {
+    uint32_t key;
+    uint64_t pixels;
+};
+
+// Entries that stay: the 6-bit key of each, or -1 for an entry to fill.
+using FixedEntries = std::array<int32_t, 256>;
+
+// Fills the free entries among 1 to size - 1 (sorted from dark to light);
+// entry 0 and the fixed ones keep their colours, entries from size on are
+// black. Entry 0 is never counted as showing a colour: it is the clear one.
+DacPalette quantise(const std::vector<ColourCount>& colours, const FixedEntries& fixed, int size);
