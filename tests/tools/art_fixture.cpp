@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/machine.h"
+#include "platform/standin/machine.h"
 #include "storage/bank.h"
 #include "storage/picture.h"
 #include "storage/rle.h"
