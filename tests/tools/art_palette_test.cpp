@@ -11,22 +11,22 @@
 
 namespace {
 
-constexpr int kCell = 32;
+constexpr int CELL = 32;
 
 // Four cells of soft-shaded discs on clear: colours that change every
 // pixel, thousands of them, like any anti-aliased sheet.
 Rgba disc_sheet() {
-    Rgba sheet = clear_image(4 * kCell, kCell);
+    Rgba sheet = clear_image(4 * CELL, CELL);
     for (int cell = 0; cell < 4; ++cell) {
-        for (int y = 0; y < kCell; ++y) {
-            for (int x = 0; x < kCell; ++x) {
+        for (int y = 0; y < CELL; ++y) {
+            for (int x = 0; x < CELL; ++x) {
                 double dx = x - 15.5, dy = y - 15.5, r = std::sqrt(dx * dx + dy * dy);
                 if (r > 14.5) continue;
                 double shade = 1.0 - r / 16;
                 uint32_t red = uint32_t(40 + 200 * shade * (cell + 1) / 4);
                 uint32_t green = uint32_t(30 + 7 * x + cell * 10);
                 uint32_t blue = uint32_t(20 + 7 * y + 3 * cell);
-                sheet.put(cell * kCell + x, y, red << 16 | green << 8 | blue);
+                sheet.put(cell * CELL + x, y, red << 16 | green << 8 | blue);
             }
         }
     }
@@ -85,12 +85,12 @@ TEST_F(ArtTool, ASheetOfThousandsOfColoursBecomesABankAndExportsBack) {
     for (int cell = 0; cell < 4; ++cell) {
         Rgba back;
         ASSERT_TRUE(read_png(at("out/00" + std::to_string(cell) + ".png"), &back));
-        for (int y = 0; y < kCell; ++y) {
-            for (int x = 0; x < kCell; ++x) {
-                bool clear = sheet.alpha(cell * kCell + x, y) == 0;
+        for (int y = 0; y < CELL; ++y) {
+            for (int x = 0; x < CELL; ++x) {
+                bool clear = sheet.alpha(cell * CELL + x, y) == 0;
                 ASSERT_EQ(back.alpha(x, y), clear ? 0 : 255) << cell << " at " << x << "," << y;
                 if (clear) continue;
-                double d = distance(back.rgb(x, y), sheet.rgb(cell * kCell + x, y));
+                double d = distance(back.rgb(x, y), sheet.rgb(cell * CELL + x, y));
                 total += d;
                 worst = std::max(worst, d);
                 ++opaque;

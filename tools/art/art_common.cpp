@@ -19,7 +19,7 @@ struct KindName {
     FileKind kind;
     const char* name;
 };
-constexpr KindName kKinds[] = {
+constexpr KindName kind_names[] = {
     {".png", FileKind::png, "png"}, {".pcx", FileKind::pcx, "pcx"},
     {".cel", FileKind::cel, "cel"}, {".sed", FileKind::sed, "sed"},
     {".ovl", FileKind::ovl, "ovl"}, {".spr", FileKind::spr, "spr"},
@@ -64,13 +64,13 @@ bool s_json = false;
 
 FileKind art_kind(const std::string& path) {
     std::string ext = lower(std::filesystem::path(path).extension().string());
-    for (const KindName& k : kKinds)
+    for (const KindName& k : kind_names)
         if (ext == k.ext) return k.kind;
     return FileKind::other;
 }
 
 const char* art_kind_name(FileKind kind) {
-    for (const KindName& k : kKinds)
+    for (const KindName& k : kind_names)
         if (k.kind == kind) return k.name;
     return "unknown";
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* HELP =
     "Usage:\n"
     "  bumvga-art import IN.png OUT.pcx|OUT.cel|OUT.sed|OUT.ovl [--palette FILE.pal] [--exact | --dither]\n"
     "  bumvga-art import SHEET.png OUT.spr [--grid WxH | --rects LIST] [--palette FILE.pal] [--exact | --dither]\n"
@@ -52,14 +52,14 @@ struct Command {
     const char* name;
     int (*run)(const Args&);
 };
-constexpr Command kCommands[] = {{"import", art_import},   {"export", art_export}, {"info", art_info},
+constexpr Command command_table[] = {{"import", art_import},   {"export", art_export}, {"info", art_info},
                                  {"palette", art_palette}, {"remap", art_remap}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-        std::fputs(kHelp, stdout);
+        std::fputs(HELP, stdout);
         return 0;
     }
     if (argc >= 2 && !std::strcmp(argv[1], "--version")) {
@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
     }
     for (int i = 2; i < argc; ++i)
         if (!std::strcmp(argv[i], "--json")) art_errors_as_json();
-    for (const Command& c : kCommands)
+    for (const Command& c : command_table)
         if (argc >= 2 && !std::strcmp(argv[1], c.name)) return c.run(Args(argv + 2, argv + argc));
-    std::fputs(kHelp, stderr);
+    std::fputs(HELP, stderr);
     return 2;
 }

@@ -31,7 +31,7 @@ Rgb pixel_rgb(const PngPicture& png, size_t i) {
 bool clear(const PngPicture& png, size_t i) { return png.rgba[4 * i + 3] == 0; }
 
 // Thresholds of the 8 x 8 ordered dither, 0-63.
-constexpr uint8_t kBayer[8][8] = {
+constexpr uint8_t bayer_matrix[8][8] = {
     {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
     {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
     {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
@@ -126,7 +126,7 @@ void matcher_start(ColourMatcher* m, const DacPalette& palette, int first, bool 
 uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, int y) {
     uint32_t k;
     if (m->spread > 0) {
-        float offset = m->spread * ((float(kBayer[y & 7][x & 7]) + 0.5f) / 64 - 0.5f);
+        float offset = m->spread * ((float(bayer_matrix[y & 7][x & 7]) + 0.5f) / 64 - 0.5f);
         k = uint32_t(dithered(r, offset)) << 12 | uint32_t(dithered(g, offset)) << 6 | uint32_t(dithered(b, offset));
     } else {
         k = key6({r, g, b});

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSwatch = 16;  // pixels a side of one palette entry
+constexpr int SWATCH = 16;  // pixels a side of one palette entry
 
 void export_bank(const std::string& in, const std::string& dir) {
     // A name of a kind of file is a slip for a folder's name, not a folder
@@ -48,11 +48,11 @@ std::vector<uint8_t> gimp_palette(const DacPalette& p, std::string name) {
 
 Image swatch() {
     Image image;
-    image.width = image.height = 16 * kSwatch;
+    image.width = image.height = 16 * SWATCH;
     image.pixels.resize(size_t(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            image.pixels[size_t(y) * image.width + x] = uint8_t((y / kSwatch) * 16 + x / kSwatch);
+            image.pixels[size_t(y) * image.width + x] = uint8_t((y / SWATCH) * 16 + x / SWATCH);
     return image;
 }
 

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr size_t kPcxHeader = 128;
-constexpr size_t kPcxTail = 769;  // the 0Ch marker and 256 x 3 bytes
-constexpr size_t kPaletteBytes = 768;
-constexpr size_t kCelHeader = 32;
-constexpr uint16_t kCelMagic = 0x9119;
+constexpr size_t PCX_HEADER = 128;
+constexpr size_t PCX_TAIL = 769;  // the 0Ch marker and 256 x 3 bytes
+constexpr size_t PALETTE_BYTES = 768;
+constexpr size_t CEL_HEADER = 32;
+constexpr uint16_t CEL_MAGIC = 0x9119;
 
 long word(const std::vector<uint8_t>& b, size_t at) { return long(b[at] | b[at + 1] << 8); }
 
@@ -26,7 +26,7 @@ std::string sprite_problem(long width, long height) {
 }
 
 void pcx_facts(const std::vector<uint8_t>& b, FileFacts* f) {
-    if (b.size() <= kPcxHeader + kPcxTail) {
+    if (b.size() <= PCX_HEADER + PCX_TAIL) {
         f->problem = "too short for a PCX picture";
         return;
     }
@@ -37,15 +37,15 @@ void pcx_facts(const std::vector<uint8_t>& b, FileFacts* f) {
     f->fields.push_back({"planes", b[65]});
     f->fields.push_back({"bytes_per_line", word(b, 66)});
     f->fields.push_back({"palette_type", word(b, 68)});
-    f->fields.push_back({"image_data_bytes", long(b.size() - kPcxHeader - kPcxTail)});
+    f->fields.push_back({"image_data_bytes", long(b.size() - PCX_HEADER - PCX_TAIL)});
     if (b[0] != 0x0A) f->problem = "not a PCX picture (no 0Ah at the start)";
     else if (b[3] != 8 || b[65] != 1) f->problem = "not a 256-colour PCX picture (8 bits, 1 plane)";
-    else if (b[b.size() - kPcxTail] != 0x0C) f->problem = "no 256-colour palette at the end";
+    else if (b[b.size() - PCX_TAIL] != 0x0C) f->problem = "no 256-colour palette at the end";
     else f->problem = sprite_problem(word(b, 8) - word(b, 4) + 1, word(b, 10) - word(b, 6) + 1);
 }
 
 void cel_facts(const std::vector<uint8_t>& b, FileFacts* f) {
-    if (b.size() < kCelHeader + kPaletteBytes) {
+    if (b.size() < CEL_HEADER + PALETTE_BYTES) {
         f->problem = "too short for a CEL picture";
         return;
     }
@@ -55,9 +55,9 @@ void cel_facts(const std::vector<uint8_t>& b, FileFacts* f) {
     f->fields.push_back({"compression", b[11]});
     f->fields.push_back({"image_data_bytes", word(b, 12) | word(b, 14) << 16});
     long w = word(b, 2), h = word(b, 4);
-    if (word(b, 0) != kCelMagic) f->problem = "not a CEL picture (no magic 9119h)";
+    if (word(b, 0) != CEL_MAGIC) f->problem = "not a CEL picture (no magic 9119h)";
     else if (!(f->problem = sprite_problem(w, h)).empty()) return;
-    else if (b.size() < kCelHeader + kPaletteBytes + size_t(w * h))
+    else if (b.size() < CEL_HEADER + PALETTE_BYTES + size_t(w * h))
         f->problem = "ends before its " + std::to_string(w * h) + " pixels";
 }
 
@@ -77,23 +77,23 @@ void record_facts(const std::vector<uint8_t>& b, size_t at, size_t tail, FileFac
     else if (size - 4 > w * h) f->problem = "more pixel data than a packed or raw sprite has";
 }
 
-void sed_facts(const std::vector<uint8_t>& b, FileFacts* f) { record_facts(b, 0, kPaletteBytes, f); }
+void sed_facts(const std::vector<uint8_t>& b, FileFacts* f) { record_facts(b, 0, PALETTE_BYTES, f); }
 
 void ovl_facts(const std::vector<uint8_t>& b, FileFacts* f) {
     if (b.size() < size_t(OVL_MAGIC_BYTES) || std::memcmp(b.data(), ovl_magic, OVL_MAGIC_BYTES) != 0) {
         f->problem = "not an OVL picture (no magic text)";
         return;
     }
-    record_facts(b, OVL_MAGIC_BYTES + 2 * kPaletteBytes, 0, f);
+    record_facts(b, OVL_MAGIC_BYTES + 2 * PALETTE_BYTES, 0, f);
 }
 
 void spr_facts(const std::vector<uint8_t>& b, FileFacts* f) {
-    if (b.size() < size_t(BANK_MAGIC_BYTES) + kPaletteBytes ||
+    if (b.size() < size_t(BANK_MAGIC_BYTES) + PALETTE_BYTES ||
         std::memcmp(b.data(), bank_magic, BANK_MAGIC_BYTES) != 0) {
         f->problem = "not a sprite bank (no magic text)";
         return;
     }
-    size_t at = BANK_MAGIC_BYTES + kPaletteBytes;
+    size_t at = BANK_MAGIC_BYTES + PALETTE_BYTES;
     long count = 0;
     while (at + 6 <= b.size()) {
         long size = word(b, at);
@@ -108,7 +108,7 @@ void spr_facts(const std::vector<uint8_t>& b, FileFacts* f) {
 }
 
 void pal_facts(const std::vector<uint8_t>& b, FileFacts* f) {
-    if (b.size() != kPaletteBytes) {
+    if (b.size() != PALETTE_BYTES) {
         f->problem = std::to_string(b.size()) + " bytes, not the 768 of a palette";
         return;
     }

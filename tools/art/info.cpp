@@ -97,7 +97,7 @@ void png_report(Report* r) {
     // The header says what the file is; a PNG the tool could read is read
     // whole too, so that damage past the header is reported.
     PngPicture png = png_load_header(r->path);
-    if (long(png.width) * png.height <= kPngSheetPixels && png.width <= kPngSheetSide && png.height <= kPngSheetSide)
+    if (long(png.width) * png.height <= PNG_SHEET_PIXELS && png.width <= PNG_SHEET_SIDE && png.height <= PNG_SHEET_SIDE)
         png_load(r->path, PngUse::sheet);
     r->facts.fields = {{"width", png.width},
                        {"height", png.height},

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Room for the scratch folder's name and "out.pcx" inside a FileName.
-constexpr size_t kScratchMax = FILE_NAME_CAPACITY - 16;
+constexpr size_t SCRATCH_MAX = FILE_NAME_CAPACITY - 16;
 
 std::string s_scratch;
 
@@ -109,7 +109,7 @@ void save_into_scratch(const FileName& name_in, FileKind kind, const PictureFile
 
 void library_start() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string base = tmp && *tmp && std::strlen(tmp) < kScratchMax - 20 ? tmp : "/tmp";
+    std::string base = tmp && *tmp && std::strlen(tmp) < SCRATCH_MAX - 20 ? tmp : "/tmp";
     std::string pattern = base + "/bumvga-art.XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr size_t kSignature = 8;
-constexpr size_t kIhdrEnd = kSignature + 8 + 13;  // length, type, data
-constexpr png_alloc_size_t kMaxChunk = 8u << 20;   // text and other chunks a picture does not need
+constexpr size_t SIGNATURE = 8;
+constexpr size_t IHDR_END = SIGNATURE + 8 + 13;  // length, type, data
+constexpr png_alloc_size_t MAX_CHUNK = 8u << 20;   // text and other chunks a picture does not need
 
 char s_png_error[200];
 // Row pointers for decode, kept outside it: nothing with a destructor may
@@ -65,7 +65,7 @@ bool decode(const std::vector<uint8_t>& bytes, png_uint_32 max_w, png_uint_32 ma
     }
     png_set_read_fn(png, &reader, read_memory);
     png_set_user_limits(png, max_w, max_h);
-    png_set_chunk_malloc_max(png, kMaxChunk);
+    png_set_chunk_malloc_max(png, MAX_CHUNK);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info);
     png_uint_32 h = png_get_image_height(png, info);
@@ -155,9 +155,9 @@ namespace {
 
 std::vector<uint8_t> png_bytes(const std::string& path) {
     std::vector<uint8_t> bytes = art_read_file(path);
-    if (bytes.size() < kSignature || png_sig_cmp(bytes.data(), 0, kSignature) != 0)
+    if (bytes.size() < SIGNATURE || png_sig_cmp(bytes.data(), 0, SIGNATURE) != 0)
         art_fail(path + ": not a PNG file");
-    if (bytes.size() < kIhdrEnd || std::memcmp(bytes.data() + kSignature + 4, "IHDR", 4) != 0)
+    if (bytes.size() < IHDR_END || std::memcmp(bytes.data() + SIGNATURE + 4, "IHDR", 4) != 0)
         art_fail(path + ": damaged PNG: no header chunk first");
     return bytes;
 }
@@ -172,9 +172,9 @@ PngPicture png_load(const std::string& path, PngUse use) {
     if (w < 1 || h < 1) art_fail(path + ": damaged PNG: a size of " + std::to_string(w) + " x " + std::to_string(h));
     if (use == PngUse::sprite) {
         check_sprite_size(w, h, path);
-    } else if (w > kPngSheetSide || h > kPngSheetSide || w * h > kPngSheetPixels) {
+    } else if (w > PNG_SHEET_SIDE || h > PNG_SHEET_SIDE || w * h > PNG_SHEET_PIXELS) {
         art_fail(path + ": " + std::to_string(w) + " x " + std::to_string(h) + " is larger than the " +
-                 std::to_string(kPngSheetSide) + " a side and " + std::to_string(kPngSheetPixels) +
+                 std::to_string(PNG_SHEET_SIDE) + " a side and " + std::to_string(PNG_SHEET_PIXELS) +
                  " pixels a sheet may have");
     }
     PngPicture picture;
@@ -193,7 +193,7 @@ PngPicture png_load_header(const std::string& path) {
     uint8_t type = bytes[25];
     picture.indexed = type == PNG_COLOR_TYPE_PALETTE;
     picture.has_alpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
-    for (size_t at = kSignature; at + 12 <= bytes.size();) {
+    for (size_t at = SIGNATURE; at + 12 <= bytes.size();) {
         uint32_t length = big_endian(bytes.data() + at);
         const uint8_t* name = bytes.data() + at + 4;
         if (length > bytes.size() - at - 12 || !std::memcmp(name, "IDAT", 4)) break;

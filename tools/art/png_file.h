@@ -20,10 +20,10 @@ struct PngPicture {
 
 // What a PNG is read for, and so how large it may be: a sprite or picture
 // (at most 32767 a side and 64,000 pixels), or a sheet to cut sprites from
-// or remap (at most 65535 a side and kPngSheetPixels).
+// or remap (at most 65535 a side and PNG_SHEET_PIXELS).
 enum class PngUse { sprite, sheet };
-constexpr long kPngSheetSide = 65535;
-constexpr long kPngSheetPixels = 16L << 20;
+constexpr long PNG_SHEET_SIDE = 65535;
+constexpr long PNG_SHEET_PIXELS = 16L << 20;
 
 // art_fail when the file is missing, not a PNG libpng can read, or larger
 // than the use allows; the size is checked before anything is decoded.

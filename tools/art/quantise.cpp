@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kRefineRounds = 8;
+constexpr int REFINE_ROUNDS = 8;
 
 struct Point {
     Lab c;
@@ -110,7 +110,7 @@ std::vector<Lab> median_cut(const std::vector<Point>& p, size_t k) {
 // ones (after them in the list) stay.
 void refine(const std::vector<Point>& p, std::vector<Lab>* centres, size_t movable) {
     std::vector<uint32_t> owner(p.size(), UINT32_MAX);
-    for (int round = 0; round < kRefineRounds; ++round) {
+    for (int round = 0; round < REFINE_ROUNDS; ++round) {
         bool moved = false;
         for (size_t i = 0; i < p.size(); ++i) {
             uint32_t best = 0;
