@@ -12,6 +12,7 @@ set(BUM_DOS_PC_SOURCES
   platform/dos/files.cpp
   platform/dos/services.cpp
   platform/dos/libc.cpp
+  platform/dos/compiled_blits.cpp
 )
 set(bum_dos_dir ${CMAKE_SOURCE_DIR}/platform/dos)
 
@@ -55,3 +56,7 @@ target_link_libraries(frame_rate PRIVATE bumgame bumlib platform)
 # Every way out of a program, for the check that DOS gets its state back.
 bum_dos_program(exit_check EXITS host/dos/exit_check.cpp)
 target_link_libraries(exit_check PRIVATE bumlib platform)
+
+# The kept sprites' quick draws against the column walk, on the machine.
+bum_dos_program(kept_check KEPTCHK tests/dos/kept_check.cpp)
+target_link_libraries(kept_check PRIVATE bumlib platform)

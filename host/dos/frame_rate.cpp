@@ -1,19 +1,23 @@
 // FRAMES.COM: how many frames a second the game holds on this machine. The
-// game starts as usual (without its opening) and plays 420 frames while the
-// keys of the holes are held in turn, so that strikes run too; the BIOS tick
-// count times them. Prints the rate and the far heap left after loading.
+// game starts as usual (without its opening) and plays 2,100 frames (30 s at
+// 70 a second) while the keys of the holes are held in turn, so that strikes
+// run too; the BIOS tick count times them. Prints the rate and the far heap
+// left after loading. On a slow machine the 2,100 frames outlast the game's
+// clock: it is wound back now and then, so that play goes on.
 #include <cstdio>
 
 #include "display/screen.h"
 #include "game/game.h"
 #include "game/holes.h"
+#include "game/numbers.h"
 #include "game/state.h"
 #include "platform/pc.h"
 #include "system/keyboard.h"
 
 namespace {
 
-constexpr int FRAMES = 420;  // 6 s at 70 a second
+constexpr int FRAMES = 2100;  // 30 s at 70 a second
+constexpr int CLOCK_CHECK = 14;  // frames between looks at the clock
 
 uint32_t ticks() {
     return pc_peek16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS}) |
@@ -34,6 +38,7 @@ int main() {
     t0 = ticks();
     for (int f = 0; f < FRAMES; ++f) {
         key_held[hole_key(f / 7 % HOLE_COUNT)] = (f % 7) < 3;
+        if (f % CLOCK_CHECK == 0 && clock_seconds_left() < 30) start_time = pc_time();
         game_frame(page);
         scr_show_page(screen.page_rows[page][0]);
         page = int16_t(1 - page);
