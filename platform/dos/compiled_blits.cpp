@@ -25,13 +25,6 @@ constexpr uint16_t GONE_SLOT = 0xFFFF;  // segment of a slot forgotten
 constexpr uint16_t SEQ_INDEX = 0x3C4;
 constexpr uint8_t MAP_MASK = 0x02;
 
-struct Kept {
-    FarPtr src;
-    int16_t width, height;
-    uint16_t row_bytes;
-    uint16_t code_seg;
-};
-
 // Where the stores of a row of a class begin, and what DI must hold there,
 // less the blit's first plane byte of the class. The block starts with one
 // of these for each row and class: row r's four at 16 r.
@@ -40,6 +33,14 @@ struct RowEntry {
     uint16_t di;
 };
 constexpr uint16_t ENTRY_ROW_BYTES = 4 * sizeof(RowEntry);
+
+struct Kept {
+    FarPtr src;
+    int16_t width, height;
+    uint16_t row_bytes;
+    uint16_t code_seg;
+    RowEntry whole[4];  // the bottom row's, for a blit of the whole block
+};
 
 Kept kept[KEPT_SLOTS];
 
@@ -187,7 +188,7 @@ bool pc_blit_keep(FarPtr pixels, int16_t width, int16_t height, uint16_t row_byt
     if (find_kept(pixels) != nullptr) return true;
     Kept* slot = free_slot_for(pixels.seg);
     if (slot == nullptr) return false;
-    const Kept k{pixels, width, height, row_bytes, 0};
+    Kept k{pixels, width, height, row_bytes, 0, {}};
     uint8_t row[KEPT_WIDTH_MAX];
     Emitter count{FAR_NULL, 0, 0, {}};
     const uint32_t size = emit_all(count, k, row);
@@ -196,8 +197,9 @@ bool pc_blit_keep(FarPtr pixels, int16_t width, int16_t height, uint16_t row_byt
     if (pc_far_is_null(code)) return false;
     Emitter write{code, 0, 0, {}};
     emit_all(write, k, row);
+    k.code_seg = code.seg;
+    pc_copy_out(k.whole, FarPtr{code.seg, uint16_t((height - 1) * ENTRY_ROW_BYTES)}, sizeof k.whole);
     *slot = k;
-    slot->code_seg = code.seg;
     pc_dos_blit_kept = blit_kept;
     pc_dos_forget_kept = forget_kept;
     return true;
@@ -214,8 +216,12 @@ bool blit_kept(const PcKeptBlit& b) {
         return false;
     const uint32_t last = uint32_t(b.rows - 1) * b.row_bytes + uint32_t((b.cols - 1) >> 2) + 1;
     if (b.dst + last > 0xFFFFu) return false;
-    RowEntry entries[4];
-    pc_copy_out(entries, FarPtr{k->code_seg, uint16_t((b.rows - 1) * ENTRY_ROW_BYTES)}, sizeof entries);
+    RowEntry cut[4];
+    const RowEntry* entries = k->whole;
+    if (b.rows < k->height) {
+        pc_copy_out(cut, FarPtr{k->code_seg, uint16_t((b.rows - 1) * ENTRY_ROW_BYTES)}, sizeof cut);
+        entries = cut;
+    }
     for (uint8_t cls = 0; cls < 4; ++cls) {
         const uint8_t plane = uint8_t(b.plane + cls);
         pc_out16(SEQ_INDEX, uint16_t((0x11u << (plane & 3)) << 8 | MAP_MASK));
