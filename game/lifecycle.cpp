@@ -67,9 +67,7 @@ void game_restore_page(int16_t page) {
 
 void game_frame(int16_t page) {
     targets_update();
-    for (int16_t i = 0; i < HOLE_COUNT; ++i) {
-        if (key_held[hole_key(i)]) strike_start(i);
-    }
+    strikes_from_keys();
     strike_resolve();
     colour_tick();
     strike_advance();

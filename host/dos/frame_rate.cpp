@@ -24,6 +24,9 @@ uint32_t ticks() {
            uint32_t(pc_peek16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS + 2})) << 16;
 }
 
+// The keys of the holes held in turn: each hole's for 3 frames of 7.
+void hold_keys_of(int frame) { key_held[hole_key(frame / 7 % HOLE_COUNT)] = (frame % 7) < 3; }
+
 }  // namespace
 
 int main() {
@@ -36,10 +39,14 @@ int main() {
     uint32_t t0 = ticks();
     while (ticks() == t0) {}
     t0 = ticks();
+    hold_keys_of(0);
     for (int f = 0; f < FRAMES; ++f) {
-        key_held[hole_key(f / 7 % HOLE_COUNT)] = (f % 7) < 3;
-        if (f % CLOCK_CHECK == 0 && clock_seconds_left() < 30) start_time = pc_time();
         game_frame(page);
+        // The keys of the next frame and the look at the clock come after the
+        // drawing, where the game has time to spare, not between the retrace
+        // and the colour tick, where the game itself only tests Esc.
+        hold_keys_of(f + 1);
+        if (f % CLOCK_CHECK == 0 && clock_seconds_left() < 30) start_time = pc_time();
         scr_show_page(screen.page_rows[page][0]);
         page = int16_t(1 - page);
     }
