@@ -1,5 +1,8 @@
 #include "game/holes.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "draw/blit.h"
 #include "game/state.h"
 #include "palette/palette.h"
@@ -97,6 +100,7 @@ void holes_reset() {
 void targets_update() {
     target_pop_up();
     for (Hole& h : holes) {
+        if (h.state == HOLE_DOWN) continue;  // most holes, most frames
         target_rise(h);
         target_hold(h);
         target_sink(h);
@@ -128,15 +132,20 @@ void targets_sink() {
 }
 
 // Once a strike is under way strike_start ignores every key, so the first
-// held key in hole order is the only one that can start one.
+// held key in hole order is the only one that can start one. The keys are
+// constants, tested one after another without a loop: this runs between
+// the retrace and the colour tick.
+template <std::size_t... I>
+int16_t first_held_hole(std::index_sequence<I...>) {
+    int16_t hole = -1;
+    (void)((key_held[hole_layout[I].key] != 0 && (hole = int16_t(I), true)) || ...);
+    return hole;
+}
+
 void strikes_from_keys() {
     if (strike_active != 0) return;
-    for (int16_t i = 0; i < HOLE_COUNT; ++i) {
-        if (key_held[hole_layout[i].key]) {
-            strike_start(i);
-            return;
-        }
-    }
+    const int16_t hole = first_held_hole(std::make_index_sequence<HOLE_COUNT>{});
+    if (hole >= 0) strike_start(hole);
 }
 
 void strike_start(int16_t hole) {
