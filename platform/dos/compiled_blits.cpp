@@ -185,7 +185,8 @@ void (*pc_dos_forget_kept)(uint16_t seg) = nullptr;
 bool pc_blit_keep(FarPtr pixels, int16_t width, int16_t height, uint16_t row_bytes) {
     if (pc_far_is_null(pixels) || width < 1 || width > KEPT_WIDTH_MAX || height < 1 || row_bytes == 0) return false;
     if (uint32_t(pixels.off) + uint32_t(width) * uint32_t(height) > 0x10000u) return false;
-    if (find_kept(pixels) != nullptr) return true;
+    if (const Kept* k = find_kept(pixels))  // kept already, perhaps for other blits
+        return k->width == width && k->height == height && k->row_bytes == row_bytes;
     Kept* slot = free_slot_for(pixels.seg);
     if (slot == nullptr) return false;
     Kept k{pixels, width, height, row_bytes, 0, {}};
