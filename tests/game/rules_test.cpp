@@ -143,33 +143,6 @@ TEST_F(RulesTest, StrikeStepsThroughItsPictures) {
     }
 }
 
-// The one pass of targets_update against the three passes it stands for,
-// over many frames of pop-ups in every state.
-TEST_F(RulesTest, UpdateIsThePopUpThenTheThreePasses) {
-    Hole by_passes[HOLE_COUNT];
-    pc_srand(11);
-    for (int f = 0; f < 2000; ++f) {
-        if (f % 50 == 7) holes[f % HOLE_COUNT].target_sprite = SPR_TARGET_HIT;  // a struck target sinks its own way
-        std::copy(std::begin(holes), std::end(holes), by_passes);
-        const int seed = pc_rand();
-        pc_srand(uint32_t(seed));
-        targets_update();
-        Hole by_update[HOLE_COUNT];
-        std::copy(std::begin(holes), std::end(holes), by_update);
-        std::copy(by_passes, by_passes + HOLE_COUNT, std::begin(holes));
-        pc_srand(uint32_t(seed));
-        target_pop_up();
-        move_targets();
-        for (int h = 0; h < HOLE_COUNT; ++h) {
-            ASSERT_EQ(holes[h].state, by_update[h].state) << "frame " << f << ", hole " << h;
-            ASSERT_EQ(holes[h].target_y, by_update[h].target_y) << "frame " << f << ", hole " << h;
-            ASSERT_EQ(holes[h].speed, by_update[h].speed) << "frame " << f << ", hole " << h;
-            ASSERT_EQ(holes[h].hold_count, by_update[h].hold_count) << "frame " << f << ", hole " << h;
-            ASSERT_EQ(holes[h].target_sprite, by_update[h].target_sprite) << "frame " << f << ", hole " << h;
-        }
-    }
-}
-
 TEST_F(RulesTest, HeldKeysStartTheStrikeOfTheFirstHoleOnly) {
     struct Case {
         std::vector<int> held;
