@@ -3,9 +3,10 @@
 //
 // DOS loads the program at PSP:0100h with CS = DS = ES = SS = PSP. The
 // compiler's code is 32-bit code run with 16-bit defaults: near pointers are
-// 32-bit offsets from DS, so the start-up code gives DS, ES, FS and GS a
-// 4 GiB limit (on a real 386 the limit of a real-mode segment is 64 KiB
-// otherwise) and then hands over to pc_dos_start.
+// 32-bit offsets from DS, and the compiler takes EBP as a base register like
+// any other, whose accesses go through SS. So the start-up code gives DS,
+// ES, FS, GS and SS a 4 GiB limit (on a real 386 the limit of a real-mode
+// segment is 64 KiB otherwise) and then hands over to pc_dos_start.
     .code16
 
     .section .startup, "ax"
@@ -59,8 +60,9 @@ _start:
     movw $0x4CFF, %ax
     int $0x21
 
-// Protected mode for a moment, to load the data segment registers with a
-// 4 GiB descriptor; back in real mode they keep that limit.
+// Protected mode for a moment, to load the data and stack segment registers
+// with a 4 GiB descriptor; back in real mode they keep that limit. The
+// stack is not touched until SS is ours again.
 unreal:
     pushfw
     cli
@@ -80,11 +82,13 @@ unreal:
     movw %bx, %es
     movw %bx, %fs
     movw %bx, %gs
+    movw %bx, %ss
     andb $0xFE, %al
     movl %eax, %cr0
     jmp 4f
 4:
     movw %cs, %ax
+    movw %ax, %ss
     movw %ax, %ds
     movw %ax, %es
     xorw %ax, %ax
@@ -96,7 +100,7 @@ unreal:
     .p2align 3
 gdt:
     .quad 0
-    .quad 0x008F92000000FFFF  // data, base 0, limit 4 GiB, writable, 16-bit
+    .quad 0x008F92000000FFFF  // data, base 0, limit 4 GiB, writable, 16-bit (SP, not ESP)
 gdt_pointer:
     .word 15
     .long 0
