@@ -116,6 +116,9 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
 // plain byte stores and no port access can meet an event.
 bool pc_vram_blit_turned(const PcTurnBlock& block);
 
+// The blit reads its source through its host view only.
+inline bool pc_vram_blit_reads_segment() { return false; }
+
 // True for a linear address inside the VGA window.
 inline bool pc_linear_is_vga(uint32_t lin) { return lin - 0xA0000u < 0x10000u; }
 

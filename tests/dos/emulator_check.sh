@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # CONFORM.COM booted on Bochs and QEMU through the test boot image: each
 # dump must be the reference's (DOSBox's), but for the emulator's own
-# differences named here. Bochs checks real-mode segment limits as a 386
-# does, and so does QEMU under KVM (where /dev/kvm can be opened).
+# differences named here, and no segment limit may be left raised. Bochs
+# checks real-mode segment limits as a 386 does, and so does QEMU under KVM
+# (where /dev/kvm can be opened).
 # Usage: emulator_check.sh REFERENCE_DUMP
 # Needs the dos preset's build and the release build's game data.
 set -euo pipefail
@@ -12,19 +13,22 @@ data=build/release/game-data
 work=build/dos/check/emulators
 rm -rf "$work"
 files=(build/dos/CONFORM.COM "$data/bumtor.spr" "$data/buback.pcx")
-run() {  # NAME MACHINE QUIRK...
-  local name=$1 machine=$2
-  shift 2
+run() {  # NAME MACHINE LIMITS(checked: the CPU enforces them) QUIRK...
+  local name=$1 machine=$2 limits=$3
+  shift 3
   echo "== conformance: $name"
   bash tests/dos/boot_run.sh "$machine" "$work/$name" 120 "${files[@]}" || { echo "$name: CONFORM.COM did not finish"; exit 1; }
   cat "$work/$name/console.txt"
   [ "$(cat "$work/$name/status")" = 0 ] || { echo "$name: CONFORM.COM ended with status $(cat "$work/$name/status")"; exit 1; }
+  # The program runs in plain real mode: no segment limit raised. Where the
+  # CPU checks no limits (QEMU's TCG) the harness cannot tell.
+  [ "$limits" != checked ] || [ "$(cat "$work/$name/limits")" = 00 ] || { echo "$name: CONFORM.COM left segment limits raised (mask $(cat "$work/$name/limits"))"; exit 1; }
   python3 tests/dos/dump_quirks.py "$reference" "$work/$name/CONFORM.DMP" "$@"
 }
-run bochs bochs
-run bochs-cirrus bochs-cirrus bochs-cirrus-plane-tail
-BUM_KVM=0 run qemu qemu qemu-std-dac-mask
-BUM_KVM=0 run qemu-cirrus qemu-cirrus
+run bochs bochs checked
+run bochs-cirrus bochs-cirrus checked bochs-cirrus-plane-tail
+BUM_KVM=0 run qemu qemu unchecked qemu-std-dac-mask
+BUM_KVM=0 run qemu-cirrus qemu-cirrus unchecked
 if [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
-  run qemu-kvm qemu qemu-std-dac-mask
+  run qemu-kvm qemu checked qemu-std-dac-mask
 fi

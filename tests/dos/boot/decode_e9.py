@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads what the stand-in DOS sent through port E9 (records beginning @@,
 among whatever else the emulator printed; see tests/dos/boot/dos.cpp) and puts the program's output in
-OUT_DIR: console.txt, each written file under its own name, status.
+OUT_DIR: console.txt, each written file under its own name, limits (the
+segment registers left with a limit above 64 KiB, as a hex mask), status.
 Fails when the run did not end, was cut short, or made a call the stand-in
 DOS does not serve.
 Usage: decode_e9.py E9_OUTPUT OUT_DIR"""
@@ -17,7 +18,8 @@ def main():
     files = {}
     status = None
     unsupported = []
-    record = re.compile(r"@@([TFUX]) ?([^\n]*)\n")
+    os.makedirs(out_dir, exist_ok=True)
+    record = re.compile(r"@@([TFULX]) ?([^\n]*)\n")
     at = 0
     while (m := record.search(text, at)):
         kind, rest = m.groups()
@@ -32,11 +34,12 @@ def main():
                 print(f"{name}: cut short")
                 data = b""
             files[name] = (int(size), data)
+        elif kind == "L":
+            open(os.path.join(out_dir, "limits"), "w").write(rest + "\n")
         elif kind == "U":
             unsupported.append(rest)
         elif kind == "X":
             status = int(rest)
-    os.makedirs(out_dir, exist_ok=True)
     open(os.path.join(out_dir, "console.txt"), "wb").write(bytes(console).replace(b"\r", b""))
     ok = True
     for name, (size, data) in files.items():

@@ -10,6 +10,8 @@
 //                          they are (a string out, which a virtual
 //                          machine takes a page at a time), then @@E
 //   @@U <what>             a call this DOS does not serve (the check fails)
+//   @@L <mask>             at the end, the segment registers whose limit is
+//                          above 64 KiB (DS 1, ES 2, FS 4, GS 8, SS 10h)
 //   @@X <status>           the exit status; then the machine stops
 // A test harness only: never shipped.
 #include <stdint.h>
@@ -514,6 +516,9 @@ void send_file(int i) {
 [[noreturn]] void exit_call(uint8_t status) {
     for (int i = 0; i < SLOTS; ++i)
         if (files[i].used && files[i].written) send_file(i);
+    e9_text("@@L ");
+    e9_hex(dos_raised_limits(), 2);
+    e9('\n');
     e9_text("@@X ");
     e9_decimal(status);
     e9('\n');
