@@ -12,6 +12,9 @@ case "${1:-}" in
   --web) want=(cmake ninja-build g++ pkg-config libpng-dev libgif-dev emscripten python3) ;;
   --dos) want=(cmake ninja-build g++ clang lld pkg-config libsdl2-dev libpng-dev libgif-dev dosbox) ;;
 esac
+# npm installs DOSBox-X's WebAssembly build for the virtual 8086 check; a
+# node from elsewhere may bring its own npm.
+if [ -z "${1:-}" ] && ! command -v npm > /dev/null 2>&1; then want+=(npm); fi
 missing=()
 for p in "${want[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -24,6 +24,7 @@ tr -d '\r' < "$work/c/CONFORM.OUT"
 ! grep -q 'did not' "$work/c/CONFORM.OUT" || exit 1
 python3 scripts/conformance_diff.py "$work/standin/CONFORM.DMP" "$work/c/CONFORM.DMP"
 bash tests/dos/emulator_check.sh "$work/c/CONFORM.DMP"
+bash tests/dos/v86_check.sh "$work/c/CONFORM.DMP"
 
 echo "== every way out: DOSBox"
 # EXITS.COM leaves by return, pc_exit and a divide error with the keyboard
