@@ -21,7 +21,7 @@ case "$machine" in
   bochs | bochs-cirrus)
     if [ "$machine" = bochs ]; then
       vga="vgaromimage: file=/usr/share/bochs/VGABIOS-lgpl-latest
-vga: extension=vbe"
+vga: extension=none"
     else
       vga="vgaromimage: file=/usr/share/vgabios/vgabios.cirrus.bin
 vga: extension=cirrus
