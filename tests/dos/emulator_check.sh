@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# CONFORM.COM booted on Bochs and QEMU through the test boot image: each
-# dump must be the reference's (DOSBox's), but for the emulator's own
-# differences named here, and no segment limit may be left raised. Bochs
-# checks real-mode segment limits as a 386 does, and so does QEMU under KVM
-# (where /dev/kvm can be opened).
+# CONFORM.COM booted on Bochs and QEMU through the test boot image, and
+# FRAMES.COM on Bochs: each dump must be the reference's (DOSBox's), but for
+# the emulator's own differences named here, and no segment limit may be
+# left raised. Bochs checks real-mode segment limits as a 386 does, and so
+# does QEMU under KVM (where /dev/kvm can be opened).
 # Usage: emulator_check.sh REFERENCE_DUMP
 # Needs the dos preset's build and the release build's game data.
 set -euo pipefail
@@ -32,3 +32,13 @@ BUM_KVM=0 run qemu-cirrus qemu-cirrus unchecked
 if [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
   run qemu-kvm qemu checked qemu-std-dac-mask
 fi
+
+# The game's own frame loop, where the limits hold.
+echo "== frames: bochs"
+frames=$work/frames-bochs
+bash tests/dos/boot_run.sh bochs "$frames" 120 build/dos/FRAMES.COM "$data/bumtor.spr" "$data/buback.pcx" ||
+  { echo "FRAMES.COM did not finish on Bochs"; exit 1; }
+cat "$frames/console.txt"
+grep -q '^frames 420 ' "$frames/console.txt" || { echo "FRAMES.COM did not play its frames on Bochs"; exit 1; }
+[ "$(cat "$frames/status")" = 0 ] && [ "$(cat "$frames/limits")" = 00 ] ||
+  { echo "FRAMES.COM ended with status $(cat "$frames/status"), limits $(cat "$frames/limits")"; exit 1; }
