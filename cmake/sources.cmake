@@ -3,14 +3,9 @@
 # build for a real machine, say) can build the same library and game from
 # the same lists with its own implementation of platform/pc.h.
 
-# What both machines behind platform/pc.h share.
-set(BUM_PC_COMMON_SOURCES
-  platform/common/far_copy.cpp
-)
-
 # The stand-in PC behind platform/pc.h.
 set(BUM_PC_SOURCES
-  ${BUM_PC_COMMON_SOURCES}
+  platform/standin/far_copy.cpp
   platform/standin/memory.cpp
   platform/standin/heap.cpp
   platform/standin/vga_memory.cpp
@@ -41,7 +36,6 @@ set(BUM_PC_SOURCES
 
 # Real DOS behind platform/pc.h (the dos preset, cmake/dos.cmake).
 set(BUM_DOS_PC_SOURCES
-  ${BUM_PC_COMMON_SOURCES}
   platform/dos/start.S
   platform/dos/start_exit.cpp
   platform/dos/memory.cpp

@@ -37,6 +37,8 @@ bash tests/dos/kept_check.sh build/dos "$data" "$work/kept"
 
 echo "== frame rate: DOSBox at fixed cycles"
 bash tests/dos/frame_rate.sh build/dos "$data" "$work/frames" 6000:52 3000:35
+bash tests/dos/emulator_check.sh "$work/c/CONFORM.DMP"
+bash tests/dos/v86_check.sh "$work/c/CONFORM.DMP"
 
 echo "== every way out: DOSBox"
 # EXITS.COM leaves by return, pc_exit and a divide error with the keyboard
