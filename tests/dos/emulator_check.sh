@@ -39,6 +39,6 @@ frames=$work/frames-bochs
 bash tests/dos/boot_run.sh bochs "$frames" 120 build/dos/FRAMES.COM "$data/bumtor.spr" "$data/buback.pcx" ||
   { echo "FRAMES.COM did not finish on Bochs"; exit 1; }
 cat "$frames/console.txt"
-grep -q '^frames 420 ' "$frames/console.txt" || { echo "FRAMES.COM did not play its frames on Bochs"; exit 1; }
+grep -q '^frames 2100 ' "$frames/console.txt" || { echo "FRAMES.COM did not play its frames on Bochs"; exit 1; }
 [ "$(cat "$frames/status")" = 0 ] && [ "$(cat "$frames/limits")" = 00 ] ||
   { echo "FRAMES.COM ended with status $(cat "$frames/status"), limits $(cat "$frames/limits")"; exit 1; }

@@ -37,7 +37,7 @@ tr -d '\r' < "$work/CONFORM.OUT"
 grep -q 'CONFORM.DMP written' "$work/CONFORM.OUT" || exit 1
 python3 tests/dos/dump_quirks.py "$reference" "$work/CONFORM.DMP" dosboxx-attr-10
 tr -d '\r' < "$work/FRAMES.OUT"
-grep -q '^frames 420 ' "$work/FRAMES.OUT" || { echo "FRAMES.COM did not play its frames"; exit 1; }
+grep -q '^frames 2100 ' "$work/FRAMES.OUT" || { echo "FRAMES.COM did not play its frames"; exit 1; }
 for way in C F; do
   cmp "$work/S0.TXT" "$work/S$way.TXT" || { echo "way $way left DOS changed"; diff "$work/S0.TXT" "$work/S$way.TXT" | head; exit 1; }
 done
