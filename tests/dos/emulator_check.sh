@@ -4,15 +4,16 @@
 # the emulator's own differences named here, and no segment limit may be
 # left raised. Bochs checks real-mode segment limits as a 386 does, and so
 # does QEMU under KVM (where /dev/kvm can be opened).
-# Usage: emulator_check.sh REFERENCE_DUMP
+# Usage: emulator_check.sh REFERENCE_DUMP [DOS_BUILD_DIR [GAME_DATA_DIR]]
 # Needs the dos preset's build and the release build's game data.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 reference=$(realpath "$1")
-data=build/release/game-data
-work=build/dos/check/emulators
+dos=$(realpath -m "${2:-build/dos}")
+data=$(realpath -m "${3:-build/release/game-data}")
+work=$dos/check/emulators
 rm -rf "$work"
-files=(build/dos/CONFORM.COM "$data/bumtor.spr" "$data/buback.pcx")
+files=("$dos/CONFORM.COM" "$data/bumtor.spr" "$data/buback.pcx")
 run() {  # NAME MACHINE LIMITS(checked: the CPU enforces them) QUIRK...
   local name=$1 machine=$2 limits=$3
   shift 3
@@ -36,7 +37,7 @@ fi
 # The game's own frame loop, where the limits hold.
 echo "== frames: bochs"
 frames=$work/frames-bochs
-bash tests/dos/boot_run.sh bochs "$frames" 120 build/dos/FRAMES.COM "$data/bumtor.spr" "$data/buback.pcx" ||
+bash tests/dos/boot_run.sh bochs "$frames" 120 "$dos/FRAMES.COM" "$data/bumtor.spr" "$data/buback.pcx" ||
   { echo "FRAMES.COM did not finish on Bochs"; exit 1; }
 cat "$frames/console.txt"
 grep -q '^frames 2100 ' "$frames/console.txt" || { echo "FRAMES.COM did not play its frames on Bochs"; exit 1; }

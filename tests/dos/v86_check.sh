@@ -5,21 +5,22 @@
 # difference; FRAMES.COM must play its frames; and after CONFORM.COM,
 # FRAMES.COM and every way out of EXITS.COM, DOSSTATE.COM must find the
 # vectors, the video mode and the memory as they were.
-# Usage: v86_check.sh REFERENCE_DUMP
+# Usage: v86_check.sh REFERENCE_DUMP [DOS_BUILD_DIR [GAME_DATA_DIR]]
 # Needs the dos preset's build and the release build's game data.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 reference=$(realpath "$1")
+dos=$(realpath -m "${2:-build/dos}")
 version=8.4.2
 modules=build/dosboxx/node_modules
 if [ "$(node -p "require('./$modules/emulators/package.json').version" 2>/dev/null)" != "$version" ]; then
   npm install --prefix build/dosboxx --no-audit --no-fund --no-save "emulators@$version" > /dev/null
 fi
-data=build/release/game-data
-work=build/dos/check/v86
+data=$(realpath -m "${3:-build/release/game-data}")
+work=$dos/check/v86
 rm -rf "$work"
 mkdir -p "$work"
-cp build/dos/CONFORM.COM build/dos/FRAMES.COM build/dos/EXITS.COM build/dos/DOSSTATE.COM \
+cp "$dos/CONFORM.COM" "$dos/FRAMES.COM" "$dos/EXITS.COM" "$dos/DOSSTATE.COM" \
    "$data/bumtor.spr" "$data/buback.pcx" "$work/"
 cmds=('DOSSTATE.COM > S0.TXT' 'CONFORM.COM > CONFORM.OUT' 'DOSSTATE.COM > SC.TXT'
       'FRAMES.COM > FRAMES.OUT' 'DOSSTATE.COM > SF.TXT')
