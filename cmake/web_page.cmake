@@ -7,12 +7,16 @@
 #     [TITLE text]             # the page's title (default: the target's name)
 #     [HELP text]              # the line under the screen
 #     [STORE name]             # the browser's store of what the program writes
+#     [PAGE file]              # a page of the program's own instead of the kit's
 #     [OUTPUT_DIRECTORY dir])  # default: <target>-web in the current build folder
 #
 # The page gives the program a canvas, the keyboard and the pointer as the
 # stand-in's keys, full screen (F), and a store that keeps what the program
-# writes in its own folder between visits. Relative DATA paths are taken
-# from the current source folder; a file generated in the build needs its
+# writes in its own folder between visits. A page of the program's own is
+# configured as the kit's is (@BUMVGA_PAGE_SCRIPT@, _WASM@, _DATA@, _STORE@,
+# _TITLE@, _HELP@) and speaks to the module as the kit's does (Module.host*
+# in host/web/page/index.html.in and host/web/page.h). Relative paths are taken
+# from the current source folder; a data file generated in the build needs its
 # producing target added as a dependency of the program's.
 #
 # BUMVGA_WEB_KIT_DIR names the folder of the page and its scripts (the
@@ -36,7 +40,7 @@ function(bumvga_web_linker_launcher out)
 endfunction()
 
 function(bumvga_add_web_page target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TITLE;HELP;STORE;OUTPUT_DIRECTORY" "DATA")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TITLE;HELP;STORE;PAGE;OUTPUT_DIRECTORY" "DATA")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "bumvga_add_web_page: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -57,8 +61,15 @@ function(bumvga_add_web_page target)
   if(NOT arg_STORE)
     set(arg_STORE ${target})
   endif()
-  if(NOT arg_STORE MATCHES "^[A-Za-z0-9_.-]+$")
-    message(FATAL_ERROR "bumvga_add_web_page: STORE '${arg_STORE}' is not one plain name")
+  # The store is mounted at /<name> in the module's file system, beside the
+  # folders the module has of its own.
+  if(NOT arg_STORE MATCHES "^[A-Za-z0-9_][A-Za-z0-9_.-]*$" OR
+     arg_STORE MATCHES "^(program|tmp|home|dev|proc)$")
+    message(FATAL_ERROR "bumvga_add_web_page: STORE '${arg_STORE}' is not a plain name of its own")
+  endif()
+  set(page ${kit}/index.html.in)
+  if(arg_PAGE)
+    get_filename_component(page ${arg_PAGE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   if(NOT arg_OUTPUT_DIRECTORY)
     set(arg_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}-web)
@@ -114,5 +125,5 @@ function(bumvga_add_web_page target)
     string(REPLACE "<" "&lt;" ${text} "${${text}}")
     string(REPLACE ">" "&gt;" ${text} "${${text}}")
   endforeach()
-  configure_file(${kit}/index.html.in ${arg_OUTPUT_DIRECTORY}/index.html @ONLY)
+  configure_file(${page} ${arg_OUTPUT_DIRECTORY}/index.html @ONLY)
 endfunction()

@@ -79,6 +79,8 @@ def store_keeps_files(page, base):
     result = page_run(page, {"unpaced": True})
     check(result["status"] == HOST_EXIT_DATA and "absent.txt is missing" in result["console"],
           "a missing data file: status %s, wrote %r" % (result["status"], result["console"]))
+    shown = page.eval("document.getElementById('status').textContent")
+    check("absent.txt is missing" in shown, "the page shows %r for a missing data file" % shown)
     print("web page: the store keeps the program's file over runs and a reload;"
           " a missing data file is named")
 

@@ -2,11 +2,12 @@
 // files in /program (its current folder, where its data files are
 // preloaded) in the module's memory; this keeps what it wrote there (every
 // file but the data files as they came) in the browser's IndexedDB, under
-// the store the page names (Module.hostStoreName), reads it back before the
+// the store the page names (Module.hostStoreName, mounted at /<name>: its
+// IndexedDB database is named so), reads it back before the
 // program starts, and writes it when the program ends or the page goes out
 // of sight.
 var hostProgramFolder = "/program";
-var hostStoreFolder = "/store-" + (Module["hostStoreName"] || "program");
+var hostStoreFolder = "/" + (Module["hostStoreName"] || "program-store");
 var hostShipped = {};  // data file name -> its modification time as it came
 
 function hostFilesOf(folder) {
