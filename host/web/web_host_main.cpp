@@ -38,10 +38,14 @@ std::string missing_files(const char* const* data_files) {
 
 // The folder's name picks the page's store when the page is made (the
 // kit's STORE), so only the data files matter here.
-void host_set_program_files(const char*, const char* const* data_files) { s_data_files = data_files; }
+void host_set_program_files(const char*, const char* const* data_files) {
+    s_data_files = data_files;
+}
 
 int host_main(int, const char* const*, const char* program, void (*entry)()) {
     std::string missing = missing_files(s_data_files);
-    if (!missing.empty()) web_page_finish((std::string(program) + ": " + missing + "\n").c_str(), HOST_EXIT_DATA);
+    if (!missing.empty()) {
+        web_page_finish((std::string(program) + ": " + missing + "\n").c_str(), HOST_EXIT_DATA);
+    }
     host_web_main(WEB_PROGRAM_FOLDER, entry);
 }
