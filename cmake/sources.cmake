@@ -299,6 +299,10 @@ set(BUM_HOST_WEB_SOURCES
   host/held_keys.cpp
   host/capture/key_recorder.cpp
 )
+# host_main in the browser, for a program of its own (the web host library).
+set(BUM_HOST_WEB_MAIN_SOURCES
+  host/web/web_host_main.cpp
+)
 
 # The headers a program written on the library includes, installed under
 # include/bumvga/ with their folders. The others are private to their
