@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "platform/vga_registers.h"
+#include "vga_registers.h"
 
 struct FarPtr {
     uint16_t seg;
@@ -249,8 +249,10 @@ void pc_console_write(const char* text);
 // pc_poke8, pc_peek16, pc_poke16), video memory by plane offset
 // (pc_vram_read8, pc_vram_write8, pc_vram_store_column, pc_vram_fill_column),
 // pc_rep_stosw and pc_vram_blit_turned, as each machine has them. The build
-// puts the directory of its machine's part on the include path.
-#include <pc_inline.h>
+// makes bumvga/machine_inline.h, which includes its machine's part
+// (platform/standin/pc_inline.h or platform/dos/pc_inline.h); an install
+// holds the one of the machine it was built for.
+#include "bumvga/machine_inline.h"
 
 // The column walk that defines pc_vram_blit.
 inline void pc_blit_step(uint16_t& offset, int32_t& acc, const PcBlitStep& step) {

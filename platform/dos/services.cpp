@@ -88,15 +88,17 @@ void pc_console_clear() {
     pc_int86(0x10, &cursor);
 }
 
-// Text lines end in CR LF on DOS.
+// Text lines end in CR LF on DOS: a bare LF goes out as CR LF, one that a
+// CR comes just before in the text goes out as it is.
 void pc_console_write(const char* text) {
     static const char crlf[2] = {'\r', '\n'};
     while (*text) {
         const char* nl = std::strchr(text, '\n');
         uint16_t n = uint16_t(nl ? nl - text : std::strlen(text));
-        write_stdout(text, n);
+        bool after_cr = nl && n > 0 && nl[-1] == '\r';
+        write_stdout(text, uint16_t(n + after_cr));
         if (!nl) break;
-        write_stdout(crlf, 2);
+        if (!after_cr) write_stdout(crlf, 2);
         text = nl + 1;
     }
 }

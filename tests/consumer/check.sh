@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build tree into a fresh prefix, builds the consumer program
-# against it twice (find_package, and pkg-config on a bare compiler line),
-# runs each build headless with Esc held at 300 ms, and checks the frame
+# Installs the build tree into a fresh prefix, compiles each installed
+# header alone, builds the consumer program against it twice (find_package,
+# and pkg-config on a bare compiler line), runs each build headless with Esc
+# held at 300 ms, and checks the frame
 # shown at 200 ms: orange border, black middle. Then the guide: its first
 # program, cut from docs/guide.md as it stands, is built and run the same
 # way, and every function the installed headers declare is in its
@@ -22,6 +23,12 @@ package_version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$work/prefix/
 header_version=$(sed -n 's/^#define BUMVGA_VERSION_TEXT "\(.*\)"$/\1/p' "$work/prefix/include/bumvga/version.h")
 [ -n "$package_version" ] && [ "$package_version" = "$header_version" ] ||
     { echo "version.h says '$header_version', the package '$package_version'"; exit 1; }
+
+# Every installed header compiles alone, as <bumvga/...> with include/ the
+# only include folder.
+cmake -S "$here/headers" -B "$work/headers" -DBUMVGA_PREFIX="$work/prefix" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+cmake --build "$work/headers" -j 4 >/dev/null || { cmake --build "$work/headers" 2>&1 | grep -m 20 error; exit 1; }
+echo "headers alone: ok"
 
 cmake -S "$here" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$work/prefix" \
       -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release >/dev/null
