@@ -241,6 +241,8 @@ int32_t pc_time();                          // calendar time, whole seconds
 void pc_srand(uint32_t seed);
 int pc_rand();                              // 0-32767
 void pc_console_clear();
+// The text to the console, standard output. On DOS a "\n" goes out as
+// "\r\n" and a "\r\n" as it is; on the stand-in the text goes out as it is.
 void pc_console_write(const char* text);
 [[noreturn]] void pc_exit(int status);      // runs the host's exit duties first
 
