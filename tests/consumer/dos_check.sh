@@ -88,6 +88,7 @@ mkdir -p "$run"
 cp "$work/by-package/hello.COM" "$run/HELLO.COM"
 cp "$work/by-package/lines.COM" "$run/LINES.COM"
 cp "$work/by-package/c_main.COM" "$run/C_MAIN.COM"
+cp "$work/by-package/needs.COM" "$run/NEEDS.COM"
 exec 9>"$work/xvfb.display"
 Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -98,6 +99,11 @@ DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 60 max \
   'LINES.COM one "two words"  three > LINES.OUT' \
   'C_MAIN.COM > C_MAIN.OUT' \
   'if errorlevel 7 echo 7 > C_MAIN.ST' \
+  'NEEDS.COM > NEEDS1.OUT' \
+  'if errorlevel 5 echo 5 > NEEDS1.ST' \
+  'echo data > NEEDS.DAT' \
+  'NEEDS.COM > NEEDS2.OUT' \
+  'if errorlevel 1 echo failed > NEEDS2.ST' \
   'HELLO.COM > HELLO.OUT' \
   'if errorlevel 1 echo failed > HELLO.ST' &
 dosbox_pid=$!
@@ -144,3 +150,9 @@ echo "command line and line ends: ok"
 grep -q 7 "$run/C_MAIN.ST" 2>/dev/null && [ "$(tr -d '\r' <"$run/C_MAIN.OUT")" = "c main" ] ||
   { echo "extern \"C\" main did not run or did not give status 7"; exit 1; }
 echo "extern \"C\" main: ok"
+grep -q 5 "$run/NEEDS1.ST" 2>/dev/null &&
+  [ "$(tr -d '\r' <"$run/NEEDS1.OUT")" = "needs: NEEDS.DAT is missing (looked in the current folder)" ] ||
+  { echo "without its data file NEEDS.COM printed '$(tr -d '\r' <"$run/NEEDS1.OUT")'"; exit 1; }
+! grep -q failed "$run/NEEDS2.ST" 2>/dev/null && [ "$(tr -d '\r' <"$run/NEEDS2.OUT")" = started ] ||
+  { echo "with its data file NEEDS.COM printed '$(tr -d '\r' <"$run/NEEDS2.OUT")'"; exit 1; }
+echo "a missing data file: one line and status 5; there, the program starts"
