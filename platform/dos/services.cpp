@@ -91,16 +91,15 @@ void pc_console_clear() {
 // Text lines end in CR LF on DOS: a bare LF goes out as CR LF, one that a
 // CR comes just before in the text goes out as it is.
 void pc_console_write(const char* text) {
-    static const char crlf[2] = {'\r', '\n'};
-    while (*text) {
-        const char* nl = std::strchr(text, '\n');
-        uint16_t n = uint16_t(nl ? nl - text : std::strlen(text));
-        bool after_cr = nl && n > 0 && nl[-1] == '\r';
-        write_stdout(text, uint16_t(n + after_cr));
-        if (!nl) break;
-        if (!after_cr) write_stdout(crlf, 2);
-        text = nl + 1;
+    static const char cr = '\r';
+    const char* start = text;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\n' || (p > text && p[-1] == '\r')) continue;
+        write_stdout(start, uint16_t(p - start));
+        write_stdout(&cr, 1);
+        start = p;  // the LF goes out with what follows it
     }
+    write_stdout(start, uint16_t(std::strlen(start)));
 }
 
 extern "C" void abort() {
