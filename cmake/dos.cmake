@@ -22,8 +22,11 @@ target_include_directories(bumlib PUBLIC $<BUILD_INTERFACE:${BUM_GENERATED_DIR}>
 add_library(bumgame STATIC ${BUM_GAME_SOURCES})
 target_link_libraries(bumgame PUBLIC bumlib)
 
-# Each links as a flat binary loaded at 100h, by the rule the toolchain file
-# sets (cmake/dos-link.cmake).
+# The DOS package: what cmake --install puts in place (cmake/dos-package.cmake).
+include(cmake/dos-package.cmake)
+
+# Each program links as a flat binary loaded at 100h, by the rule the
+# toolchain file sets (cmake/dos-link.cmake).
 
 function(bum_dos_program target name)
   add_executable(${target} ${ARGN})
@@ -49,6 +52,3 @@ target_link_libraries(frame_rate PRIVATE bumgame bumlib platform)
 # Every way out of a program, for the check that DOS gets its state back.
 bum_dos_program(exit_check EXITS host/dos/exit_check.cpp)
 target_link_libraries(exit_check PRIVATE bumlib platform)
-
-# The DOS package: what cmake --install puts in place (cmake/dos-package.cmake).
-include(cmake/dos-package.cmake)

@@ -44,13 +44,13 @@ set(BUM_DOS_PC_SOURCES
   ${BUM_PC_COMMON_SOURCES}
   platform/dos/start.S
   platform/dos/start_exit.cpp
+  platform/dos/main_args.cpp
+  platform/dos/main_c.cpp
   platform/dos/memory.cpp
   platform/dos/heap.cpp
   platform/dos/files.cpp
   platform/dos/services.cpp
   platform/dos/libc.cpp
-  platform/dos/main_args.cpp
-  platform/dos/main_c.cpp
 )
 
 # The library: display, sprite drawing, storage, palette, input and system
