@@ -4,7 +4,8 @@
 # alone; the guide's first program, cut from docs/guide.md as it stands,
 # becomes a .COM through the DOS package's toolchain file and find_package,
 # and the same through add_subdirectory of the tree; a program too big for
-# its segment fails to link, saying so. In DOSBox under Xvfb the .COM's
+# its segment fails to link, saying so; a native build does not take the
+# DOS package. In DOSBox under Xvfb the .COM's
 # screen must show what the stand-in's build of the program shows (the
 # ball where the animation has it), Esc must end it with status 0, and a
 # program's command line and line ends must reach DOS as they should.
@@ -73,6 +74,14 @@ fi
 grep -q 'the program does not fit its 64 KiB segment' "$work/too_big.log" ||
   { echo "too_big did not link, but not for its size:"; tail -5 "$work/too_big.log"; exit 1; }
 echo "too big: the program does not fit its 64 KiB segment"
+# A native build given only the DOS prefix does not take the DOS package.
+if cmake -S "$here" -B "$work/native-on-dos" -DCMAKE_PREFIX_PATH="$work/dos-prefix" \
+         -DCMAKE_CXX_COMPILER="$cxx" >"$work/native-on-dos.log" 2>&1; then
+  echo "a native build took the DOS package"; exit 1
+fi
+grep -q '(32bit)' "$work/native-on-dos.log" ||
+  { echo "a native build refused the DOS package, but not for its pointer size:"; tail -5 "$work/native-on-dos.log"; exit 1; }
+echo "a native build does not take the DOS package"
 
 echo "== the stand-in's frame"
 flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs bumvga-host)
