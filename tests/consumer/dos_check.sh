@@ -19,7 +19,7 @@ scripts="$top/scripts"
 dos=$(realpath -m "$1")
 native=$(realpath -m "$2")
 cxx=$3
-if [ ! -s "$dos/bumvga-dos-toolchain.cmake" ]; then
+if [ ! -s "$dos/bumvga-dos-toolchain.cmake" ] || [ ! -s "$dos/libbumvga.a" ]; then
   echo "skipped: no DOS build in $dos (cmake --preset dos && cmake --build --preset dos)"
   [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
   exit 77
