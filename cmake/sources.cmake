@@ -38,6 +38,8 @@ set(BUM_PC_SOURCES
 set(BUM_DOS_PC_SOURCES
   platform/dos/start.S
   platform/dos/start_exit.cpp
+  platform/dos/main_args.cpp
+  platform/dos/main_c.cpp
   platform/dos/memory.cpp
   platform/dos/heap.cpp
   platform/dos/files.cpp
@@ -307,12 +309,19 @@ set(BUM_HOST_WEB_MAIN_SOURCES
 # The headers a program written on the library includes, installed under
 # include/bumvga/ with their folders. The others are private to their
 # subsystem.
-# platform/pc.h includes <pc_inline.h> from its machine's own folder, here
-# platform/standin/, which is on the include path.
-set(BUM_PC_HEADERS
+# platform/pc.h includes its machine's inline part through the header the
+# build makes, bumvga/machine_inline.h (cmake/machine_inline.cmake).
+set(BUM_SEAM_HEADERS
   platform/pc.h
   platform/vga_registers.h
+)
+set(BUM_PC_HEADERS
+  ${BUM_SEAM_HEADERS}
   platform/standin/pc_inline.h
+)
+set(BUM_DOS_PC_HEADERS
+  ${BUM_SEAM_HEADERS}
+  platform/dos/pc_inline.h
 )
 set(BUM_LIBRARY_HEADERS
   bumvga/bumvga.h
@@ -334,6 +343,10 @@ set(BUM_LIBRARY_HEADERS
   system/keyboard.h
   system/scan_codes.h
   system/utilities.h
+)
+# host_main and its kin on DOS (the DOS package's bumvga::host).
+set(BUM_DOS_HOST_SOURCES
+  host/dos/dos_session.cpp
 )
 set(BUM_HOST_HEADERS
   bumvga/host.h

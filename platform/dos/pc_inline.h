@@ -3,9 +3,14 @@
 //
 // FS is loaded for each far access; GS holds A000h for the whole run (the
 // start-up code sets it, the interrupt thunks and the BIOS calls keep it),
-// so that a video memory access is one instruction. Reached through
-// platform/pc.h only.
-#pragma once
+// so that a video memory access is one instruction. Part of platform/pc.h:
+// either header brings in the other.
+// Included first, it has platform/pc.h bring it in at the place the seam's
+// inline code needs it, so the guard comes after that include.
+#include "../pc.h"
+
+#ifndef BUMVGA_PLATFORM_DOS_PC_INLINE_H
+#define BUMVGA_PLATFORM_DOS_PC_INLINE_H
 
 #include <cstdint>
 
@@ -98,3 +103,5 @@ inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
                  : "a"(value)
                  : "memory");
 }
+
+#endif  // BUMVGA_PLATFORM_DOS_PC_INLINE_H

@@ -88,17 +88,18 @@ void pc_console_clear() {
     pc_int86(0x10, &cursor);
 }
 
-// Text lines end in CR LF on DOS.
+// Text lines end in CR LF on DOS: a bare LF goes out as CR LF, one that a
+// CR comes just before in the text goes out as it is.
 void pc_console_write(const char* text) {
-    static const char crlf[2] = {'\r', '\n'};
-    while (*text) {
-        const char* nl = std::strchr(text, '\n');
-        uint16_t n = uint16_t(nl ? nl - text : std::strlen(text));
-        write_stdout(text, n);
-        if (!nl) break;
-        write_stdout(crlf, 2);
-        text = nl + 1;
+    static const char cr = '\r';
+    const char* start = text;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\n' || (p > text && p[-1] == '\r')) continue;
+        write_stdout(start, uint16_t(p - start));
+        write_stdout(&cr, 1);
+        start = p;  // the LF goes out with what follows it
     }
+    write_stdout(start, uint16_t(std::strlen(start)));
 }
 
 extern "C" void abort() {
