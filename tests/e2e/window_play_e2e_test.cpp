@@ -220,7 +220,11 @@ echo "$ended" >status.txt
     int clock_before = number_seen(art, before, CLOCK_RIGHT, CLOCK_ROW, 2);
     EXPECT_GE(clock_before, 1);
     EXPECT_LE(clock_before, 59);
-    EXPECT_EQ(number_seen(art, after, CLOCK_RIGHT, CLOCK_ROW, 2), clock_before);
+    // The three refreshes between the two pictures may cross a second of the
+    // clock (one time in some twenty); seconds of wall time may not.
+    int clock_after = number_seen(art, after, CLOCK_RIGHT, CLOCK_ROW, 2);
+    EXPECT_GE(clock_after, clock_before - 1);
+    EXPECT_LE(clock_after, clock_before);
 }
 
 // 10 ms taps, a few every second around a stretch in which the game's
