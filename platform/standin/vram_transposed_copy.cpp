@@ -9,7 +9,9 @@
 // 0s skipped. What is narrower than a tile goes byte by byte.
 #include "platform/standin/vram_row_copy.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -82,42 +84,170 @@ inline void tile8(uint8_t* d, const uint8_t* s, uint32_t spacing, int64_t across
     }
 }
 
-// The block in tiles of Size, each placed at r0, c0 (the last of each way
-// drawn back to end at the block's edge).
+// The origins of tiles of `size` along `total` (at least size): 0, size,
+// ..., the last drawn back to end at total. False after the last.
+inline bool next_tile(uint32_t& at, uint32_t size, uint32_t total) {
+    if (at + size == total) return false;
+    at += size;
+    if (at + size > total) at = total - size;
+    return true;
+}
+
+// The block in tiles of Size, each placed at r0, c0.
 template <bool SkipZero, int Size>
 void transpose_tiles(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t across,
                      int down) {
-    const uint32_t height = uint32_t(rows);
-    for (uint32_t r0 = 0;; r0 += Size) {
-        if (r0 + Size > height) r0 = height - Size;
-        for (uint32_t c0 = 0;; c0 += Size) {
-            if (c0 + Size > n) c0 = n - Size;
+    for (uint32_t r0 = 0;;) {
+        for (uint32_t c0 = 0;;) {
             uint8_t* const to = d + r0 * spacing + c0;
             const uint8_t* const from = s + int64_t(r0) * down + int64_t(c0) * across;
             if constexpr (Size == 16) tile16<SkipZero>(to, from, spacing, across, down);
             else tile8<SkipZero>(to, from, spacing, across, down);
-            if (c0 + Size == n) break;
+            if (!next_tile(c0, Size, n)) break;
         }
-        if (r0 + Size == height) break;
+        if (!next_tile(r0, Size, uint32_t(rows))) break;
     }
 }
-#endif
 
 template <bool SkipZero>
-void transpose_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t across,
-                    int down) {
-#if defined(__SSE2__)
+void transpose_rows_sse2(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t across,
+                         int down) {
     const uint32_t least = n < uint32_t(rows) ? n : uint32_t(rows);
     if (least >= 16) return transpose_tiles<SkipZero, 16>(d, s, n, rows, spacing, across, down);
     if (least >= 8) return transpose_tiles<SkipZero, 8>(d, s, n, rows, spacing, across, down);
-#endif
     transpose_bytes<SkipZero>(d, s, n, rows, spacing, across, down);
 }
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Wider registers take wider tiles: register k holds in its 16-byte lane l
+// the 16 source bytes of screen column c0 + 16 l + k, so that the same four
+// rounds in each lane leave in register j the whole piece of screen row
+// r0 + j (r0 + 15 - j when the runs were read backwards), 32 or 64 bytes
+// stored in one.
+template <bool SkipZero>
+__attribute__((target("avx2"))) inline void tile_avx2(uint8_t* d, const uint8_t* s, uint32_t spacing,
+                                                      int64_t across, int down) {
+    __m256i m[16];
+    const uint8_t* const first = down > 0 ? s : s - 15;
+    for (int k = 0; k < 16; ++k)
+        m[k] = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(first + (k + 16) * across),
+                                   reinterpret_cast<const __m128i*>(first + k * across));
+    for (int round = 0; round < 4; ++round) {
+        __m256i t[16];
+        for (int i = 0; i < 8; ++i) {
+            t[2 * i] = _mm256_unpacklo_epi8(m[i], m[i + 8]);
+            t[2 * i + 1] = _mm256_unpackhi_epi8(m[i], m[i + 8]);
+        }
+        for (int k = 0; k < 16; ++k) m[k] = t[k];
+    }
+    const int64_t pitch = down > 0 ? int64_t(spacing) : -int64_t(spacing);
+    uint8_t* const base = down > 0 ? d : d + 15 * int64_t(spacing);
+    for (int j = 0; j < 16; ++j) {
+        __m256i* const to = reinterpret_cast<__m256i*>(base + j * pitch);
+        __m256i v = m[j];
+        if constexpr (SkipZero)
+            v = _mm256_blendv_epi8(v, _mm256_loadu_si256(to), _mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
+        _mm256_storeu_si256(to, v);
+    }
+}
+
+template <bool SkipZero>
+__attribute__((target("avx512f,avx512bw"))) inline void tile_avx512(uint8_t* d, const uint8_t* s,
+                                                                    uint32_t spacing, int64_t across, int down) {
+    __m512i m[16];
+    const uint8_t* const first = down > 0 ? s : s - 15;
+    for (int k = 0; k < 16; ++k) {
+        const auto run = [&](int column) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + column * across));
+        };
+        __m512i v = _mm512_zextsi128_si512(run(k));
+        v = _mm512_inserti32x4(v, run(k + 16), 1);
+        v = _mm512_inserti32x4(v, run(k + 32), 2);
+        m[k] = _mm512_inserti32x4(v, run(k + 48), 3);
+    }
+    for (int round = 0; round < 4; ++round) {
+        __m512i t[16];
+        for (int i = 0; i < 8; ++i) {
+            t[2 * i] = _mm512_unpacklo_epi8(m[i], m[i + 8]);
+            t[2 * i + 1] = _mm512_unpackhi_epi8(m[i], m[i + 8]);
+        }
+        for (int k = 0; k < 16; ++k) m[k] = t[k];
+    }
+    const int64_t pitch = down > 0 ? int64_t(spacing) : -int64_t(spacing);
+    uint8_t* const base = down > 0 ? d : d + 15 * int64_t(spacing);
+    for (int j = 0; j < 16; ++j) {
+        uint8_t* const to = base + j * pitch;
+        if constexpr (SkipZero) _mm512_mask_storeu_epi8(to, _mm512_test_epi8_mask(m[j], m[j]), m[j]);
+        else _mm512_storeu_si512(to, m[j]);
+    }
+}
+
+// Tiles 32 wide and 16 tall; a block less wide takes the baseline's.
+template <bool SkipZero>
+__attribute__((target("avx2"))) void transpose_rows_avx2(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows,
+                                                         uint32_t spacing, int64_t across, int down) {
+    if (n < 32 || rows < 16) return transpose_rows_sse2<SkipZero>(d, s, n, rows, spacing, across, down);
+    for (uint32_t r0 = 0;;) {
+        for (uint32_t c0 = 0;;) {
+            tile_avx2<SkipZero>(d + r0 * spacing + c0, s + int64_t(r0) * down + int64_t(c0) * across, spacing,
+                                across, down);
+            if (!next_tile(c0, 32, n)) break;
+        }
+        if (!next_tile(r0, 16, uint32_t(rows))) break;
+    }
+}
+
+// Tiles 64 wide and 16 tall; a block less wide takes the narrower
+// registers'.
+template <bool SkipZero>
+__attribute__((target("avx512f,avx512bw"))) void transpose_rows_avx512(uint8_t* d, const uint8_t* s, uint32_t n,
+                                                                       int16_t rows, uint32_t spacing,
+                                                                       int64_t across, int down) {
+    if (n < 64 || rows < 16) return transpose_rows_avx2<SkipZero>(d, s, n, rows, spacing, across, down);
+    for (uint32_t r0 = 0;;) {
+        for (uint32_t c0 = 0;;) {
+            tile_avx512<SkipZero>(d + r0 * spacing + c0, s + int64_t(r0) * down + int64_t(c0) * across, spacing,
+                                  across, down);
+            if (!next_tile(c0, 64, n)) break;
+        }
+        if (!next_tile(r0, 16, uint32_t(rows))) break;
+    }
+}
+
+using TransposeRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t, int);
+
+template <bool SkipZero>
+void transpose_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
+                          int64_t across, int down);
+
+// Constant-initialised, so that a blit before the dynamic initialisation
+// still finds a copy: the first call chooses for the processor.
+TransposeRowsFn transpose_rows_here[2] = {transpose_rows_first<false>, transpose_rows_first<true>};
+
+template <bool SkipZero>
+void transpose_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
+                          int64_t across, int down) {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        transpose_rows_here[SkipZero] = transpose_rows_avx512<SkipZero>;
+    else if (__builtin_cpu_supports("avx2"))
+        transpose_rows_here[SkipZero] = transpose_rows_avx2<SkipZero>;
+    else
+        transpose_rows_here[SkipZero] = transpose_rows_sse2<SkipZero>;
+    transpose_rows_here[SkipZero](d, s, n, rows, spacing, across, down);
+}
+#elif defined(__SSE2__)
+using TransposeRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t, int);
+constexpr TransposeRowsFn transpose_rows_here[2] = {transpose_rows_sse2<false>, transpose_rows_sse2<true>};
+#else
+using TransposeRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t, int);
+constexpr TransposeRowsFn transpose_rows_here[2] = {transpose_bytes<false>, transpose_bytes<true>};
+#endif
 
 }  // namespace
 
 void pc_vram_transpose_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
                             int64_t across, int down, bool skip_zero) {
-    if (skip_zero) transpose_rows<true>(d, s, n, rows, spacing, across, down);
-    else transpose_rows<false>(d, s, n, rows, spacing, across, down);
+    transpose_rows_here[skip_zero](d, s, n, rows, spacing, across, down);
 }
