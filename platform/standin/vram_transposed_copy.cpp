@@ -126,7 +126,7 @@ void transpose_rows_sse2(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows,
 // r0 + j (r0 + 15 - j when the runs were read backwards), 32 or 64 bytes
 // stored in one.
 template <bool SkipZero>
-__attribute__((target("avx2"))) inline void tile_avx2(uint8_t* d, const uint8_t* s, uint32_t spacing,
+__attribute__((target("avx2"), always_inline)) inline void tile_avx2(uint8_t* d, const uint8_t* s, uint32_t spacing,
                                                       int64_t across, int down) {
     __m256i m[16];
     const uint8_t* const first = down > 0 ? s : s - 15;
@@ -153,7 +153,7 @@ __attribute__((target("avx2"))) inline void tile_avx2(uint8_t* d, const uint8_t*
 }
 
 template <bool SkipZero>
-__attribute__((target("avx512f,avx512bw"))) inline void tile_avx512(uint8_t* d, const uint8_t* s,
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void tile_avx512(uint8_t* d, const uint8_t* s,
                                                                     uint32_t spacing, int64_t across, int down) {
     __m512i m[16];
     const uint8_t* const first = down > 0 ? s : s - 15;
