@@ -3,7 +3,8 @@
 //
 // - spr_draw, transparent and opaque, against SDL_BlitSurface of the same
 //   8-bit surface with a colour key and without, into an 8-bit 320 x 200
-//   surface;
+//   surface: in orientation 0 and beside it in each of the others (SDL's
+//   blit draws one orientation only, so each is held to that);
 // - spr_draw_scaled at half and double size against SDL's scaled blits
 //   (SDL_BlitScaled itself refuses 8-bit surfaces: see below);
 // - spr_draw_rotated at natural size (A = 384, 24 degrees) against
