@@ -166,6 +166,41 @@ __attribute__((target("avx2"))) void reverse_rows_avx2(uint8_t* d, const uint8_t
     }
 }
 
+// With 64-byte registers and a byte permute across them: a row of 64 bytes
+// is one load, one permute and one store; rows below 64 bytes take the
+// 32-byte registers. (The compiler's header builds the permute from an
+// undefined register, which its uninitialised-use warning takes for a fault.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+template <bool SkipZero>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void reverse_rows_avx512(uint8_t* d, const uint8_t* s,
+                                                                                uint32_t n, int16_t rows,
+                                                                                uint32_t spacing, int64_t step) {
+    if (n < 64) {
+        reverse_rows_avx2<SkipZero>(d, s, n, rows, spacing, step);
+        return;
+    }
+    alignas(64) static constexpr uint8_t backwards[64] = {
+        63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
+        41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20,
+        19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
+    const __m512i order = _mm512_load_si512(backwards);
+    for (; rows > 0; --rows, d += spacing, s += step) {
+        for (uint32_t i = 0;; i += 64) {
+            if (i + 64 > n) i = n - 64;
+            uint8_t* const to = d + i;
+            __m512i v = _mm512_permutexvar_epi8(order, _mm512_loadu_si512(s - i - 63));
+            if constexpr (SkipZero) v = _mm512_mask_blend_epi8(_mm512_test_epi8_mask(v, v), _mm512_loadu_si512(to), v);
+            _mm512_storeu_si512(to, v);
+            if (i + 64 == n) break;
+        }
+    }
+}
+#pragma GCC diagnostic pop
+
 using ReverseRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t);
 
 template <bool SkipZero>
@@ -177,8 +212,13 @@ ReverseRowsFn reverse_rows_here[2] = {reverse_rows_first<false>, reverse_rows_fi
 template <bool SkipZero>
 void reverse_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
     __builtin_cpu_init();
-    reverse_rows_here[SkipZero] =
-        __builtin_cpu_supports("avx2") ? reverse_rows_avx2<SkipZero> : reverse_rows_sse2<SkipZero>;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        reverse_rows_here[SkipZero] = reverse_rows_avx512<SkipZero>;
+    else if (__builtin_cpu_supports("avx2"))
+        reverse_rows_here[SkipZero] = reverse_rows_avx2<SkipZero>;
+    else
+        reverse_rows_here[SkipZero] = reverse_rows_sse2<SkipZero>;
     reverse_rows_here[SkipZero](d, s, n, rows, spacing, step);
 }
 #else
