@@ -2,11 +2,13 @@
 // mirrored across a diagonal): the source's columns become the screen's rows.
 // Byte c of screen row r is the source byte at s + r down + c across, with
 // down 1 or -1, so a run of screen rows in one screen column is a run of
-// adjacent source bytes. The block goes in square tiles: each tile's source
+// adjacent source bytes. The block goes in tiles (8 or 16 square, or 32 or
+// 64 wide and 16 tall where the registers are that wide): each tile's source
 // runs are loaded whole, turned in registers, and stored as whole pieces of
 // screen rows. The last tile of a row or column of tiles overlaps the one
 // before: a tile applied twice leaves what it left once, with or without the
-// 0s skipped. What is narrower than a tile goes byte by byte.
+// 0s skipped. What is narrower than the least tile, and everything on a
+// processor without vector registers, goes byte by byte.
 #include "platform/standin/vram_row_copy.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
