@@ -21,6 +21,9 @@ extern uint16_t pc_dos_psp;        // our segment: code, data and stack
 extern uint32_t pc_dos_base;       // its linear address
 void pc_dos_vectors_restore();
 
+// services.cpp: ends the console's last line on the screen if it is open.
+void pc_dos_console_finish();
+
 // heap.cpp
 void pc_dos_heap_init();
 void pc_dos_heap_release();

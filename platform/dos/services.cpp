@@ -88,9 +88,14 @@ void pc_console_clear() {
     pc_int86(0x10, &cursor);
 }
 
+namespace {
+bool console_line_open;  // the last character written was not a line end
+}
+
 // Text lines end in CR LF on DOS.
 void pc_console_write(const char* text) {
     static const char crlf[2] = {'\r', '\n'};
+    if (*text) console_line_open = text[std::strlen(text) - 1] != '\n';
     while (*text) {
         const char* nl = std::strchr(text, '\n');
         uint16_t n = uint16_t(nl ? nl - text : std::strlen(text));
@@ -99,6 +104,15 @@ void pc_console_write(const char* text) {
         write_stdout(crlf, 2);
         text = nl + 1;
     }
+}
+
+// A program's last line may lack its line end (a score box written last,
+// say); on the screen the DOS prompt would then run on from it. Output sent
+// to a file stays exactly as written.
+void pc_dos_console_finish() {
+    static const char crlf[2] = {'\r', '\n'};
+    if (console_line_open && stdout_is_console()) write_stdout(crlf, 2);
+    console_line_open = false;
 }
 
 extern "C" void abort() {
