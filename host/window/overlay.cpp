@@ -1,5 +1,6 @@
 #include "host/window/overlay.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -68,7 +69,9 @@ void host_overlay_note(uint32_t* pixels, int width, int height, const std::strin
         while (scale > 1 && host_overlay_text_width(row.c_str(), scale) > width) --scale;
     }
     const int line_h = PC_FONT_H * scale * 5 / 4;
-    int y = height * 5 / 8 - line_h * int(rows.size()) / 2;
+    // Centred between the middle and the line of choices at the bottom.
+    const int room = height / 2 - PC_FONT_H;
+    int y = height / 2 + std::max(0, (room - line_h * int(rows.size())) / 2);
     for (size_t i = 0; i < rows.size(); ++i, y += line_h) {
         const char* text = rows[i].c_str();
         host_overlay_text(pixels, width, height, (width - host_overlay_text_width(text, scale)) / 2, y, text,

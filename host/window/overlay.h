@@ -25,4 +25,4 @@ void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const cha
 // times the font's size on the text screen.
 void host_overlay_note(uint32_t* pixels, int width, int height, const std::string& lines);
 
-constexpr const char* HOST_END_CHOICES = "Space: play again   Esc: quit";
+constexpr const char* HOST_END_CHOICES = "Space or a click: play again   Esc: quit";

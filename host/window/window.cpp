@@ -8,8 +8,10 @@
 // bytes at the machine time of the pump that found it; a held key repeats as
 // typematic makes. Losing the focus or being minimised pauses (which
 // releases every held key). A click or touch on a point the program's
-// pointer map names (host/pointer_keys.h) holds that key while the button or
-// finger is down.
+// pointer map names (host/pointer_keys.h) holds those keys while the button
+// or finger is down. At the end the program's note (host/end_note.h) shows
+// over its last screen; Space or a click plays again, Esc quits, and so
+// does an Esc pressed again just before the program ended.
 #include <SDL.h>
 
 #include <algorithm>
@@ -79,8 +81,8 @@ struct Window {
 Window s_win;
 
 void update_title() {
-    std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]"
-                                                        : "  [F12: letter keypad]");
+    std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]" : "  [F12: letter keypad]") +
+                    "  [F11: full screen, F9: inspector, P: pause]";
     SDL_SetWindowTitle(s_win.window, t.c_str());
 }
 
