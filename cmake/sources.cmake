@@ -116,6 +116,7 @@ set(BUM_GAME_SOURCES
 set(BUM_GAME_PROGRAM_SOURCES
   game/program/bumtor_main.cpp
   game/program/pointer_map.cpp
+  game/program/end_note.cpp
 )
 set(BUM_GAME_WEB_SOURCES
   game/program/web_main.cpp
@@ -167,6 +168,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/text_screen_test.cpp
   tests/platform/file_folders_test.cpp
   tests/platform/block_path_test.cpp
+  tests/platform/dos_letter_keypad_test.cpp
   tests/draw/draw_fixture.cpp
 )
 set(BUM_TEST_DISPLAY_SOURCES
@@ -223,7 +225,9 @@ set(BUM_TEST_GAME_SOURCES
   tests/game/lifecycle_test.cpp
   tests/game/best_score_shared_test.cpp
   tests/game/pointer_map_test.cpp
+  tests/game/end_note_test.cpp
   game/program/pointer_map.cpp
+  game/program/end_note.cpp
   host/pointer_keys.cpp
 )
 set(BUM_TEST_ASSETS_SOURCES
@@ -269,6 +273,7 @@ set(BUM_HOST_SOURCES
   host/folders.cpp
   host/pause.cpp
   host/pointer_keys.cpp
+  host/end_note.cpp
   host/program_image.cpp
   host/session.cpp
   host/headless.cpp
@@ -283,6 +288,7 @@ set(BUM_HOST_SOURCES
 set(BUM_HOST_WINDOW_SOURCES
   host/window/window.cpp
   host/window/window_scale.cpp
+  host/window/window_fit.cpp
   host/window/window_x11.cpp
   host/window/sdl_keys.cpp
   host/inspector/inspector_window.cpp
@@ -300,6 +306,8 @@ set(BUM_HOST_WEB_SOURCES
   host/key_names.cpp
   host/key_script.cpp
   host/held_keys.cpp
+  host/pause.cpp
+  host/window/overlay.cpp
   host/capture/key_recorder.cpp
 )
 # host_main in the browser, for a program of its own (the web host library).

@@ -109,6 +109,7 @@ void pc_dos_vectors_restore() {
 }
 
 void pc_exit(int status) {
+    pc_dos_console_finish();
     pc_dos_vectors_restore();
     if (video_mode() != start_video_mode) {
         PcRegs r{uint16_t(start_video_mode), 0, 0, 0, false, false};
