@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kFromSeconds = 5.0;   // after the window is up and play has begun
-constexpr double kUntilSeconds = 58.0; // the game ends at about 63 s
-constexpr double kEndSeconds = 66.0;   // then its end screen waits: leave it as the player would
+constexpr double FROM_SECONDS = 5.0;   // after the window is up and play has begun
+constexpr double UNTIL_SECONDS = 58.0; // the game ends at about 63 s
+constexpr double END_SECONDS = 66.0;   // then its end screen waits: leave it as the player would
 
 std::string beside_build(const char* env, const char* name) {
     if (const char* p = std::getenv(env)) return p;
@@ -82,13 +82,13 @@ Play play_a_game() {
         _exit(127);
     }
     if (pid < 0) return play;
-    std::this_thread::sleep_for(std::chrono::duration<double>(kFromSeconds));
+    std::this_thread::sleep_for(std::chrono::duration<double>(FROM_SECONDS));
     double cpu0 = cpu_so_far(pid);
     auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(kUntilSeconds - kFromSeconds));
+    std::this_thread::sleep_for(std::chrono::duration<double>(UNTIL_SECONDS - FROM_SECONDS));
     double cpu1 = cpu_so_far(pid);
     play.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::this_thread::sleep_for(std::chrono::duration<double>(kEndSeconds) -
+    std::this_thread::sleep_for(std::chrono::duration<double>(END_SECONDS) -
                                 (std::chrono::steady_clock::now() - start));
     kill(pid, SIGTERM);  // at the end screen, the way out that needs no key
     int status = 0;

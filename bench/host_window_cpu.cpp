@@ -45,7 +45,7 @@ double run_seconds() {
     return v > 0 ? v : 10.0;
 }
 
-constexpr double kWarmUpSeconds = 2.0;
+constexpr double WARM_UP_SECONDS = 2.0;
 
 struct CardRun {
     bool ok = false;
@@ -86,7 +86,7 @@ CardRun run_card(const char* video_driver) {
         _exit(127);
     }
     if (pid < 0) return run;
-    std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUpSeconds));
+    std::this_thread::sleep_for(std::chrono::duration<double>(WARM_UP_SECONDS));
     double cpu0 = cpu_so_far(pid);
     auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(run_seconds()));

@@ -91,27 +91,27 @@ struct TextCase {
     Box clip;
 };
 
-const Box kPage = {0, 0, PAGE_W - 1, PAGE_H - 1};
+const Box PAGE = {0, 0, PAGE_W - 1, PAGE_H - 1};
 
-const TextCase kCases[] = {
-    {"transparent, plane-aligned", 8, 10, "Hello, World!", &txt_font_8x8, -1, kPage},
-    {"on a colour, odd column", 13, 21, "Score: 042", &txt_font_8x8, 7, kPage},
-    {"tall, transparent", 3, 50, "AVgjy", &txt_font_8x16, -1, kPage},
-    {"tall, on a colour", 101, 77, "Pause", &txt_font_8x16, 0, kPage},
-    {"lines", 5, 120, "one\ntwo lines\n\nlast", &txt_font_8x8, 9, kPage},
+const TextCase cases_table[] = {
+    {"transparent, plane-aligned", 8, 10, "Hello, World!", &txt_font_8x8, -1, PAGE},
+    {"on a colour, odd column", 13, 21, "Score: 042", &txt_font_8x8, 7, PAGE},
+    {"tall, transparent", 3, 50, "AVgjy", &txt_font_8x16, -1, PAGE},
+    {"tall, on a colour", 101, 77, "Pause", &txt_font_8x16, 0, PAGE},
+    {"lines", 5, 120, "one\ntwo lines\n\nlast", &txt_font_8x8, 9, PAGE},
     {"every printable character", 0, 150,
      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMN\nOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", &txt_font_8x8,
-     -1, kPage},
-    {"bytes without glyphs", 40, 180, "a\tb\x01\xff", &txt_font_8x8, 3, kPage},
-    {"cut by the left and top of the page", -5, -3, "cut", &txt_font_8x16, 2, kPage},
-    {"cut by the right and bottom of the page", 300, 190, "edge", &txt_font_8x16, 2, kPage},
+     -1, PAGE},
+    {"bytes without glyphs", 40, 180, "a\tb\x01\xff", &txt_font_8x8, 3, PAGE},
+    {"cut by the left and top of the page", -5, -3, "cut", &txt_font_8x16, 2, PAGE},
+    {"cut by the right and bottom of the page", 300, 190, "edge", &txt_font_8x16, 2, PAGE},
     {"cut by a clip rectangle on every side", 30, 30, "clipped\ntwice over", &txt_font_8x16, 6, {37, 35, 93, 49}},
     {"wholly outside the clip rectangle", 200, 100, "gone", &txt_font_8x8, 6, {0, 0, 199, 199}},
-    {"far off the page", -30000, 30000, "far", &txt_font_8x8, 1, kPage},
+    {"far off the page", -30000, 30000, "far", &txt_font_8x8, 1, PAGE},
 };
 
 TEST_F(TextTest, DrawsTheGlyphsTransparentOrOnAColourInsideTheClipRectangle) {
-    for (const TextCase& c : kCases) {
+    for (const TextCase& c : cases_table) {
         SCOPED_TRACE(c.what);
         noise_page(7);
         clip_to(int16_t(c.clip.left), int16_t(c.clip.top), int16_t(c.clip.right), int16_t(c.clip.bottom));

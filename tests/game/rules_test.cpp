@@ -3,8 +3,6 @@
 // from the generator, seeded for the hole and hold time each case wants.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "game/holes.h"

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint16_t kPage = 16000;  // 80 bytes x 200 rows
+constexpr uint16_t PAGE = 16000;  // 80 bytes x 200 rows
 
 uint32_t widen(uint8_t v) { return uint32_t((v << 2) | (v >> 4)); }
 
@@ -65,10 +65,10 @@ protected:
 TEST_F(InspectorTest, PagesPlanesAndSwatchesShowWhatTheMachineHolds) {
     set_dac(200, 63, 0, 32);
     set_dac(201, 10, 40, 20);
-    set_pixel(2 * kPage, 6, 10, 200);   // page 2, plane 2
-    set_pixel(kPage, 100, 50, 201);     // page 1, plane 0
-    set_pixel(kPage, 101, 50, 200);     // plane 1, odd: left out of the thumbnail
-    show(kPage);
+    set_pixel(2 * PAGE, 6, 10, 200);   // page 2, plane 2
+    set_pixel(PAGE, 100, 50, 201);     // page 1, plane 0
+    set_pixel(PAGE, 101, 50, 200);     // plane 1, odd: left out of the thumbnail
+    show(PAGE);
     observe();
     render();
     uint32_t c200 = widen(63) << 16 | widen(0) << 8 | widen(32);
@@ -97,13 +97,13 @@ TEST_F(InspectorTest, ThePageWrittenSinceTheLastNoteIsTheDrawPage) {
     show(0);
     observe();
     EXPECT_EQ(host_inspect_draw_page(), -1);
-    set_pixel(3 * kPage, 0, 0, 9);
+    set_pixel(3 * PAGE, 0, 0, 9);
     observe();
     EXPECT_EQ(host_inspect_draw_page(), 3);
     observe();  // nothing written: stays
     EXPECT_EQ(host_inspect_draw_page(), 3);
     set_pixel(0, 5, 5, 9);  // the shown page and another: the other
-    set_pixel(kPage, 5, 5, 9);
+    set_pixel(PAGE, 5, 5, 9);
     observe();
     EXPECT_EQ(host_inspect_draw_page(), 1);
     set_pixel(0, 6, 6, 9);  // the shown page alone

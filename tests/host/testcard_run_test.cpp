@@ -19,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kW = 320;
-constexpr int kH = 200;
-constexpr int kFull = 32;
+constexpr int W = 320;
+constexpr int H = 200;
+constexpr int FULL = 32;
 
 // What the card draws, worked out here from its description.
 uint8_t bars_index(int x, int y) {
@@ -57,7 +57,7 @@ DefaultPalette default_palette() {
 uint32_t rgb(const DefaultPalette& pal, uint8_t index, int level) {
     uint32_t out = 0;
     for (int c = 0; c < 3; ++c) {
-        uint32_t v = uint32_t(pal.dac[index][c] * level / kFull);
+        uint32_t v = uint32_t(pal.dac[index][c] * level / FULL);
         out = out << 8 | (v << 2 | v >> 4);
     }
     return out;
@@ -71,9 +71,9 @@ struct Shown {
 };
 
 bool matches(const PngImage& img, const DefaultPalette& pal, uint8_t (*index)(int, int), int level) {
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            if (img.pixels[size_t(y * kW + x)] != rgb(pal, index(x, y), level)) return false;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (img.pixels[size_t(y * W + x)] != rgb(pal, index(x, y), level)) return false;
         }
     }
     return true;
@@ -81,12 +81,12 @@ bool matches(const PngImage& img, const DefaultPalette& pal, uint8_t (*index)(in
 
 // Which page at which fade level the picture is, if any.
 bool identify(const PngImage& img, const DefaultPalette& pal, Shown* out) {
-    if (img.width != kW || img.height != kH) return false;
+    if (img.width != W || img.height != H) return false;
     if (matches(img, pal, bars_index, 0)) {
         *out = {Page::black, 0};
         return true;
     }
-    for (int level = 1; level <= kFull; ++level) {
+    for (int level = 1; level <= FULL; ++level) {
         if (matches(img, pal, bars_index, level)) {
             *out = {Page::bars, level};
             return true;
@@ -130,7 +130,7 @@ protected:
 Shown scheduled(int f) {
     int page = (f / 70) % 2;
     int t = f % 206;
-    int level = t < 140 ? kFull : t < 173 ? kFull - (t - 140) : t - 173;
+    int level = t < 140 ? FULL : t < 173 ? FULL - (t - 140) : t - 173;
     if (level == 0) return {Page::black, 0};
     return {page ? Page::grid : Page::bars, level};
 }

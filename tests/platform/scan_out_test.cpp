@@ -220,8 +220,8 @@ void start_at(uint16_t start) {
 }
 
 // The last row shown wraps round the end of display memory halfway along.
-constexpr uint16_t kRowsStart = uint16_t(0x10000 - 199 * 80 - 40);
-uint16_t row_offset(int y) { return uint16_t(kRowsStart + y * 80); }
+constexpr uint16_t ROWS_START = uint16_t(0x10000 - 199 * 80 - 40);
+uint16_t row_offset(int y) { return uint16_t(ROWS_START + y * 80); }
 
 struct RowChanged {
     int y, left, right;
@@ -254,7 +254,7 @@ std::vector<RowChanged> differences(const std::vector<uint32_t>& was, const std:
     return rows;
 }
 
-const RowsCase kRowsCases[] = {
+const RowsCase rows_cases[] = {
     {"nothing", [] {}, {}, Told::listed},
     {"a byte of row 50 (plane 2 of word 7)", [] { pc_vga_set_plane_byte(2, uint16_t(row_offset(50) + 7), 0xEE); },
      {{50, 30, 30}}, Told::listed},
@@ -285,12 +285,12 @@ const RowsCase kRowsCases[] = {
 TEST_F(ScanOutTest, FramesSayWhereTheyChangedSinceTheFrontEndsLastFrame) {
     kept.clear();
     fill_pattern();
-    start_at(kRowsStart);
+    start_at(ROWS_START);
     PcHostHooks hooks{};
     hooks.present = keep_rows;
     pc_set_host(&hooks);
     next_kept();
-    for (const RowsCase& c : kRowsCases) {
+    for (const RowsCase& c : rows_cases) {
         SCOPED_TRACE(c.change);
         next_kept();
         c.make();

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr uint32_t kGrey = 0xAAAAAA;
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t GREY = 0xAAAAAA;
+constexpr uint32_t BLACK = 0x000000;
 
 FarPtr cell(int row, int column) { return FarPtr{0xB800, uint16_t(2 * (row * 80 + column))}; }
 char char_at(int row, int column) { return char(pc_peek8(cell(row, column))); }
@@ -132,31 +132,31 @@ TEST_F(TextScreenTest, CellsShowTheirCharactersInTheirAttributesColours) {
     Screen s = scan();
     ASSERT_EQ(s.w, PC_TEXT_W);
     ASSERT_EQ(s.h, PC_TEXT_H);
-    EXPECT_TRUE(cell_shows(s, 0, 0, 'H', kGrey, kBlack));
+    EXPECT_TRUE(cell_shows(s, 0, 0, 'H', GREY, BLACK));
     EXPECT_TRUE(cell_shows(s, 0, 1, 'i', 0xFFFF55, 0x0000AA));
-    EXPECT_TRUE(cell_shows(s, 0, 2, '|', kGrey, kBlack));
-    EXPECT_TRUE(cell_shows(s, 1, 0, ' ', kGrey, kBlack));
+    EXPECT_TRUE(cell_shows(s, 0, 2, '|', GREY, BLACK));
+    EXPECT_TRUE(cell_shows(s, 1, 0, ' ', GREY, BLACK));
     EXPECT_TRUE(cell_shows(s, 1, 1, ' ', 0xFFFFFF, 0xAA5500));
     // Letters differ from one another, and the bar and underscore reach the
     // cell's edges so that boxes close up.
     EXPECT_NE(std::vector<uint8_t>(pc_font_glyph('H'), pc_font_glyph('H') + 16),
               std::vector<uint8_t>(pc_font_glyph('N'), pc_font_glyph('N') + 16));
-    EXPECT_EQ(s.at(2 * 8 + 3, 0), kGrey);
-    EXPECT_EQ(s.at(2 * 8 + 3, 15), kGrey);
-    EXPECT_EQ(s.at(3 * 8 + 0, 15), kGrey);
-    EXPECT_EQ(s.at(3 * 8 + 7, 15), kGrey);
+    EXPECT_EQ(s.at(2 * 8 + 3, 0), GREY);
+    EXPECT_EQ(s.at(2 * 8 + 3, 15), GREY);
+    EXPECT_EQ(s.at(3 * 8 + 0, 15), GREY);
+    EXPECT_EQ(s.at(3 * 8 + 7, 15), GREY);
 }
 
 TEST_F(TextScreenTest, TheCursorBlinksAsAnUnderlineOnItsCell) {
     pc_console_write("ab");
     // Cursor lines 13-14 of the cell at (0, 2), shown for 8 frames, then not.
     Screen on = scan();
-    EXPECT_EQ(on.at(2 * 8 + 4, 13), kGrey);
-    EXPECT_EQ(on.at(2 * 8 + 4, 14), kGrey);
-    EXPECT_EQ(on.at(2 * 8 + 4, 12), kBlack);
+    EXPECT_EQ(on.at(2 * 8 + 4, 13), GREY);
+    EXPECT_EQ(on.at(2 * 8 + 4, 14), GREY);
+    EXPECT_EQ(on.at(2 * 8 + 4, 12), BLACK);
     pc_wait_until(9 * PC_FRAME_NS / 1000);
     Screen off = scan();
-    EXPECT_EQ(off.at(2 * 8 + 4, 13), kBlack);
+    EXPECT_EQ(off.at(2 * 8 + 4, 13), BLACK);
 }
 
 TEST_F(TextScreenTest, TheGraphicsModeScansOutItsOwnPictureAndTextModeComesBackBlank) {
