@@ -30,7 +30,6 @@ include(cmake/dos-package.cmake)
 
 function(bum_dos_program target name)
   add_executable(${target} ${ARGN})
-  target_link_options(${target} PRIVATE -T ${bum_dos_dir}/com.ld)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .COM
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
                         LINK_DEPENDS ${BUM_DOS_LINKER_SCRIPT})
@@ -59,13 +58,26 @@ bum_dos_program(kept_check KEPTCHK tests/dos/kept_check.cpp)
 target_link_libraries(kept_check PRIVATE bumlib platform)
 
 # The boot image's parts for the emulator checks (tests/dos/): a boot
-# sector and a minimal stand-in DOS. A test harness, never shipped.
-set(bum_boot_dir ${CMAKE_SOURCE_DIR}/tests/dos/boot)
-add_executable(dos_boot_sector ${bum_boot_dir}/boot.S)
-target_link_options(dos_boot_sector PRIVATE -Ttext=0x7C00)
-add_executable(dos_standin ${bum_boot_dir}/entry.S ${bum_boot_dir}/dos.cpp)
-target_link_options(dos_standin PRIVATE -T ${bum_boot_dir}/dos.ld)
-set_source_files_properties(${bum_boot_dir}/dos.cpp PROPERTIES COMPILE_OPTIONS -fno-builtin)
-set_target_properties(dos_boot_sector dos_standin PROPERTIES SUFFIX .bin LINKER_LANGUAGE CXX
-                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/boot)
-set_target_properties(dos_standin PROPERTIES LINK_DEPENDS ${bum_boot_dir}/dos.ld)
+# sector and a minimal stand-in DOS. A test harness, never shipped, so only
+# the tree's own build makes it. They are linked by their own rules: the
+# programs' rule puts every program in a .COM's layout.
+if(BUM_TESTS)
+  set(bum_boot_dir ${PROJECT_SOURCE_DIR}/tests/dos/boot)
+  set(bum_boot_out ${PROJECT_BINARY_DIR}/boot)
+  add_library(dos_boot_sector_objects OBJECT ${bum_boot_dir}/boot.S)
+  add_library(dos_standin_objects OBJECT ${bum_boot_dir}/entry.S ${bum_boot_dir}/dos.cpp)
+  set_source_files_properties(${bum_boot_dir}/dos.cpp PROPERTIES COMPILE_OPTIONS -fno-builtin)
+  set(bum_boot_link ld.lld -m elf_i386 --gc-sections --oformat=binary)
+  add_custom_command(OUTPUT ${bum_boot_out}/dos_boot_sector.bin
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${bum_boot_out}
+    COMMAND ${bum_boot_link} -Ttext=0x7C00 $<TARGET_OBJECTS:dos_boot_sector_objects>
+            -o ${bum_boot_out}/dos_boot_sector.bin
+    DEPENDS $<TARGET_OBJECTS:dos_boot_sector_objects> COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_command(OUTPUT ${bum_boot_out}/dos_standin.bin
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${bum_boot_out}
+    COMMAND ${bum_boot_link} -T ${bum_boot_dir}/dos.ld -Map=${bum_boot_out}/dos_standin.map
+            $<TARGET_OBJECTS:dos_standin_objects> -o ${bum_boot_out}/dos_standin.bin
+    DEPENDS $<TARGET_OBJECTS:dos_standin_objects> ${bum_boot_dir}/dos.ld COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(dos_boot_image ALL
+    DEPENDS ${bum_boot_out}/dos_boot_sector.bin ${bum_boot_out}/dos_standin.bin)
+endif()

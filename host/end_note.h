@@ -22,3 +22,7 @@ void host_set_end_note(const HostEndNote* note);
 // The run's side.
 void host_end_note_start(const std::string& folder);
 std::string host_end_note_lines(const std::string& folder, const std::string& console);
+
+// What the end screen says of the run that has just ended besides its
+// choices: lines separated by '\n', or empty (host/session.cpp).
+const std::string& host_end_lines();

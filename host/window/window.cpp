@@ -27,6 +27,7 @@
 #include "host/pause.h"
 #include "host/pointer_keys.h"
 #include "host/window/sdl_keys.h"
+#include "host/end_note.h"
 #include "host/session.h"
 #include "host/window/window_fit.h"
 #include "host/window/window_scale.h"
