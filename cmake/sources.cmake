@@ -331,6 +331,7 @@ set(BUM_PC_HEADERS
 set(BUM_DOS_PC_HEADERS
   ${BUM_SEAM_HEADERS}
   platform/dos/pc_inline.h
+  platform/dos/letter_keypad.h
 )
 set(BUM_LIBRARY_HEADERS
   bumvga/bumvga.h

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "platform/dos/letter_keypad.h"
+#include "letter_keypad.h"
 
 // Ports: the in and out instructions themselves; the keyboard's data port
 // gives the letter keypad (platform/dos/letter_keypad.h).
