@@ -30,6 +30,7 @@ set(BUM_PC_SOURCES
   platform/standin/ports.cpp
   platform/standin/interrupts.cpp
   platform/standin/keyboard_controller.cpp
+  platform/standin/speaker.cpp
   platform/standin/bios.cpp
   platform/standin/clock.cpp
   platform/standin/machine.cpp
@@ -164,6 +165,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/interrupts_test.cpp
   tests/platform/bios_test.cpp
   tests/platform/clock_test.cpp
+  tests/platform/speaker_test.cpp
   tests/platform/string_ops_test.cpp
   tests/platform/files_test.cpp
   tests/platform/text_screen_test.cpp
