@@ -96,6 +96,7 @@ set(BUM_LIBRARY_SOURCES
   palette/rotate.cpp
   system/file_name.cpp
   system/keyboard.cpp
+  system/sound.cpp
   system/bios_services.cpp
   system/bios_keys.cpp
   system/words.cpp
@@ -108,6 +109,7 @@ set(BUM_LIBRARY_SOURCES
 set(BUM_GAME_SOURCES
   game/state.cpp
   game/holes.cpp
+  game/sound_effects.cpp
   game/numbers.cpp
   game/opening.cpp
   game/best_score_file.cpp
@@ -216,6 +218,7 @@ set(BUM_TEST_PALETTE_SOURCES
 )
 set(BUM_TEST_SYSTEM_SOURCES
   tests/system/keyboard_test.cpp
+  tests/system/sound_test.cpp
   tests/system/scan_codes_test.cpp
   tests/system/utilities_test.cpp
   tests/system/version_test.cpp
@@ -253,6 +256,7 @@ set(BUM_TEST_E2E_SOURCES
   tests/e2e/opening_e2e_test.cpp
   tests/e2e/strikes_e2e_test.cpp
   tests/e2e/whole_game_e2e_test.cpp
+  tests/e2e/sound_e2e_test.cpp
   tests/e2e/window_e2e_test.cpp
   tests/e2e/folders_e2e_test.cpp
   tests/e2e/window_run.cpp
@@ -281,6 +285,8 @@ set(BUM_HOST_SOURCES
   host/capture/frame_recorder.cpp
   host/capture/frame_gif.cpp
   host/capture/key_recorder.cpp
+  host/capture/wav_recorder.cpp
+  host/sound.cpp
   host/inspector/bitmap_font.cpp
   host/inspector/inspector.cpp
 )
@@ -335,6 +341,7 @@ set(BUM_LIBRARY_HEADERS
   system/file_name.h
   system/file_status.h
   system/keyboard.h
+  system/sound.h
   system/scan_codes.h
   system/utilities.h
 )

@@ -1,6 +1,7 @@
 #include "game/holes.h"
 
 #include "draw/blit.h"
+#include "game/sound_effects.h"
 #include "game/state.h"
 #include "palette/palette.h"
 #include "platform/pc.h"
@@ -134,6 +135,7 @@ void strike_resolve() {
     }
     if (h.target_sprite != SPR_TARGET_HIT) {
         score += 1;
+        sound_strike_scored();
         h.hold_time = HIT_HOLD_FRAMES;
         h.hold_count = 0;
     }
