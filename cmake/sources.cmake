@@ -293,6 +293,7 @@ set(BUM_HOST_SOURCES
 set(BUM_HOST_WINDOW_SOURCES
   host/window/window.cpp
   host/window/window_scale.cpp
+  host/window/window_audio.cpp
   host/window/window_x11.cpp
   host/window/sdl_keys.cpp
   host/inspector/inspector_window.cpp

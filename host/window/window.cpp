@@ -3,7 +3,7 @@
 //
 // Keys the window keeps for itself (the program never sees them): Alt+Enter
 // toggles full screen, F10 whole-multiple scaling, F11 the inspector beside
-// the picture, F12 the letter keypad, P and Pause the pause (while paused,
+// the picture, F12 the letter keypad, M the sound, P and Pause the pause (while paused,
 // '.' steps the machine one refresh). Every other key travels as its set 1 make and break
 // bytes at the machine time of the pump that found it; a held key repeats as
 // typematic makes. Losing the focus or being minimised pauses (which
@@ -27,6 +27,8 @@
 #include "host/pointer_keys.h"
 #include "host/window/sdl_keys.h"
 #include "host/session.h"
+#include "host/sound.h"
+#include "host/window/window_audio.h"
 #include "host/window/window_scale.h"
 #include "host/window/window_x11.h"
 
@@ -73,6 +75,7 @@ Window s_win;
 void update_title() {
     std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]"
                                                         : "  [F12: letter keypad]");
+    t += host_sound_muted() ? "  [sound off, M]" : "  [M: sound off]";
     SDL_SetWindowTitle(s_win.window, t.c_str());
 }
 
@@ -283,8 +286,9 @@ bool window_key(const SDL_KeyboardEvent& k, uint64_t time_us) {
     bool alt_enter = (sc == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT));
     bool pause = sc == SDL_SCANCODE_P || sc == SDL_SCANCODE_PAUSE;
     bool step = sc == SDL_SCANCODE_PERIOD && host_paused();
+    bool mute = sc == SDL_SCANCODE_M;
     if (sc != SDL_SCANCODE_F10 && sc != SDL_SCANCODE_F11 && sc != SDL_SCANCODE_F12 && !alt_enter && !pause &&
-        !step) {
+        !step && !mute) {
         return false;
     }
     if (step) {  // a held '.' steps on as it repeats
@@ -294,6 +298,9 @@ bool window_key(const SDL_KeyboardEvent& k, uint64_t time_us) {
     if (k.repeat) return true;
     if (sc == SDL_SCANCODE_F12) {
         s_win.keypad_letters = !s_win.keypad_letters;
+        update_title();
+    } else if (mute) {
+        host_window_audio_set_muted(!host_sound_muted());
         update_title();
     } else if (sc == SDL_SCANCODE_F10) {
         s_win.integer_scale = !s_win.integer_scale;
@@ -481,6 +488,7 @@ void destroy_window() {
 void window_close() {
     // With the display gone, SDL would only meet the broken connection again.
     if (host_window_x11_lost()) return;
+    host_window_audio_close();
     destroy_window();
     SDL_Quit();
 }
@@ -561,6 +569,7 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
     if (failed) return fail(error, failed);
     SDL_SetWindowMinimumSize(s_win.window, 320, 240);
     if (options.inspect) toggle_inspector();
+    host_window_audio_open(options.mute);
     update_title();
     draw();
     return true;

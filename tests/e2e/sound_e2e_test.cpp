@@ -9,6 +9,7 @@
 #include <map>
 
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/window_run.h"
 
 namespace {
 
@@ -32,6 +33,17 @@ uint32_t le(const std::string& b, size_t at, int bytes) {
 }
 
 // A PCM file of the one layout --wav writes; false on anything else.
+// Raw samples as SDL's file output writes them (16-bit, little-endian).
+Wav raw_read(const std::string& path) {
+    Wav w;
+    w.rate = 44100;
+    std::string b;
+    if (!file_read(path, &b)) return w;
+    w.samples.resize(b.size() / 2);
+    for (size_t i = 0; i < w.samples.size(); ++i) w.samples[i] = int16_t(le(b, 2 * i, 2));
+    return w;
+}
+
 bool wav_read(const std::string& path, Wav* out) {
     std::string b;
     if (!file_read(path, &b) || b.size() < 44) return false;
@@ -186,6 +198,57 @@ TEST_F(SoundE2eTest, AWavFileThatCannotBeMadeStopsTheRun) {
     GameRun r = heard(strikes(), {"--wav", "no/such/folder/x.wav"}, false);
     EXPECT_EQ(r.exit_status, 2);
     EXPECT_NE(r.err.find("WAV"), std::string::npos) << r.err;
+}
+
+// The window plays the speaker through its sound device (here SDL's file
+// output, which keeps what it was given); M turns the sound off and the
+// title bar says so; --mute starts it off.
+const char* WINDOW_PLAYER = R"(
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=heard.raw
+start "$@"
+xdotool getwindowname "$win" >title_before.txt
+sleep 1.5
+press space 0.2
+sleep 3
+press KP_5 7
+sleep 0.5
+press m 0.1
+sleep 0.3
+xdotool getwindowname "$win" >title_after.txt
+press Escape 0.2
+sleep 2
+press Escape 0.2
+wait_end 20
+echo $ended >status.txt
+)";
+
+TEST_F(SoundE2eTest, TheWindowPlaysTheSpeakerAndMMutesIt) {
+    if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
+    for (bool start_muted : {false, true}) {
+        std::string dir = new_dir();
+        ASSERT_EQ(run_window_player(dir, WINDOW_PLAYER, start_muted ? "--mute" : ""), "0\n") << start_muted;
+        std::string before, after, out;
+        ASSERT_TRUE(file_read(dir + "/title_before.txt", &before));
+        ASSERT_TRUE(file_read(dir + "/title_after.txt", &after));
+        ASSERT_TRUE(file_read(dir + "/stdout.txt", &out));
+        int strikes = 0;
+        for (const Burst& b : bursts_of(raw_read(dir + "/heard.raw"))) {
+            if (near_hz(b.hz(0, TICK_S - 0.002), STRIKE_LOW_HZ)) ++strikes;
+        }
+        if (start_muted) {
+            EXPECT_NE(before.find("[sound off, M]"), std::string::npos) << before;
+            EXPECT_NE(after.find("[M: sound off]"), std::string::npos) << after;
+            EXPECT_EQ(strikes, 0);  // nothing heard while muted, and nothing scored after
+        } else {
+            EXPECT_NE(before.find("[M: sound off]"), std::string::npos) << before;
+            EXPECT_NE(after.find("[sound off, M]"), std::string::npos) << after;
+            ASSERT_NE(out.find("|______|"), std::string::npos) << out;
+            int score = -1;
+            ASSERT_EQ(std::sscanf(out.c_str(), "\n________\n|      |\n| %d  |", &score), 1) << out;
+            EXPECT_GT(score, 0);
+            EXPECT_EQ(strikes, score) << "every point heard in the window";
+        }
+    }
 }
 
 }  // namespace
