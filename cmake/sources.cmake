@@ -307,6 +307,7 @@ set(BUM_HOST_WEB_SOURCES
   host/web/page.cpp
   host/web/web_keys.cpp
   host/web/web_pointer.cpp
+  host/web/web_audio.cpp
   host/pointer_keys.cpp
   host/key_names.cpp
   host/key_script.cpp

@@ -10,7 +10,9 @@
 // Keys travel as set 1 scan codes at the machine time of the retrace the
 // tab's event came in at; a held key repeats as the browser repeats it, and
 // losing the focus or the page going out of sight releases every held key.
-// The page keeps F (full screen) and F12 (letter keypad on or off).
+// The page keeps F (full screen), F12 (letter keypad on or off) and M
+// (sound off and on). The speaker's samples go to the page's sound at
+// every paced refresh.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -21,6 +23,7 @@
 #include "host/front_end.h"
 #include "host/held_keys.h"
 #include "host/web/page.h"
+#include "host/web/web_audio.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_pointer.h"
 #include "platform/standin/machine.h"
@@ -99,6 +102,10 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
         if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) s_web.keypad_letters = !s_web.keypad_letters;
         return true;
     }
+    if (std::strcmp(e->code, "KeyM") == 0 && !(e->ctrlKey || e->altKey || e->metaKey)) {
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) web_audio_toggle_mute();
+        return true;
+    }
     int position = host_web_key_position(e->code);
     HostKey key;
     if (type == EMSCRIPTEN_EVENT_KEYUP) {
@@ -129,6 +136,7 @@ void listen() {
     emscripten_set_blur_callback(window, nullptr, true, on_blur);
     emscripten_set_visibilitychange_callback(nullptr, true, on_visibility);
     web_pointer_listen("#screen");
+    web_audio_listen();
 }
 
 // A headless run is the unpaced one: no keys but the script's, and the
@@ -150,9 +158,15 @@ void web_present(const PcFrame* frame) {
     draw(frame->pixels, frame->width, frame->height);
 }
 
+void hand_on_sound() {
+    int16_t samples[4096];
+    for (uint32_t n; (n = pc_speaker_take(samples, 4096)) > 0;) web_audio_play(samples, n);
+}
+
 void web_pump(uint64_t time_us) {
     ++s_web.refreshes;
     if (s_web.paced) {
+        hand_on_sound();
         pace(time_us);
     } else if (s_web.refreshes % UNPACED_YIELD_EVERY == 0) {
         emscripten_sleep(0);
