@@ -47,3 +47,7 @@ target_link_libraries(frame_rate PRIVATE bumgame bumlib platform)
 # Every way out of a program, for the check that DOS gets its state back.
 bum_dos_program(exit_check EXITS host/dos/exit_check.cpp)
 target_link_libraries(exit_check PRIVATE bumlib platform)
+
+# The kept sprites' quick draws against the column walk, on the machine.
+bum_dos_program(kept_check KEPTCHK tests/dos/kept_check.cpp)
+target_link_libraries(kept_check PRIVATE bumlib platform)

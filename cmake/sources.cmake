@@ -50,6 +50,7 @@ set(BUM_DOS_PC_SOURCES
   platform/dos/files.cpp
   platform/dos/services.cpp
   platform/dos/libc.cpp
+  platform/dos/compiled_blits.cpp
 )
 
 # The library: display, sprite drawing, storage, palette, input and system

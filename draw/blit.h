@@ -54,6 +54,12 @@ void spr_draw_noclip(int16_t x, int16_t y, const Sprite* sprite, uint16_t orient
 // sprite is not changed.
 void spr_draw_packed(int16_t x, int16_t y, const Sprite* sprite, uint8_t orientation);
 
+// Asks the machine to keep a raw sprite also in a form of its own from which
+// its whole orientation-0 transparent draws onto the screen (rows
+// screen.row_bytes apart) go quicker; the pixels drawn are the same. Its
+// pixels must not change afterwards while its block lives. True when kept.
+bool spr_keep(const Sprite* sprite);
+
 // --- Scaled blits ----------------------------------------------------------
 
 // Unclipped worker: maps the ncols x nrows source rectangle onto dw x dh

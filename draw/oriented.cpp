@@ -118,6 +118,10 @@ void blit_oriented(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
         return;
     }
 
+    if (orientation == 0 && mode != 1 && w.dst_seg == PC_VGA_SEGMENT &&
+        pc_vram_blit_kept(PcKeptBlit{src, stride, ncols, nrows, w.dst, uint16_t(row_bytes), uint8_t(x & 3)}))
+        return;
+
     const uint8_t flips = orient_flips[orientation];
     const bool transposed = (orientation & 4) != 0;
     w.src = pixel_source(src);
@@ -184,4 +188,11 @@ void spr_draw_noclip(int16_t x, int16_t y, const Sprite* sprite, uint16_t orient
         blit_oriented(p.pixels, sprite->width, sprite->width, sprite->height, screen.draw_rows[y],
                       uint16_t(x), screen.row_bytes, uint8_t(orientation), screen.blit_opaque);
     spr_pixels_end(p);
+}
+
+bool spr_keep(const Sprite* sprite) {
+    if (pc_far_is_null(sprite->pixels) || spr_is_packed(sprite) ||
+        int32_t(sprite->width) * sprite->height != spr_pixel_count(sprite))
+        return false;
+    return pc_blit_keep(sprite->pixels, sprite->width, sprite->height, uint16_t(screen.row_bytes));
 }

@@ -1,10 +1,14 @@
 #include "game/holes.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "draw/blit.h"
 #include "game/sound_effects.h"
 #include "game/state.h"
 #include "palette/palette.h"
 #include "platform/pc.h"
+#include "system/keyboard.h"
 
 namespace {
 
@@ -45,6 +49,28 @@ constexpr int16_t COLOUR_TICKS_PER_STEP = 3;
 // One draw of the 15-bit generator scaled to 0..n-1, as r x n / 32768.
 int16_t random_below(int32_t n) { return int16_t(int32_t(pc_rand()) * n / 32768); }
 
+void target_rise(Hole& h) {
+    if (h.state != HOLE_RISING) return;
+    h.speed -= 1;
+    h.target_y -= h.speed;
+    if (h.speed == 0) h.state = HOLE_UP;
+}
+
+void target_hold(Hole& h) {
+    if (h.state != HOLE_UP) return;
+    h.hold_count += 1;
+    if (h.hold_count != h.hold_time) return;
+    h.target_sprite = h.target_sprite == SPR_TARGET_HIT ? SPR_TARGET_SINKING : SPR_TARGET;
+    h.state = HOLE_SINKING;
+}
+
+void target_sink(Hole& h) {
+    if (h.state != HOLE_SINKING) return;
+    h.speed += 1;
+    h.target_y += h.speed;
+    if (h.speed == SINK_END_SPEED) h.state = HOLE_DOWN;
+}
+
 }  // namespace
 
 Hole holes[HOLE_COUNT];
@@ -70,11 +96,18 @@ void holes_reset() {
     colour_ticks = 0;
 }
 
+// Each of the three steps after the pop-up changes only the hole it looks
+// at, so one pass over the holes takes each hole through all three in
+// their order: the same as three passes, in fewer instructions ahead of the
+// colour tick.
 void targets_update() {
     target_pop_up();
-    targets_rise();
-    targets_hold();
-    targets_sink();
+    for (Hole& h : holes) {
+        if (h.state == HOLE_DOWN) continue;  // most holes, most frames
+        target_rise(h);
+        target_hold(h);
+        target_sink(h);
+    }
 }
 
 // About one frame in eleven; a chosen hole that is busy loses the chance.
@@ -90,31 +123,32 @@ void target_pop_up() {
 }
 
 void targets_rise() {
-    for (Hole& h : holes) {
-        if (h.state != HOLE_RISING) continue;
-        h.speed -= 1;
-        h.target_y -= h.speed;
-        if (h.speed == 0) h.state = HOLE_UP;
-    }
+    for (Hole& h : holes) target_rise(h);
 }
 
 void targets_hold() {
-    for (Hole& h : holes) {
-        if (h.state != HOLE_UP) continue;
-        h.hold_count += 1;
-        if (h.hold_count != h.hold_time) continue;
-        h.target_sprite = h.target_sprite == SPR_TARGET_HIT ? SPR_TARGET_SINKING : SPR_TARGET;
-        h.state = HOLE_SINKING;
-    }
+    for (Hole& h : holes) target_hold(h);
 }
 
 void targets_sink() {
-    for (Hole& h : holes) {
-        if (h.state != HOLE_SINKING) continue;
-        h.speed += 1;
-        h.target_y += h.speed;
-        if (h.speed == SINK_END_SPEED) h.state = HOLE_DOWN;
-    }
+    for (Hole& h : holes) target_sink(h);
+}
+
+// Once a strike is under way strike_start ignores every key, so the first
+// held key in hole order is the only one that can start one. The keys are
+// constants, tested one after another without a loop: this runs between
+// the retrace and the colour tick.
+template <std::size_t... I>
+int16_t first_held_hole(std::index_sequence<I...>) {
+    int16_t hole = -1;
+    (void)((key_held[hole_layout[I].key] != 0 && (hole = int16_t(I), true)) || ...);
+    return hole;
+}
+
+void strikes_from_keys() {
+    if (strike_active != 0) return;
+    const int16_t hole = first_held_hole(std::make_index_sequence<HOLE_COUNT>{});
+    if (hole >= 0) strike_start(hole);
 }
 
 void strike_start(int16_t hole) {

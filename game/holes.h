@@ -50,6 +50,8 @@ void targets_sink();
 
 // Starts a strike on hole unless one is under way (the key is then ignored).
 void strike_start(int16_t hole);
+// strike_start for each hole whose key is held in key_held, in hole order.
+void strikes_from_keys();
 // The hit test, in the two frames that show the strike's last picture.
 void strike_resolve();
 void strike_advance();

@@ -30,6 +30,8 @@ void load_pictures() {
     sys_file_name(&name, "bumtor.spr");
     bank_load(0, GAME_SPRITE_COUNT - 1, &name, game_sprites);
     bank_unpack(0, GAME_SPRITE_COUNT - 1, game_sprites, UNPACK_UNITS);
+    // What every frame draws, kept for quicker draws where the machine has them.
+    for (int16_t i = 0; i < SPR_DIGIT + 10; ++i) spr_keep(&game_sprites[i]);
     sys_file_name(&name, "buback.pcx");
     pcx_load(&name, &background[0]);
     rle_unpack_sprite(&background[0]);
@@ -68,9 +70,7 @@ void game_restore_page(int16_t page) {
 
 void game_frame(int16_t page) {
     targets_update();
-    for (int16_t i = 0; i < HOLE_COUNT; ++i) {
-        if (key_held[hole_key(i)]) strike_start(i);
-    }
+    strikes_from_keys();
     strike_resolve();
     colour_tick();
     strike_advance();

@@ -1,7 +1,5 @@
 #include "game/numbers.h"
 
-#include <cstdio>
-
 #include "draw/blit.h"
 #include "game/game.h"
 #include "game/sound_effects.h"
@@ -24,9 +22,25 @@ constexpr NumberLine CLOCK_LINE = {172, 71};
 // A value below limits[k] takes k + 1 digits.
 constexpr int16_t score_digit_limits[] = {10, 100, 1000, 10000};
 
+// The decimal text of value as printf's "%d" makes it, without the cost of
+// printf every frame; its length.
+int decimal_text(int16_t value, char* text) {
+    char reversed[6];
+    int n = 0;
+    int32_t v = value < 0 ? -int32_t(value) : value;
+    do {
+        reversed[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    int len = 0;
+    if (value < 0) text[len++] = '-';
+    while (n > 0) text[len++] = reversed[--n];
+    return len;
+}
+
 void draw_number(int16_t value, int16_t digits, NumberLine line) {
     char text[8];
-    int len = std::snprintf(text, sizeof text, "%d", value);
+    int len = decimal_text(value, text);
     if (digits > len) digits = int16_t(len);
     int16_t left = int16_t(line.right - DIGIT_PITCH * digits);
     for (int16_t i = 0; i < digits; ++i) {

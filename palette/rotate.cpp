@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "palette/interrupt_hold.h"
 #include "palette/palette.h"
 #include "system/utilities.h"
@@ -7,16 +5,21 @@
 namespace {
 
 // The colour at from goes to to; every entry between moves one place
-// toward from.
+// toward from. Byte by byte, without calls: the colour tick does this inside
+// the vertical retrace, where every instruction counts on a slow machine.
 void rotate_work(uint8_t from, uint8_t to) {
-    uint8_t* rgb = pal_work.rgb;
-    uint8_t kept[3];
-    std::memcpy(kept, rgb + 3 * from, 3);
-    if (from < to)
-        std::memmove(rgb + 3 * from, rgb + 3 * (from + 1), 3 * (to - from));
-    else
-        std::memmove(rgb + 3 * (to + 1), rgb + 3 * to, 3 * (from - to));
-    std::memcpy(rgb + 3 * to, kept, 3);
+    uint8_t* p = pal_work.rgb + 3 * from;
+    uint8_t* const last = pal_work.rgb + 3 * to;
+    const int step = from < to ? 3 : -3;
+    const uint8_t red = p[0], green = p[1], blue = p[2];
+    for (; p != last; p += step) {
+        p[0] = p[step];
+        p[1] = p[step + 1];
+        p[2] = p[step + 2];
+    }
+    last[0] = red;
+    last[1] = green;
+    last[2] = blue;
 }
 
 }  // namespace

@@ -138,6 +138,36 @@ struct PcTurnBlock {
 // machine with real planes always leaves the walk to its caller).
 
 // ---------------------------------------------------------------------------
+// Kept blocks. A machine may keep a block of pixels also in a form of its
+// own, from which a transparent blit of the whole block goes quicker than
+// the column walk.
+//
+// bool pc_blit_keep(FarPtr pixels, int16_t width, int16_t height,
+// uint16_t row_bytes), in each machine's part below, asks the machine to
+// keep the width x height pixels at `pixels` (rows of width bytes) for
+// blits into video memory whose rows are row_bytes apart; true when it
+// keeps them. The pixels must not change while they are kept; freeing their
+// block (pc_far_free) forgets them.
+
+struct PcKeptBlit {
+    FarPtr src;          // the first source pixel
+    int16_t stride;      // source bytes from one row to the next
+    int16_t cols, rows;  // 1 or more each
+    uint16_t dst;        // plane offset of the top-left screen pixel
+    uint16_t row_bytes;
+    uint8_t plane;       // 0-3
+};
+
+// bool pc_vram_blit_kept(const PcKeptBlit& blit), in each machine's part
+// below: true when the blit was the whole of a block the machine keeps
+// (src its first pixel, stride and cols its width, rows its height, the same
+// row_bytes) and the machine has stored it: the video memory and every
+// register at the end exactly those of pc_vram_blit of the same block with
+// skip_zero (source steps 1 across and stride down), though the Map Mask is
+// written once for each plane rather than for each column. False when it
+// has done nothing.
+
+// ---------------------------------------------------------------------------
 // Far heap: paragraph-aligned blocks of 1 to 65,535 bytes from conventional
 // memory below A000h; every block starts at offset 0 of its own segment.
 
@@ -260,8 +290,9 @@ void pc_console_write(const char* text);
 // The accessors that must be inline to be fast: far memory (pc_peek8,
 // pc_poke8, pc_peek16, pc_poke16), video memory by plane offset
 // (pc_vram_read8, pc_vram_write8, pc_vram_store_column, pc_vram_fill_column),
-// pc_rep_stosw and pc_vram_blit_turned, as each machine has them. The build
-// puts the directory of its machine's part on the include path.
+// pc_rep_stosw, pc_vram_blit_turned, pc_blit_keep and pc_vram_blit_kept,
+// as each machine has them. The build puts the directory of its machine's
+// part on the include path.
 #include <pc_inline.h>
 
 // The column walk that defines pc_vram_blit.

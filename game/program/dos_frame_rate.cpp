@@ -1,12 +1,15 @@
 // FRAMES.COM: how many frames a second the game holds on this machine. The
-// game starts as usual (without its opening) and plays 420 frames while the
-// keys of the holes are held in turn, so that strikes run too; the BIOS tick
-// count times them. Prints the rate and the far heap left after loading.
+// game starts as usual (without its opening) and plays 2,100 frames (30 s at
+// 70 a second) while the keys of the holes are held in turn, so that strikes
+// run too; the BIOS tick count times them. Prints the rate and the far heap
+// left after loading. On a slow machine the 2,100 frames outlast the game's
+// clock: it is wound back now and then, so that play goes on.
 #include <cstdio>
 
 #include "display/screen.h"
 #include "game/game.h"
 #include "game/holes.h"
+#include "game/numbers.h"
 #include "game/state.h"
 #include "platform/pc.h"
 #include "system/keyboard.h"
@@ -14,12 +17,16 @@
 
 namespace {
 
-constexpr int FRAMES = 420;  // 6 s at 70 a second
+constexpr int FRAMES = 2100;  // 30 s at 70 a second
+constexpr int CLOCK_CHECK = 14;  // frames between looks at the clock
 
 uint32_t ticks() {
     return pc_peek16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS}) |
            uint32_t(pc_peek16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS + 2})) << 16;
 }
+
+// The keys of the holes held in turn: each hole's for 3 frames of 7.
+void hold_keys_of(int frame) { key_held[hole_key(frame / 7 % HOLE_COUNT)] = (frame % 7) < 3; }
 
 }  // namespace
 
@@ -33,9 +40,14 @@ int main() {
     uint32_t t0 = ticks();
     while (ticks() == t0) {}
     t0 = ticks();
+    hold_keys_of(0);
     for (int f = 0; f < FRAMES; ++f) {
-        key_held[hole_key(f / 7 % HOLE_COUNT)] = (f % 7) < 3;
         game_frame(page);
+        // The keys of the next frame and the look at the clock come after the
+        // drawing, where the game has time to spare, not between the retrace
+        // and the colour tick, where the game itself only tests Esc.
+        hold_keys_of(f + 1);
+        if (f % CLOCK_CHECK == 0 && clock_seconds_left() < 30) start_time = pc_time();
         scr_show_page(screen.page_rows[page][0]);
         page = int16_t(1 - page);
     }

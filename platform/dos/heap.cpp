@@ -1,6 +1,7 @@
 // The far heap: DOS memory blocks (int 21h 48h/49h), one per allocation,
 // each starting at offset 0 of its own segment. A table of live blocks keeps
 // the size each was asked for and frees whatever is left at exit.
+#include "platform/dos/compiled_blits.h"
 #include "platform/dos/internal.h"
 
 namespace {
@@ -50,6 +51,10 @@ FarPtr pc_far_alloc(uint32_t bytes) {
 void pc_far_free(FarPtr block) {
     int i = find_block(block);
     if (i < 0) return;
+    if (pc_dos_forget_kept != nullptr) {
+        pc_dos_forget_kept(blocks[i].seg);
+        i = find_block(block);  // forgetting frees blocks of its own
+    }
     dos_free(blocks[i].seg);
     blocks[i] = blocks[--block_count];
 }

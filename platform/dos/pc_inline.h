@@ -80,6 +80,13 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
 // the stores the walk makes.
 inline bool pc_vram_blit_turned(const PcTurnBlock&) { return false; }
 
+// Kept blocks are compiled into stores (compiled_blits.cpp). The blit goes
+// through a pointer that the first block kept sets, so that a program that
+// keeps none carries none of it.
+bool pc_blit_keep(FarPtr pixels, int16_t width, int16_t height, uint16_t row_bytes);
+extern bool (*pc_dos_blit_kept)(const PcKeptBlit& blit);
+inline bool pc_vram_blit_kept(const PcKeptBlit& blit) { return pc_dos_blit_kept != nullptr && pc_dos_blit_kept(blit); }
+
 // rep stosw with 16-bit addressing: DI wraps inside the segment.
 inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
     asm volatile("pushw %%es\n\tmovw %w0, %%es\n\trep stosw\n\tpopw %%es"

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int DUMP_CHUNK = 1024;
+constexpr int DUMP_CHUNK = 256;  // small: the DOS program shares one segment with its stack
 constexpr int BANK_SPRITES = 32;
 
 int dump = -1;

@@ -32,6 +32,12 @@ tr -d '\r' < "$work/c/CONFORM.OUT"
 ! grep -q 'did not' "$work/c/CONFORM.OUT" || exit 1
 python3 "$here/conformance_diff.py" "$work/standin/CONFORM.DMP" "$work/c/CONFORM.DMP"
 
+echo "== kept sprites against the walk: DOSBox"
+bash tests/dos/kept_check.sh build/dos "$data" "$work/kept"
+
+echo "== frame rate: DOSBox at fixed cycles"
+bash tests/dos/frame_rate.sh build/dos "$data" "$work/frames" 6000:52 3000:35
+
 echo "== every way out: DOSBox"
 # EXITS.COM leaves by return, pc_exit and a divide error with the keyboard
 # handler, colour cycling, the 256-colour mode and a far block in place;

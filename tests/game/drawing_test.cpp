@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreColumnsTest,
                          ::testing::Values(NumberCase{"zero", 0, {173}}, NumberCase{"twelve", 12, {165, 173}},
                                            NumberCase{"hundred", 100, {157, 165, 173}},
                                            NumberCase{"four_digits", 2345, {149, 157, 165, 173}},
-                                           NumberCase{"five_digits", 12345, {141, 149, 157, 165, 173}}),
+                                           NumberCase{"five_digits", 12345, {141, 149, 157, 165, 173}},
+                                           NumberCase{"largest", 32767, {141, 149, 157, 165, 173}},
+                                           NumberCase{"ten_thousand", 10000, {141, 149, 157, 165, 173}}),
                          [](const ::testing::TestParamInfo<NumberCase>& i) {
                              return std::string(i.param.name);
                          });

@@ -3,11 +3,14 @@
 // from the generator, seeded for the hole and hold time each case wants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "game/holes.h"
 #include "game/state.h"
 #include "palette/palette.h"
+#include "system/keyboard.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -138,6 +141,29 @@ TEST_F(RulesTest, StrikeStepsThroughItsPictures) {
         }
         EXPECT_EQ(strike_hole, 2);
     }
+}
+
+TEST_F(RulesTest, HeldKeysStartTheStrikeOfTheFirstHoleOnly) {
+    struct Case {
+        std::vector<int> held;
+        int16_t already;  // strike_active before
+        int16_t active, hole;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, 0}, {{5}, 0, 1, 5}, {{8, 2, 5}, 0, 1, 2}, {{0, 1}, 0, 1, 0}, {{3}, 1, 1, 7},
+    };
+    for (const Case& c : cases) {
+        holes_reset();
+        kbd_clear();
+        strike_active = c.already;
+        strike_hole = 7;
+        if (c.already == 0) strike_hole = 0;
+        for (int h : c.held) key_held[hole_key(h)] = 1;
+        strikes_from_keys();
+        EXPECT_EQ(strike_active, c.active) << c.held.size() << " keys";
+        EXPECT_EQ(strike_hole, c.hole) << c.held.size() << " keys";
+    }
+    kbd_clear();
 }
 
 TEST_F(RulesTest, AKeyDuringAStrikeIsIgnoredNotQueued) {

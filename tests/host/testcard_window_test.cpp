@@ -141,7 +141,9 @@ TEST_F(TestCardWindow, DotStepsThePausedMachineOneRefreshAtATime) {
         "\"$1\" --scale 1 --inspect --frames out & pid=$!\n"
         "win=$(xdotool search --sync --name testcard | head -n 1)\n"
         "xdotool windowfocus --sync \"$win\" >/dev/null 2>&1\n"
-        "sleep 0.5\n"
+        // A loaded machine (a sanitizer build beside other jobs) can be slow
+        // to start: wait for the frames rather than a fixed time.
+        "for i in $(seq 100); do [ \"$(ls out | wc -l)\" -gt 10 ] && break; sleep 0.1; done\n"
         "xdotool key p; sleep 0.5\n"
         "a=$(ls out | wc -l); sleep 0.5; b=$(ls out | wc -l)\n"
         "for i in 1 2 3; do xdotool key period; sleep 0.3; done\n"

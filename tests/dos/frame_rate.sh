@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# FRAMES.COM in DOSBox at fixed cycles: the rate the game holds at each
+# count of instructions a millisecond, failing below the rate asked for it.
+# DOSBox's fixed cycles count instructions and its BIOS ticks are emulated
+# time, so the rate is a count, not a wall-clock timing.
+# Usage: frame_rate.sh DOS_BUILD GAME_DATA WORK CYCLES:MIN_RATE...
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$1 data=$2 work=$3
+shift 3
+status=0
+for goal in "$@"; do
+  cycles=${goal%%:*} want=${goal#*:}
+  dir="$work/frames$cycles"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$build/FRAMES.COM" "$data/bumtor.spr" "$data/buback.pcx" "$dir/"
+  # 2,100 frames at the lowest rate asked, and time to start and load.
+  seconds=$(awk -v r="$want" 'BEGIN { printf "%d", 2100 / r + 60 }')
+  bash "$here/../../scripts/dosbox_run.sh" "$dir" "$seconds" "$cycles" 'FRAMES.COM > FRAMES.OUT' ||
+    { echo "FRAMES.COM did not finish at $cycles cycles"; status=1; continue; }
+  out=$(tr -d '\r' < "$dir/FRAMES.OUT")
+  printf 'cycles %s: %s\n' "$cycles" "$(printf '%s' "$out" | tr '\n' ';')"
+  rate=$(printf '%s\n' "$out" | sed -n 's/.* rate \([0-9.]*\)$/\1/p')
+  [ -n "$rate" ] || { echo "FRAMES.COM printed no rate at $cycles cycles"; status=1; continue; }
+  awk -v r="$rate" -v w="$want" 'BEGIN { exit !(r >= w) }' ||
+    { echo "$rate frames a second at $cycles cycles, below $want"; status=1; }
+done
+exit "$status"
