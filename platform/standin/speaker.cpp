@@ -30,8 +30,8 @@ namespace {
 constexpr uint64_t NEVER = UINT64_MAX;
 constexpr uint64_t NS_PER_SECOND = 1'000'000'000;
 
-constexpr uint8_t GATE_BIT = 0x01;
-constexpr uint8_t DATA_BIT = 0x02;
+constexpr uint8_t GATE_BIT = PC_SPEAKER_GATE;
+constexpr uint8_t DATA_BIT = PC_SPEAKER_DATA;
 constexpr uint8_t WRITABLE_BITS = 0x0F;
 constexpr uint8_t REFRESH_BIT = 0x10;
 constexpr uint8_t OUT2_BIT = 0x20;
@@ -412,10 +412,8 @@ void gate_falls(uint64_t k) {
 void gate_rises(uint64_t k) {
     Channel& c = sp.ch;
     if (c.count == 0) return;
-    const bool level = level_at(c.wave, k);
-    if ((c.mode == 0 || c.mode == 4) && !c.running) return;
     if (c.mode == 0 || c.mode == 4) {
-        if (!c.paused) return;
+        if (!c.running || !c.paused) return;
         // Counting goes on where it stopped, from the next tick.
         const uint64_t from = k + 1;
         c.wave = counting(c.mode, c.count, from > c.paused_elapsed ? from - c.paused_elapsed : 0);
@@ -423,6 +421,7 @@ void gate_rises(uint64_t k) {
         return;
     }
     // 1, 2, 3 and 5: the count starts again from the top at the next tick.
+    const bool level = level_at(c.wave, k);
     c.running = true;
     c.next_from = NEVER;
     c.wave = counting(c.mode, c.count, k + 1);
