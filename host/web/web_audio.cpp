@@ -20,7 +20,7 @@ EM_JS(void, web_js_audio_listen, (), {
         }
         if (s.context.state === "suspended") s.context.resume();
     };
-    ["keydown", "pointerdown", "touchend", "mousedown"].forEach(function (type) {
+    ["keydown", "mousedown", "pointerdown", "pointerup", "touchend", "click"].forEach(function (type) {
         window.addEventListener(type, wake, true);
     });
 });
