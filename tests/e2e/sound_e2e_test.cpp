@@ -5,6 +5,7 @@
 // frame file is the same.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -194,10 +195,17 @@ TEST_F(SoundE2eTest, FramesAreTheSameWithAndWithoutSound) {
     EXPECT_TRUE(a == b) << "muting changed what the speaker played";
 }
 
-TEST_F(SoundE2eTest, AWavFileThatCannotBeMadeStopsTheRun) {
+// One that cannot be made stops the run before it starts; one that cannot
+// be written (a full disk) is reported as the run ends, with status 4.
+TEST_F(SoundE2eTest, AWavFileThatCannotBeMadeOrWrittenIsReported) {
     GameRun r = heard(strikes(), {"--wav", "no/such/folder/x.wav"}, false);
     EXPECT_EQ(r.exit_status, 2);
-    EXPECT_NE(r.err.find("WAV"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot create the WAV file"), std::string::npos) << r.err;
+    if (!have_program("test") || std::system("test -w /dev/full") != 0) GTEST_SKIP() << "no /dev/full";
+    GameRun full = heard(key_line(1000, "tap", "Space") + key_line(3000, "tap", "Esc"), {"--wav", "/dev/full"}, false);
+    EXPECT_EQ(full.exit_status, 4);
+    EXPECT_NE(full.err.find("cannot write the WAV file"), std::string::npos) << full.err;
+    EXPECT_EQ(full.out, score_box(0));  // the game itself ended as it would
 }
 
 // The window plays the speaker through its sound device (here SDL's file
