@@ -21,10 +21,11 @@ target_link_libraries(bumgame PUBLIC bumlib)
 
 # A flat binary loaded at 100h; the map tells the size of each part.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "ld.lld -m elf_i386 -T ${bum_dos_dir}/com.ld --gc-sections --oformat=binary -Map=<TARGET>.map <LINK_FLAGS> --start-group <OBJECTS> <LINK_LIBRARIES> --end-group -o <TARGET>")
+    "ld.lld -m elf_i386 --gc-sections --oformat=binary -Map=<TARGET>.map <LINK_FLAGS> --start-group <OBJECTS> <LINK_LIBRARIES> --end-group -o <TARGET>")
 
 function(bum_dos_program target name)
   add_executable(${target} ${ARGN})
+  target_link_options(${target} PRIVATE -T ${bum_dos_dir}/com.ld)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .COM
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                         LINK_DEPENDS ${bum_dos_dir}/com.ld)
@@ -51,3 +52,15 @@ target_link_libraries(exit_check PRIVATE bumlib platform)
 # The kept sprites' quick draws against the column walk, on the machine.
 bum_dos_program(kept_check KEPTCHK tests/dos/kept_check.cpp)
 target_link_libraries(kept_check PRIVATE bumlib platform)
+
+# The boot image's parts for the emulator checks (tests/dos/): a boot
+# sector and a minimal stand-in DOS. A test harness, never shipped.
+set(bum_boot_dir ${CMAKE_SOURCE_DIR}/tests/dos/boot)
+add_executable(dos_boot_sector ${bum_boot_dir}/boot.S)
+target_link_options(dos_boot_sector PRIVATE -Ttext=0x7C00)
+add_executable(dos_standin ${bum_boot_dir}/entry.S ${bum_boot_dir}/dos.cpp)
+target_link_options(dos_standin PRIVATE -T ${bum_boot_dir}/dos.ld)
+set_source_files_properties(${bum_boot_dir}/dos.cpp PROPERTIES COMPILE_OPTIONS -fno-builtin)
+set_target_properties(dos_boot_sector dos_standin PROPERTIES SUFFIX .bin LINKER_LANGUAGE CXX
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/boot)
+set_target_properties(dos_standin PROPERTIES LINK_DEPENDS ${bum_boot_dir}/dos.ld)

@@ -18,11 +18,25 @@ endforeach()
 
 install(FILES ${BUM_VERSION_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga)
 
-install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES LICENSE CHANGELOG.md docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The web build's package also has the page kit: bumvga_add_web_page, its
+# page and its store (cmake/web_page.cmake).
+set(BUM_PACKAGE_WEB OFF)
+if(EMSCRIPTEN)
+  set(BUM_PACKAGE_WEB ON)
+endif()
+set(BUM_WEB_KIT_DIR ${CMAKE_INSTALL_DATADIR}/bumvga/web)
+if(BUM_PACKAGE_WEB)
+  install(FILES host/web/page/index.html.in host/web/page/program_store.js
+          DESTINATION ${BUM_WEB_KIT_DIR})
+  install(FILES cmake/web_page.cmake DESTINATION ${bum_package_dir} RENAME bumvgaWebPage.cmake)
+endif()
 
 install(EXPORT bumvgaTargets NAMESPACE bumvga:: DESTINATION ${bum_package_dir})
 configure_package_config_file(cmake/bumvgaConfig.cmake.in
-  ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake INSTALL_DESTINATION ${bum_package_dir})
+  ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake INSTALL_DESTINATION ${bum_package_dir}
+  PATH_VARS BUM_WEB_KIT_DIR)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake
@@ -36,6 +50,14 @@ file(RELATIVE_PATH BUM_PC_UP /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
 string(REGEX REPLACE "/$" "" BUM_PC_UP "${BUM_PC_UP}")
 set(BUM_PC_PREFIX "\${pcfiledir}/${BUM_PC_UP}")
 set(BUM_HOST_PC_REQUIRES "bumvga libpng libgif")
+set(BUM_HOST_PC_LIBS "")
+if(BUM_PACKAGE_WEB)
+  # The web front end alone, with the link options its library carries.
+  set(BUM_HOST_PC_REQUIRES "bumvga")
+  get_target_property(web_link_options bumhost INTERFACE_LINK_OPTIONS)
+  list(JOIN web_link_options " " BUM_HOST_PC_LIBS)
+  set(BUM_HOST_PC_LIBS " ${BUM_HOST_PC_LIBS}")
+endif()
 if(BUM_WINDOW)
   string(APPEND BUM_HOST_PC_REQUIRES " sdl2")
   set(BUM_HOST_PC_CFLAGS "-DBUM_HAS_WINDOW=1")

@@ -3,14 +3,9 @@
 # build for a real machine, say) can build the same library and game from
 # the same lists with its own implementation of platform/pc.h.
 
-# What both machines behind platform/pc.h share.
-set(BUM_PC_COMMON_SOURCES
-  platform/common/far_copy.cpp
-)
-
 # The stand-in PC behind platform/pc.h.
 set(BUM_PC_SOURCES
-  ${BUM_PC_COMMON_SOURCES}
+  platform/standin/far_copy.cpp
   platform/standin/memory.cpp
   platform/standin/heap.cpp
   platform/standin/vga_memory.cpp
@@ -42,7 +37,6 @@ set(BUM_PC_SOURCES
 
 # Real DOS behind platform/pc.h (the dos preset, cmake/dos.cmake).
 set(BUM_DOS_PC_SOURCES
-  ${BUM_PC_COMMON_SOURCES}
   platform/dos/start.S
   platform/dos/start_exit.cpp
   platform/dos/memory.cpp
@@ -314,6 +308,10 @@ set(BUM_HOST_WEB_SOURCES
   host/key_script.cpp
   host/held_keys.cpp
   host/capture/key_recorder.cpp
+)
+# host_main in the browser, for a program of its own (the web host library).
+set(BUM_HOST_WEB_MAIN_SOURCES
+  host/web/web_host_main.cpp
 )
 
 # The headers a program written on the library includes, installed under

@@ -133,9 +133,9 @@ void blit_oriented(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
     w.columns = transposed ? nrows : ncols;
     w.rows = transposed ? ncols : nrows;
     w.row_bytes = row_bytes;
-    if (w.src.view != nullptr && w.dst_seg == PC_VGA_SEGMENT) {
+    if (blit_reads(w.src) && w.dst_seg == PC_VGA_SEGMENT) {
         // Plain source memory into video memory: the machine takes the block.
-        pc_vram_blit(plane_block(w.src.view, w.start, blit_fixed_step(w.outer), blit_fixed_step(w.inner), w.dst,
+        pc_vram_blit(plane_block(w.src, w.start, blit_fixed_step(w.outer), blit_fixed_step(w.inner), w.dst,
                                  row_bytes, x, w.columns, w.rows, mode != 1));
         return;
     }

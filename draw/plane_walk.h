@@ -69,15 +69,22 @@ inline void pixel_write(uint16_t seg, uint16_t off, uint8_t value) {
     }
 }
 
+// Whether pc_vram_blit can read this source: through its view, or by its
+// segment on a machine that reads so (video memory stays with the walk).
+inline bool blit_reads(const PixelSource& src) {
+    return src.view != nullptr || (pc_vram_blit_reads_segment() && src.seg != PC_VGA_SEGMENT);
+}
+
 // A whole block for pc_vram_blit, which does the column walk's port writes
 // and stores itself.
 inline PcBlitStep blit_fixed_step(uint16_t step) { return {step, 0, 0, 1}; }
 
-inline PcBlitBlock plane_block(const uint8_t* view, uint16_t src, PcBlitStep across, PcBlitStep down,
+inline PcBlitBlock plane_block(const PixelSource& from, uint16_t src, PcBlitStep across, PcBlitStep down,
                                uint16_t dst, int16_t row_bytes, uint16_t x, int16_t cols, int16_t rows,
                                bool skip_zero) {
     PcBlitBlock b;
-    b.src_view = view;
+    b.src_view = from.view;
+    b.src_seg = from.seg;
     b.src = src;
     b.across = across;
     b.down = down;

@@ -153,14 +153,14 @@ void blit_scaled(FarPtr src, int16_t stride, int16_t ncols, int16_t nrows,
     w.dw = dw;
     w.dh = dh;
     w.row_bytes = row_bytes;
-    if (w.src.view != nullptr && w.dst_seg == PC_VGA_SEGMENT) {
+    if (blit_reads(w.src) && w.dst_seg == PC_VGA_SEGMENT) {
         // Plain source memory into video memory: the machine takes the block,
         // with the accumulators as the walk's steps.
         const uint16_t col_step = (flip & BLIT_FLIP_X) ? uint16_t(-1) : uint16_t(1);
         const uint16_t row_step = (flip & BLIT_FLIP_Y) ? uint16_t(-stride) : uint16_t(stride);
         const AccumulatorStep cols = accumulator_step(ncols, dw, col_step);
         const AccumulatorStep rows = accumulator_step(nrows, dh, row_step);
-        pc_vram_blit(plane_block(w.src.view, w.start, {cols.whole, col_step, cols.remainder, dw},
+        pc_vram_blit(plane_block(w.src, w.start, {cols.whole, col_step, cols.remainder, dw},
                                  {rows.whole, row_step, rows.remainder, dh}, w.dst, row_bytes, x, dw, dh,
                                  mode != 1));
         return;

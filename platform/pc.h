@@ -70,7 +70,9 @@ void pc_fill(FarPtr dst, uint8_t value, uint32_t n);
 // further, each next screen column in the next plane (the next byte after
 // plane 3). All offsets wrap at 64 KiB. The source byte of every screen pixel
 // comes from src_view, a host view of a whole segment of plain memory (see
-// pc_segment_view), at a 16-bit offset that two walks give: one from column to
+// pc_segment_view) -- or, on a machine that reads the source through a
+// segment register (pc_vram_blit_reads_segment), where there is no view,
+// from segment src_seg -- at a 16-bit offset that two walks give: one from column to
 // column, starting at src, and one from row to row, starting again at the
 // column's offset in each column.
 
@@ -86,6 +88,7 @@ struct PcBlitStep {
 
 struct PcBlitBlock {
     const uint8_t* src_view;
+    uint16_t src_seg;      // the source's segment
     uint16_t src;          // offset of the top-left screen pixel's source byte
     PcBlitStep across;     // to the next screen column
     PcBlitStep down;       // to the next screen row of a column

@@ -5,12 +5,16 @@ set -euo pipefail
 want=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
       libsdl2-dev libx11-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-image-dev libsdl2-gfx-dev imagemagick netpbm python3-pil xvfb xauth xfonts-base xdotool
-      emscripten chromium python3-websocket lld dosbox python3)
+      emscripten chromium python3-websocket lld dosbox python3
+      bochs bochs-sdl bochsbios vgabios qemu-system-x86 seabios)
 case "${1:-}" in
   --play) want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgif-dev) ;;
   --web) want=(cmake ninja-build g++ pkg-config libpng-dev libgif-dev emscripten python3) ;;
   --dos) want=(cmake ninja-build g++ clang lld pkg-config libsdl2-dev libpng-dev libgif-dev dosbox) ;;
 esac
+# npm installs DOSBox-X's WebAssembly build for the virtual 8086 check; a
+# node from elsewhere may bring its own npm.
+if [ -z "${1:-}" ] && ! command -v npm > /dev/null 2>&1; then want+=(npm); fi
 missing=()
 for p in "${want[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,7 +1,7 @@
 // DOSSTATE.COM: what a program must leave as it found it, as text on
-// standard output: the interrupt vector table, the video mode and the
-// largest free block of memory. Run before and after another program, the
-// two outputs must be equal.
+// standard output: the interrupt vector table, the video mode, the largest
+// free block of memory and the processor's mode. Run before and after
+// another program, the two outputs must be equal.
 #include <cstdio>
 
 #include "platform/pc.h"
@@ -21,8 +21,11 @@ int main() {
     }
     PcRegs r{0x0F00, 0, 0, 0, false, false};
     pc_int86(0x10, &r);
-    std::snprintf(line, sizeof line, "video mode %02x\nlargest free block %u bytes\n", unsigned(pc_lo(r.ax)),
-                  unsigned(pc_far_free_bytes()));
+    // The machine status word's PE bit: set in virtual 8086 mode.
+    uint16_t msw;
+    asm volatile("smsw %0" : "=r"(msw));
+    std::snprintf(line, sizeof line, "video mode %02x\nlargest free block %u bytes\nprocessor mode %s\n",
+                  unsigned(pc_lo(r.ax)), unsigned(pc_far_free_bytes()), (msw & 1) ? "virtual 8086" : "real");
     pc_console_write(line);
     return 0;
 }

@@ -1,7 +1,8 @@
-// What the web front end asks of its page (the program's own: the game's is
-// game/program/web/index.html, with the module's persistence code beside
-// it): the canvas, the settings of the run, the frame clock's figures and
-// the end of a run.
+// What the web front end asks of its page (the kit's generic one,
+// host/web/page/index.html.in with its store program_store.js, or a
+// program's own: the game's is game/program/web/index.html, with the
+// module's persistence code beside it): the canvas, the settings of the
+// run, the frame clock's figures and the end of a run.
 #pragma once
 
 #include <cstdint>

@@ -43,7 +43,7 @@ int32_t transfer_near(uint8_t ah, int h, const void* buf, uint16_t n) {
 
 // The whole of n bytes, in pieces DOS can take.
 int32_t read_far(int h, FarPtr dst, uint16_t n) {
-    if (pc_span_view_mut(dst, n)) return transfer(0x3F, h, dst.seg, dst.off, n);
+    if (pc_dos_plain_run(dst, n)) return transfer(0x3F, h, dst.seg, dst.off, n);
     int32_t done = 0;
     while (done < n) {
         uint16_t want = uint16_t(std::min<int32_t>(CHUNK, n - done));
@@ -57,7 +57,7 @@ int32_t read_far(int h, FarPtr dst, uint16_t n) {
 }
 
 int32_t write_far(int h, FarPtr src, uint16_t n) {
-    if (pc_span_view(src, n)) return transfer(0x40, h, src.seg, src.off, n);
+    if (pc_dos_plain_run(src, n)) return transfer(0x40, h, src.seg, src.off, n);
     int32_t done = 0;
     while (done < n) {
         uint16_t want = uint16_t(std::min<int32_t>(CHUNK, n - done));

@@ -18,8 +18,11 @@ constexpr int PC_DOS_THUNKS = 8;
 
 // start_exit.cpp
 extern uint16_t pc_dos_psp;        // our segment: code, data and stack
-extern uint32_t pc_dos_base;       // its linear address
 void pc_dos_vectors_restore();
+
+// memory.cpp: whether n bytes at p are plain memory below the VGA window
+// or above it, with no wrap at the segment's end (DOS can move them itself).
+bool pc_dos_plain_run(FarPtr p, uint32_t n);
 
 // heap.cpp
 void pc_dos_heap_init();

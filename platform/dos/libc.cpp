@@ -1,6 +1,6 @@
 // The few C library functions the DOS build needs: block moves and fills
-// by the string instructions (32-bit addressing, so that they reach far
-// blocks through their near views), string scans and a small formatter.
+// of our own segment by the string instructions (with 32-bit addressing, as
+// the compiler's near pointers have it), string scans and a small formatter.
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>

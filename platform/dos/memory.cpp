@@ -1,40 +1,34 @@
 // Real-mode memory through far pointers, and block moves.
 //
-// A host view of far memory is a near pointer: the linear address less our
-// segment's base, a 32-bit offset from DS (the start-up code raised its
-// limit). Memory below our segment is reached by offsets that wrap round
-// 4 GiB.
-#include <cstring>
-
+// Every near pointer lies inside our own 64 KiB segment, so far memory has
+// no host view here: the views are null and the library takes its far
+// accesses instead. Block moves load a segment register for the far side
+// and use the string instructions with 16-bit addressing, so that the
+// offset wraps inside its segment as pc_far_add has it.
 #include "platform/dos/internal.h"
 
 namespace {
 
-bool linear_run_is_plain(uint32_t lin, uint32_t n) {
-    uint32_t end = lin + n;  // exclusive
-    if (end > 0x100000u) return false;
-    return end <= 0xA0000u || lin >= 0xB0000u;
-}
+// The largest piece one string instruction moves here.
+constexpr uint32_t PIECE = 0x8000;
 
-uint8_t* near_of(uint32_t lin) { return reinterpret_cast<uint8_t*>(uintptr_t(lin - pc_dos_base)); }
+uint16_t piece_of(uint32_t n) { return uint16_t(n < PIECE ? n : PIECE); }
 
-uint8_t* plain_run(FarPtr p, uint32_t n) {
-    if (n == 0 || uint32_t(p.off) + n > 0x10000u) return nullptr;
-    uint32_t lin = pc_far_linear(p);
-    return linear_run_is_plain(lin, n) ? near_of(lin) : nullptr;
-}
+uint16_t near_offset(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
 
 }  // namespace
 
-const uint8_t* pc_segment_view(uint16_t seg) { return pc_segment_view_mut(seg); }
+const uint8_t* pc_segment_view(uint16_t) { return nullptr; }
+uint8_t* pc_segment_view_mut(uint16_t) { return nullptr; }
+const uint8_t* pc_span_view(FarPtr, uint32_t) { return nullptr; }
+uint8_t* pc_span_view_mut(FarPtr, uint32_t) { return nullptr; }
 
-uint8_t* pc_segment_view_mut(uint16_t seg) {
-    uint32_t base = uint32_t(seg) << 4;
-    return linear_run_is_plain(base, 0x10000u) ? near_of(base) : nullptr;
+bool pc_dos_plain_run(FarPtr p, uint32_t n) {
+    if (n == 0 || uint32_t(p.off) + n > 0x10000u) return false;
+    uint32_t lin = pc_far_linear(p), end = lin + n;  // end exclusive
+    if (end > 0x100000u) return false;
+    return end <= 0xA0000u || lin >= 0xB0000u;
 }
-
-const uint8_t* pc_span_view(FarPtr p, uint32_t n) { return plain_run(p, n); }
-uint8_t* pc_span_view_mut(FarPtr p, uint32_t n) { return plain_run(p, n); }
 
 // The string instructions themselves, with 16-bit addressing so that SI and
 // DI wrap inside their segments.
@@ -59,6 +53,32 @@ void pc_rep_stosb(FarPtr dst, uint8_t value, uint16_t count) {
                  : "memory");
 }
 
+void pc_copy_in(FarPtr dst, const void* src, uint32_t n) {
+    uint16_t s = near_offset(src);
+    while (n > 0) {
+        uint16_t k = piece_of(n);
+        pc_rep_movsb(dst, FarPtr{pc_dos_psp, s}, k);
+        dst = pc_far_add(dst, k), s = uint16_t(s + k), n -= k;
+    }
+}
+
+void pc_copy_out(void* dst, FarPtr src, uint32_t n) {
+    uint16_t d = near_offset(dst);
+    while (n > 0) {
+        uint16_t k = piece_of(n);
+        pc_rep_movsb(FarPtr{pc_dos_psp, d}, src, k);
+        src = pc_far_add(src, k), d = uint16_t(d + k), n -= k;
+    }
+}
+
+void pc_fill(FarPtr dst, uint8_t value, uint32_t n) {
+    while (n > 0) {
+        uint16_t k = piece_of(n);
+        pc_rep_stosb(dst, value, k);
+        dst = pc_far_add(dst, k), n -= k;
+    }
+}
+
 // The blitter's block, by the column walk itself: the planes are real here,
 // so the walk's order is the quickest there is. A step without a remainder
 // never reaches its limit (which is above 0), so it goes without its
@@ -67,9 +87,17 @@ namespace {
 
 inline bool step_is_fixed(const PcBlitStep& step) { return step.remainder == 0 && step.limit > 0; }
 
+// The source byte through FS, which pc_vram_blit loads with the source's
+// segment once (the compiler's code never uses FS; the interrupt thunks
+// keep it).
+inline uint8_t source_read8(uint16_t off) {
+    uint8_t v;
+    asm volatile("movb %%fs:(%1), %0" : "=q"(v) : "r"(uint32_t(off)) : "memory");
+    return v;
+}
+
 template <bool SkipZero, bool FixedDown>
 void blit_columns(const PcBlitBlock& b) {
-    const uint8_t* view = b.src_view;
     const uint16_t row_bytes = b.row_bytes;
     const uint16_t down = b.down.whole;
     const bool fixed_across = step_is_fixed(b.across);
@@ -84,7 +112,7 @@ void blit_columns(const PcBlitBlock& b) {
         uint16_t d = column_dst;
         int32_t acc = 0;
         for (int16_t r = b.rows; r > 0; --r) {
-            const uint8_t v = view[s];
+            const uint8_t v = source_read8(s);
             if (!SkipZero || v != 0) pc_vram_write8(d, v);
             d = uint16_t(d + row_bytes);
             if constexpr (FixedDown) {
@@ -108,6 +136,7 @@ void blit_columns(const PcBlitBlock& b) {
 }  // namespace
 
 void pc_vram_blit(const PcBlitBlock& b) {
+    asm volatile("movw %w0, %%fs" : : "r"(b.src_seg) : "memory");
     const bool fixed = step_is_fixed(b.down);
     if (b.skip_zero) {
         fixed ? blit_columns<true, true>(b) : blit_columns<true, false>(b);

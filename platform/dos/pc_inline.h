@@ -76,6 +76,10 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
     }
 }
 
+// The blit reads its source through a segment register: far memory has no
+// host view here.
+inline bool pc_vram_blit_reads_segment() { return true; }
+
 // The rotated draw walks its columns itself: nothing to put in faster than
 // the stores the walk makes.
 inline bool pc_vram_blit_turned(const PcTurnBlock&) { return false; }

@@ -1,28 +1,20 @@
-// Start-up code of a flat .COM program, the interrupt thunks and the far
-// calls to saved interrupt vectors.
+// Start-up code of a .COM program, the interrupt thunks and the far calls
+// to saved interrupt vectors.
 //
 // DOS loads the program at PSP:0100h with CS = DS = ES = SS = PSP. The
 // compiler's code is 32-bit code run with 16-bit defaults: near pointers are
-// 32-bit offsets from DS, so the start-up code gives DS, ES, FS and GS a
-// 4 GiB limit (on a real 386 the limit of a real-mode segment is 64 KiB
-// otherwise) and then hands over to pc_dos_start.
+// 32-bit offsets from DS (or SS, through EBP), and every one of them stays
+// inside this one 64 KiB segment; far memory is reached by loading a
+// segment register, never through a raised limit. The program runs in
+// plain real mode, so in virtual 8086 mode too (under a memory manager or
+// a multitasker). The start-up code checks the memory, clears the
+// uninitialised data and hands over to pc_dos_start.
     .code16
 
     .section .startup, "ax"
     .globl _start
 _start:
     cld
-    // In virtual 8086 mode (a memory manager or a multitasker runs) the
-    // segment limits cannot be raised.
-    smsw %ax
-    testb $1, %al
-    jz 1f
-    movw $v86_message, %dx
-    movb $0x09, %ah
-    int $0x21
-    movw $0x4C01, %ax
-    int $0x21
-1:
     // The program needs its whole 64 KiB segment: DOS puts the top of the
     // memory it gave us at PSP:0002.
     movw 2, %ax
@@ -43,12 +35,13 @@ _start:
     sti
     xorl %ebp, %ebp
     // Zero the uninitialised data.
-    movl $__bss_start, %edi
-    movl $__bss_end, %ecx
-    subl %edi, %ecx
+    movw $__bss_start, %di
+    movw $__bss_end, %cx
+    subw %di, %cx
     xorb %al, %al
     rep stosb
-    call unreal
+    xorw %ax, %ax
+    movw %ax, %fs
     movw $0xA000, %ax
     movw %ax, %gs
     xorl %eax, %eax
@@ -59,52 +52,7 @@ _start:
     movw $0x4CFF, %ax
     int $0x21
 
-// Protected mode for a moment, to load the data segment registers with a
-// 4 GiB descriptor; back in real mode they keep that limit.
-unreal:
-    pushfw
-    cli
-    xorl %eax, %eax
-    movw %cs, %ax
-    shll $4, %eax
-    addl $gdt, %eax
-    movl %eax, gdt_pointer + 2
-    lgdtl gdt_pointer
-    movl %cr0, %eax
-    orb $1, %al
-    movl %eax, %cr0
-    jmp 3f
-3:
-    movw $8, %bx
-    movw %bx, %ds
-    movw %bx, %es
-    movw %bx, %fs
-    movw %bx, %gs
-    andb $0xFE, %al
-    movl %eax, %cr0
-    jmp 4f
-4:
-    movw %cs, %ax
-    movw %ax, %ds
-    movw %ax, %es
-    xorw %ax, %ax
-    movw %ax, %fs
-    popfw
-    ret
-
-    .section .data
-    .p2align 3
-gdt:
-    .quad 0
-    .quad 0x008F92000000FFFF  // data, base 0, limit 4 GiB, writable, 16-bit
-gdt_pointer:
-    .word 15
-    .long 0
-
     .section .rodata
-v86_message:
-    .ascii "This program needs a 386 in real mode; it cannot run in virtual 8086 mode.\r\n"
-    .ascii "Start it without a memory manager or multitasker.\r\n$"
 memory_message:
     .ascii "Not enough memory.\r\n$"
 

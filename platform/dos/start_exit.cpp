@@ -9,7 +9,6 @@
 int main();
 
 uint16_t pc_dos_psp;
-uint32_t pc_dos_base;
 
 namespace {
 
@@ -75,7 +74,6 @@ uint8_t video_mode() {
 
 extern "C" [[noreturn]] void pc_dos_start(uint16_t psp) {
     pc_dos_psp = psp;
-    pc_dos_base = uint32_t(psp) << 4;
     // Give DOS back all but our segment; the far heap comes from the rest.
     PcDosRegs shrink{0x4A00, PROGRAM_PARAGRAPHS, 0, 0, false};
     pc_dos_call(&shrink);

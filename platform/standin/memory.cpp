@@ -1,5 +1,5 @@
 // The 1 MiB real-mode address space and its host views (the block moves
-// through them are in platform/common/far_copy.cpp).
+// through them are in platform/standin/far_copy.cpp).
 #include "platform/standin/internal.h"
 
 uint8_t pc_detail::pc_memory[PC_MEMORY_BYTES];

@@ -141,6 +141,9 @@ bool pc_vram_blit_turned(const PcTurnBlock& block);
 inline bool pc_blit_keep(FarPtr, int16_t, int16_t, uint16_t) { return false; }
 inline bool pc_vram_blit_kept(const PcKeptBlit&) { return false; }
 
+// The blit reads its source through its host view only.
+inline bool pc_vram_blit_reads_segment() { return false; }
+
 // One byte of far memory read or written, through the VGA model in its window.
 inline uint8_t pc_peek8(FarPtr p) {
     uint32_t lin = pc_far_linear(p);

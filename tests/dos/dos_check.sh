@@ -33,10 +33,13 @@ tr -d '\r' < "$work/c/CONFORM.OUT"
 python3 "$here/conformance_diff.py" "$work/standin/CONFORM.DMP" "$work/c/CONFORM.DMP"
 
 echo "== kept sprites against the walk: DOSBox"
-bash tests/dos/kept_check.sh build/dos "$data" "$work/kept"
+bash "$here/kept_check.sh" "$dos" "$data" "$work/kept"
 
 echo "== frame rate: DOSBox at fixed cycles"
-bash tests/dos/frame_rate.sh build/dos "$data" "$work/frames" 6000:52 3000:35
+bash "$here/frame_rate.sh" "$dos" "$data" "$work/frames" 6000:52 3000:35
+
+bash "$here/emulator_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
+bash "$here/v86_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
 
 echo "== every way out: DOSBox"
 # EXITS.COM leaves by return, pc_exit and a divide error with the keyboard

@@ -1,6 +1,5 @@
-// Block moves between far memory and host buffers, the same on every
-// machine: a run that the machine can show as one host span (see
-// pc_span_view_mut) moves at once; anything else goes byte by byte through
+// Block moves between far memory and host buffers: a run that shows as one
+// host span (see pc_span_view_mut) moves at once; anything else goes byte by byte through
 // far pointers, with the segment's offset wrap. An empty run takes the byte
 // path too, so that a caller's null host buffer of 0 bytes never reaches
 // memcpy.

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The web kit from the installed packages: installs the native build and the
+# web build into fresh prefixes, builds the guide's first program (cut from
+# docs/guide.md as it stands) on the stand-in from the one and into a web
+# page with bumvga_add_web_page from the other (with a plain cmake --build,
+# no environment of its own), and has web_page_check.py run the page in
+# headless Chromium against the stand-in's frame; the page's store is
+# checked with a program of its own (web/store_program.cpp).
+#   web_check.sh BUILD_DIR CXX WEB_BUILD_DIR
+# Without a web build there it is skipped (status 77), or fails when
+# BUM_CROSS_REQUIRED=1.
+set -euo pipefail
+build=$1
+cxx=$2
+web=$(realpath -m "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+guide="$here/../../docs/guide.md"
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+if [ ! -s "$web/CMakeCache.txt" ] || [ ! -s "$web/host/web/libbumvga_host.a" ]; then
+  echo "skipped: no web build in $web (cmake --preset web && cmake --build --preset web)"
+  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/native" >/dev/null
+cmake --install "$web" --prefix "$work/web" >/dev/null
+for prefix in native web; do
+  [ -s "$work/$prefix/share/doc/bumtor/guide.md" ] || { echo "$prefix: the guide is not installed"; exit 1; }
+done
+
+awk '/<!-- first program/ { armed = 1; next }
+     armed && /^```cpp/ { inside = 1; next }
+     inside && /^```/ { exit }
+     inside { print }' "$guide" >"$work/hello.cpp"
+[ -s "$work/hello.cpp" ] || { echo "guide: no first program found"; exit 1; }
+
+flags=$(PKG_CONFIG_PATH="$work/native/lib/pkgconfig" pkg-config --cflags --libs bumvga-host)
+# shellcheck disable=SC2086
+"$cxx" -O2 "$work/hello.cpp" -o "$work/hello" $flags
+printf '2000 down Esc\n' >"$work/keys"
+"$work/hello" --headless --keys "$work/keys" --max-seconds 5 --frames "$work/frames" --frame-at 1000
+
+env -u NODE_PATH cmake -S "$here/web" -B "$work/pages" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$work/web" \
+    -DPROGRAM="$work/hello.cpp" >/dev/null
+env -u NODE_PATH cmake --build "$work/pages" -j 4 >/dev/null
+
+# Debian's python3, which has the websocket module, whatever python3 is first
+# on the path.
+timeout 240 /usr/bin/python3 "$here/web_page_check.py" --pages "$work/pages" --keys "$work/keys" \
+    --frame-at 1000 --frame "$(ls "$work/frames"/frame-*.png)"

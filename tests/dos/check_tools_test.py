@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""The emulator checks' own tools: the test image's layout, the decoder of
+what the stand-in DOS sends through port E9, and the dump comparison that
+allows only named emulator differences."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import dump_quirks  # noqa: E402
+
+DUMP_BYTES = 8 + 14 * 768 + 4 * 65536 + 61
+
+
+def run(script, *args):
+    return subprocess.run([sys.executable, os.path.join(HERE, *script), *args], capture_output=True, text=True)
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, name, data):
+        path = os.path.join(self.dir, name)
+        open(path, "wb").write(data)
+        return path
+
+
+class ImageTest(Folder):
+    def test_pack_follows_the_dos_at_64_kib_and_the_boot_sector_counts_its_sectors(self):
+        boot = self.write("boot.bin", b"\0" * 510 + b"\x55\xaa")
+        dos = self.write("dos.bin", b"D" * 1000)
+        prog = self.write("prog.com", b"\xc3" * 17)
+        data = self.write("data.bin", b"xy")
+        image = os.path.join(self.dir, "boot.img")
+        self.assertEqual(run(("boot", "make_image.py"), boot, dos, image, prog, data).returncode, 0)
+        img = open(image, "rb").read()
+        self.assertEqual(len(img), 1474560)
+        body = 512
+        pack = body + 0x10000
+        self.assertEqual(img[body:body + 1000], b"D" * 1000)
+        self.assertEqual(img[pack:pack + 16], b"PROG.COM\0\0\0\0" + struct.pack("<I", 17))
+        self.assertEqual(img[pack + 16:pack + 33], b"\xc3" * 17)
+        second = pack + 16 + 32  # 17 bytes rounded up to a paragraph
+        self.assertEqual(img[second:second + 18], b"DATA.BIN\0\0\0\0" + struct.pack("<I", 2) + b"xy")
+        self.assertEqual(img[second + 32:second + 48], b"\0" * 16)  # the end of the pack
+        sectors = struct.unpack_from("<H", img, 0x1FC)[0]
+        self.assertEqual(sectors, (0x10000 + 48 + 32 + 16 + 511) // 512)  # the DOS, two files, the end
+
+    def test_a_name_beyond_8_3_is_refused(self):
+        boot = self.write("boot.bin", b"\0" * 510 + b"\x55\xaa")
+        dos = self.write("dos.bin", b"D")
+        long_name = self.write("toolongname.bin", b"")
+        self.assertNotEqual(run(("boot", "make_image.py"), boot, dos, os.path.join(self.dir, "i"), long_name).returncode, 0)
+
+
+class DecodeTest(Folder):
+    def decode(self, stream):
+        out = os.path.join(self.dir, "out")
+        result = run(("boot", "decode_e9.py"), self.write("e9.out", stream), out)
+        return result, out
+
+    def test_files_text_limits_and_status_come_out_among_other_output(self):
+        payload = bytes(range(256)) + b"@@X 9\n"  # a file's bytes are not read as records
+        stream = (b"Next at t=0\n@@T 6869\n@@T 0D0A\n@@F A.DMP " + str(len(payload)).encode() + b"\n" + payload
+                  + b"\n@@E\n<bochs:1> @@L 00\n@@X 3\n")
+        result, out = self.decode(stream)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertEqual(open(os.path.join(out, "A.DMP"), "rb").read(), payload)
+        self.assertEqual(open(os.path.join(out, "console.txt"), "rb").read(), b"hi\n")
+        self.assertEqual(open(os.path.join(out, "limits")).read(), "00\n")
+        self.assertEqual(open(os.path.join(out, "status")).read(), "3\n")
+
+    def test_a_run_that_did_not_end_or_was_cut_short_or_made_an_unserved_call_fails(self):
+        cases = {
+            "no end": b"@@T 41\n",
+            "file cut short": b"@@F A.DMP 10\nabc",
+            "unserved call": b"@@U int 21h ax 9900\n@@X 0\n",
+        }
+        for what, stream in cases.items():
+            with self.subTest(what):
+                self.assertNotEqual(self.decode(stream)[0].returncode, 0)
+
+
+class QuirksTest(Folder):
+    def dumps(self):
+        ref = bytearray(b"BUMCONF1" + b"\0" * (DUMP_BYTES - 8))
+        ref[dump_quirks.DAC_MASK] = 0xFF
+        ref[dump_quirks.ATTR_10] = 0x41
+        return ref, bytearray(ref)
+
+    def compare(self, ref, got, *quirks):
+        return run(("dump_quirks.py",), self.write("ref.dmp", ref), self.write("got.dmp", got), *quirks).returncode
+
+    def test_a_named_quirk_covers_its_own_bytes_with_its_own_value(self):
+        ref, got = self.dumps()
+        got[dump_quirks.DAC_MASK] = 0x00
+        got[dump_quirks.PALETTES + 3 * 65536 + 0xFA00] = 0xFF
+        self.assertNotEqual(self.compare(ref, got), 0)
+        self.assertNotEqual(self.compare(ref, got, "qemu-std-dac-mask"), 0)
+        self.assertEqual(self.compare(ref, got, "qemu-std-dac-mask", "bochs-cirrus-plane-tail"), 0)
+
+    def test_a_quirk_allows_no_other_value_or_place(self):
+        cases = {
+            "another value": (dump_quirks.DAC_MASK, 0x01, "qemu-std-dac-mask"),
+            "below the plane tail": (dump_quirks.PALETTES + 0xF9FF, 0xFF, "bochs-cirrus-plane-tail"),
+            "another register": (dump_quirks.ATTR_10 + 1, 0x49, "dosboxx-attr-10"),
+        }
+        for what, (at, value, quirk) in cases.items():
+            with self.subTest(what):
+                ref, got = self.dumps()
+                got[at] = value
+                self.assertNotEqual(self.compare(ref, got, quirk), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# CONFORM.COM booted on Bochs and QEMU through the test boot image, and
+# FRAMES.COM on Bochs: each dump must be the reference's (DOSBox's), but for
+# the emulator's own differences named here, and no segment limit may be
+# left raised. Bochs checks real-mode segment limits as a 386 does, and so
+# does QEMU under KVM (where /dev/kvm can be opened).
+# Usage: emulator_check.sh REFERENCE_DUMP [DOS_BUILD_DIR [GAME_DATA_DIR]]
+# Needs the dos preset's build and the release build's game data.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+reference=$(realpath "$1")
+dos=$(realpath -m "${2:-build/dos}")
+data=$(realpath -m "${3:-build/release/game-data}")
+work=$dos/check/emulators
+rm -rf "$work"
+files=("$dos/CONFORM.COM" "$data/bumtor.spr" "$data/buback.pcx")
+run() {  # NAME MACHINE LIMITS(checked: the CPU enforces them) QUIRK...
+  local name=$1 machine=$2 limits=$3
+  shift 3
+  echo "== conformance: $name"
+  bash tests/dos/boot_run.sh "$machine" "$work/$name" 120 "${files[@]}" || { echo "$name: CONFORM.COM did not finish"; exit 1; }
+  cat "$work/$name/console.txt"
+  [ "$(cat "$work/$name/status")" = 0 ] || { echo "$name: CONFORM.COM ended with status $(cat "$work/$name/status")"; exit 1; }
+  # The program runs in plain real mode: no segment limit raised. Where the
+  # CPU checks no limits (QEMU's TCG) the harness cannot tell.
+  [ "$limits" != checked ] || [ "$(cat "$work/$name/limits")" = 00 ] || { echo "$name: CONFORM.COM left segment limits raised (mask $(cat "$work/$name/limits"))"; exit 1; }
+  python3 tests/dos/dump_quirks.py "$reference" "$work/$name/CONFORM.DMP" "$@"
+}
+run bochs bochs checked
+run bochs-cirrus bochs-cirrus checked bochs-cirrus-plane-tail
+BUM_KVM=0 run qemu qemu unchecked qemu-std-dac-mask
+BUM_KVM=0 run qemu-cirrus qemu-cirrus unchecked
+if [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
+  run qemu-kvm qemu checked qemu-std-dac-mask
+fi
+
+# The game's own frame loop, where the limits hold.
+echo "== frames: bochs"
+frames=$work/frames-bochs
+bash tests/dos/boot_run.sh bochs "$frames" 120 "$dos/FRAMES.COM" "$data/bumtor.spr" "$data/buback.pcx" ||
+  { echo "FRAMES.COM did not finish on Bochs"; exit 1; }
+cat "$frames/console.txt"
+grep -q '^frames 2100 ' "$frames/console.txt" || { echo "FRAMES.COM did not play its frames on Bochs"; exit 1; }
+[ "$(cat "$frames/status")" = 0 ] && [ "$(cat "$frames/limits")" = 00 ] ||
+  { echo "FRAMES.COM ended with status $(cat "$frames/status"), limits $(cat "$frames/limits")"; exit 1; }
