@@ -91,6 +91,28 @@ TEST_F(SpeakerTest, PitchComesFromTheCount) {
     }
 }
 
+// The square wave's halves: an odd count gives the high half the odd tick.
+TEST_F(SpeakerTest, AnOddCountsHighHalfIsTheLonger) {
+    const struct {
+        uint16_t count;
+        double high;  // of the period
+    } cases[] = {{3, 2.0 / 3}, {4, 0.5}, {5, 0.6}, {7, 4.0 / 7}, {1000, 0.5}};
+    for (const auto& c : cases) {
+        power_on_with_sound();
+        square_wave(c.count);
+        port61(PC_SPEAKER_GATE | PC_SPEAKER_DATA);
+        int high = 0;
+        constexpr int LOOKS = 20000;
+        for (int i = 0; i < LOOKS; ++i) {  // every 1 us, across many periods
+            pc_wait_us(1);
+            PcSpeakerState st;
+            pc_speaker_state(&st);
+            high += st.out;
+        }
+        EXPECT_NEAR(double(high) / LOOKS, c.high, 0.01) << c.count;
+    }
+}
+
 // A count written while the wave runs takes over at the end of the half
 // under way: the pitch changes, the wave goes on without a break.
 TEST_F(SpeakerTest, ANewCountChangesThePitchOnTheFly) {
