@@ -3,7 +3,8 @@
 //
 // - spr_draw, transparent and opaque, against SDL_BlitSurface of the same
 //   8-bit surface with a colour key and without, into an 8-bit 320 x 200
-//   surface;
+//   surface: in orientation 0 and beside it in each of the others (SDL's
+//   blit draws one orientation only, so each is held to that);
 // - spr_draw_scaled at half and double size against SDL's scaled blits
 //   (SDL_BlitScaled itself refuses 8-bit surfaces: see below);
 // - spr_draw_rotated at natural size (A = 384, 24 degrees) against
@@ -220,17 +221,27 @@ void register_all() {
         const std::string n = p.name;
         const std::string draw_t = "spr_draw " + n + " transparent";
         const std::string draw_o = "spr_draw " + n + " opaque";
-        const std::string draw_t7 = "spr_draw " + n + " transparent orientation 7";
         const std::string sdl_key = "SDL_BlitSurface " + n + " colour key";
         const std::string sdl_plain = "SDL_BlitSurface " + n;
         benchmark::RegisterBenchmark(draw_t.c_str(), bm_spr_draw, &p, false, uint8_t(0));
         benchmark::RegisterBenchmark(draw_o.c_str(), bm_spr_draw, &p, true, uint8_t(0));
-        benchmark::RegisterBenchmark(draw_t7.c_str(), bm_spr_draw, &p, false, uint8_t(7));
         benchmark::RegisterBenchmark(sdl_key.c_str(), bm_sdl_blit, &p, true);
         benchmark::RegisterBenchmark(sdl_plain.c_str(), bm_sdl_blit, &p, false);
         register_pair(draw_t, sdl_key, p.transparent ? "goal <= 0.5" : "");
-        register_pair(draw_t7, sdl_key);
         register_pair(draw_o, sdl_plain, "goal <= 1.0");
+        // The other orientations beside orientation 0: mirrored (1-3) and
+        // transposed (4-7). A full-screen picture turned a quarter does not
+        // fit the screen, so it is drawn in 1-3 only.
+        for (uint8_t o = 1; o < 8; ++o) {
+            if (!p.transparent && o >= 4) continue;
+            const std::string k = " orientation " + std::to_string(o);
+            if (p.transparent) {
+                benchmark::RegisterBenchmark((draw_t + k).c_str(), bm_spr_draw, &p, false, o);
+                register_pair(draw_t + k, sdl_key, "goal <= 0.3");
+            }
+            benchmark::RegisterBenchmark((draw_o + k).c_str(), bm_spr_draw, &p, true, o);
+            register_pair(draw_o + k, sdl_plain, "goal <= 1.0");
+        }
         for (int16_t factor : {int16_t(16), int16_t(64)}) {
             const std::string size = factor == 16 ? " half" : " double";
             const std::string ours = "spr_draw_scaled " + n + size;

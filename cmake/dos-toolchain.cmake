@@ -17,3 +17,8 @@ set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "")
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "")
 
 set(BUM_DOS ON CACHE BOOL "Build the DOS programs")
+
+# Every program of a project on this toolchain, the tree's own or those of
+# a project that takes the tree in with add_subdirectory, links as a .COM.
+include(${CMAKE_CURRENT_LIST_DIR}/dos-link.cmake)
+bum_dos_link_rule(${CMAKE_CURRENT_LIST_DIR}/../platform/dos/com.ld)

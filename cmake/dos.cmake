@@ -4,31 +4,36 @@
 enable_language(ASM)
 include(cmake/sources.cmake)
 
-set(bum_dos_dir ${CMAKE_SOURCE_DIR}/platform/dos)
+set(bum_dos_dir ${PROJECT_SOURCE_DIR}/platform/dos)
 
 add_library(platform STATIC ${BUM_DOS_PC_SOURCES})
-target_include_directories(platform PUBLIC ${CMAKE_SOURCE_DIR} ${bum_dos_dir})
-target_include_directories(platform SYSTEM PUBLIC ${bum_dos_dir}/include)
+target_include_directories(platform PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                           $<BUILD_INTERFACE:${BUM_GENERATED_DIR}> $<INSTALL_INTERFACE:include>)
+# The standard headers of the DOS build; an installed program has them from
+# the DOS package's toolchain file.
+target_include_directories(platform SYSTEM PUBLIC $<BUILD_INTERFACE:${bum_dos_dir}/include>)
 target_compile_features(platform PUBLIC cxx_std_20)
 # The string functions must not be turned back into calls of themselves.
 set_source_files_properties(platform/dos/libc.cpp PROPERTIES COMPILE_OPTIONS -fno-builtin)
 
 add_library(bumlib STATIC ${BUM_LIBRARY_SOURCES})
 target_link_libraries(bumlib PUBLIC platform)
-target_include_directories(bumlib PUBLIC ${BUM_GENERATED_DIR})
+target_include_directories(bumlib PUBLIC $<BUILD_INTERFACE:${BUM_GENERATED_DIR}>)
 add_library(bumgame STATIC ${BUM_GAME_SOURCES})
 target_link_libraries(bumgame PUBLIC bumlib)
 
-# A flat binary loaded at 100h; the map tells the size of each part.
-set(CMAKE_CXX_LINK_EXECUTABLE
-    "ld.lld -m elf_i386 --gc-sections --oformat=binary -Map=<TARGET>.map <LINK_FLAGS> --start-group <OBJECTS> <LINK_LIBRARIES> --end-group -o <TARGET>")
+# The DOS package: what cmake --install puts in place (cmake/dos-package.cmake).
+include(cmake/dos-package.cmake)
+
+# Each program links as a flat binary loaded at 100h, by the rule the
+# toolchain file sets (cmake/dos-link.cmake).
 
 function(bum_dos_program target name)
   add_executable(${target} ${ARGN})
   target_link_options(${target} PRIVATE -T ${bum_dos_dir}/com.ld)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .COM
-                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-                        LINK_DEPENDS ${bum_dos_dir}/com.ld)
+                        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+                        LINK_DEPENDS ${BUM_DOS_LINKER_SCRIPT})
 endfunction()
 
 bum_dos_program(bumtor_dos BUMTOR game/program/dos_main.cpp)

@@ -21,6 +21,7 @@ set(BUM_PC_SOURCES
   platform/standin/vga_ports.cpp
   platform/standin/vram_blit.cpp
   platform/standin/vram_row_copy.cpp
+  platform/standin/vram_transposed_copy.cpp
   platform/standin/vram_blit_turned.cpp
   platform/standin/ports.cpp
   platform/standin/interrupts.cpp
@@ -39,6 +40,8 @@ set(BUM_PC_SOURCES
 set(BUM_DOS_PC_SOURCES
   platform/dos/start.S
   platform/dos/start_exit.cpp
+  platform/dos/main_args.cpp
+  platform/dos/main_c.cpp
   platform/dos/memory.cpp
   platform/dos/heap.cpp
   platform/dos/files.cpp
@@ -116,6 +119,7 @@ set(BUM_GAME_SOURCES
 set(BUM_GAME_PROGRAM_SOURCES
   game/program/bumtor_main.cpp
   game/program/pointer_map.cpp
+  game/program/end_note.cpp
 )
 set(BUM_GAME_WEB_SOURCES
   game/program/web_main.cpp
@@ -168,6 +172,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/text_screen_test.cpp
   tests/platform/file_folders_test.cpp
   tests/platform/block_path_test.cpp
+  tests/platform/dos_letter_keypad_test.cpp
   tests/draw/draw_fixture.cpp
 )
 set(BUM_TEST_DISPLAY_SOURCES
@@ -225,7 +230,9 @@ set(BUM_TEST_GAME_SOURCES
   tests/game/lifecycle_test.cpp
   tests/game/best_score_shared_test.cpp
   tests/game/pointer_map_test.cpp
+  tests/game/end_note_test.cpp
   game/program/pointer_map.cpp
+  game/program/end_note.cpp
   host/pointer_keys.cpp
 )
 set(BUM_TEST_ASSETS_SOURCES
@@ -272,6 +279,7 @@ set(BUM_HOST_SOURCES
   host/folders.cpp
   host/pause.cpp
   host/pointer_keys.cpp
+  host/end_note.cpp
   host/program_image.cpp
   host/session.cpp
   host/headless.cpp
@@ -289,6 +297,7 @@ set(BUM_HOST_WINDOW_SOURCES
   host/window/window.cpp
   host/window/window_scale.cpp
   host/window/window_audio.cpp
+  host/window/window_fit.cpp
   host/window/window_x11.cpp
   host/window/sdl_keys.cpp
   host/inspector/inspector_window.cpp
@@ -307,6 +316,8 @@ set(BUM_HOST_WEB_SOURCES
   host/key_names.cpp
   host/key_script.cpp
   host/held_keys.cpp
+  host/pause.cpp
+  host/window/overlay.cpp
   host/capture/key_recorder.cpp
 )
 # host_main in the browser, for a program of its own (the web host library).
@@ -317,12 +328,19 @@ set(BUM_HOST_WEB_MAIN_SOURCES
 # The headers a program written on the library includes, installed under
 # include/bumvga/ with their folders. The others are private to their
 # subsystem.
-# platform/pc.h includes <pc_inline.h> from its machine's own folder, here
-# platform/standin/, which is on the include path.
-set(BUM_PC_HEADERS
+# platform/pc.h includes its machine's inline part through the header the
+# build makes, bumvga/machine_inline.h (cmake/machine_inline.cmake).
+set(BUM_SEAM_HEADERS
   platform/pc.h
   platform/vga_registers.h
+)
+set(BUM_PC_HEADERS
+  ${BUM_SEAM_HEADERS}
   platform/standin/pc_inline.h
+)
+set(BUM_DOS_PC_HEADERS
+  ${BUM_SEAM_HEADERS}
+  platform/dos/pc_inline.h
 )
 set(BUM_LIBRARY_HEADERS
   bumvga/bumvga.h
@@ -345,6 +363,10 @@ set(BUM_LIBRARY_HEADERS
   system/sound.h
   system/scan_codes.h
   system/utilities.h
+)
+# host_main and its kin on DOS (the DOS package's bumvga::host).
+set(BUM_DOS_HOST_SOURCES
+  host/dos/dos_session.cpp
 )
 set(BUM_HOST_HEADERS
   bumvga/host.h

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "../platform/pc.h"
 
 // row_offset is a row's first byte in every plane (draw_rows[y], or
 // line_offsets[i]); x a pixel column of it.

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "display/pixels.h"
-#include "display/registers.h"
+#include "pixels.h"
+#include "registers.h"
 
 constexpr int SCR_TABLE_ROWS = 800;
 

@@ -18,8 +18,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pc.h"
-#include "storage/sprite.h"
+#include "../platform/pc.h"
+#include "../storage/sprite.h"
 
 // Orientations: 0 as stored, 1 mirrored left to right, 2 mirrored top to
 // bottom, 3 half turn, 4 quarter turn counter-clockwise, 5 mirrored across the

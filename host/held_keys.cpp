@@ -63,3 +63,15 @@ void host_held_up(int position, uint64_t at_us) { release(position, at_us, true)
 void host_held_up_all(uint64_t at_us) {
     for (int p = 0; p < HOST_HELD_POSITIONS; ++p) release(p, at_us, false);
 }
+
+void host_pointer_down(int pointer, const HostKey* keys, int count, uint64_t at_us) {
+    if (pointer < 0 || pointer >= HOST_POINTER_POSITIONS) return;
+    for (int i = 0; i < count && i < HOST_POINTER_KEYS; ++i) {
+        host_held_down(HOST_KEY_POSITIONS + i * HOST_POINTER_POSITIONS + pointer, keys[i], at_us);
+    }
+}
+
+void host_pointer_up(int pointer, uint64_t at_us) {
+    if (pointer < 0 || pointer >= HOST_POINTER_POSITIONS) return;
+    for (int i = 0; i < HOST_POINTER_KEYS; ++i) host_held_up(HOST_KEY_POSITIONS + i * HOST_POINTER_POSITIONS + pointer, at_us);
+}

@@ -7,12 +7,20 @@
 #include <cstdint>
 
 #include "host/key_names.h"
+#include "host/pointer_keys.h"
 
 // Keyboard positions first (an SDL scancode for the window), then the
-// pointers: the mouse and the fingers on a touch screen.
+// pointers: the mouse and the fingers on a touch screen, each holding up to
+// HOST_POINTER_KEYS keys (host/pointer_keys.h): the pointer's first key at
+// its position, its second HOST_POINTER_POSITIONS further on.
 constexpr int HOST_KEY_POSITIONS = 512;
 constexpr int HOST_POINTER_POSITIONS = 16;
-constexpr int HOST_HELD_POSITIONS = HOST_KEY_POSITIONS + HOST_POINTER_POSITIONS;
+constexpr int HOST_HELD_POSITIONS = HOST_KEY_POSITIONS + HOST_POINTER_KEYS * HOST_POINTER_POSITIONS;
+
+// A pointer (0 to HOST_POINTER_POSITIONS - 1) presses the keys given (as
+// host_pointer_keys names them) at at_us, or lets go of all it holds.
+void host_pointer_down(int pointer, const HostKey* keys, int count, uint64_t at_us);
+void host_pointer_up(int pointer, uint64_t at_us);
 
 // Forgets every held key without sending anything.
 void host_held_reset();

@@ -201,7 +201,7 @@ constexpr OptionSpec OPTIONS[] = {
     {"--record", "FILE", "a file name", set_record,
      {"write the keys played in the window as a key script", "that --headless --keys replays"}},
     {"--inspect", nullptr, nullptr, set_inspect,
-     {"start with the inspector open beside the picture", "(F11 opens and closes it)"}},
+     {"start with the inspector open beside the picture", "(F9 opens and closes it)"}},
     {"--keypad-letters", nullptr, nullptr, set_keypad_letters,
      {"the letter keypad on (the default): Q W E / A S D /", "Z X C give keypad 7 8 9 / 4 5 6 / 1 2 3"}},
     {"--no-keypad-letters", nullptr, nullptr, set_no_keypad_letters,
@@ -291,12 +291,14 @@ std::string host_options_help(const char* program) {
     text += "  --help               this text\n\n";
     text += "A tap holds its key for " + std::to_string(HOST_TAP_MS) + " ms. Key names (any case):\n ";
     host_key_names_each(append_name, &text);
-    text += "\n\nIn the window: Alt+Enter toggles full screen, F10 whole-multiple\n"
-            "scaling, F11 opens and closes the inspector, F12 the letter keypad, M the\n"
+    text += "\n\nIn the window: F11 or Alt+Enter toggles full screen, F9 opens and closes\n"
+            "the inspector, F10 whole-multiple scaling, F12 the letter keypad, M the\n"
             "sound (the title bar shows both); P or Pause pauses (so does leaving the\n"
             "window) and goes on, and while paused '.' steps one refresh. A click or\n"
-            "touch on a hole holds its key. When the program ends, its last screen\n"
-            "stays: Space plays again, Esc quits.\n"
+            "touch on a point the program names holds its keys. When the program\n"
+            "ends, its last screen stays with what the program says of the run: Space\n"
+            "or a click plays again, Esc quits (as does Esc pressed again just before\n"
+            "the program ended).\n"
             "Closing the window, Ctrl+C, SIGTERM and SIGHUP hold Esc down, as the\n"
             "player would to quit; a program still running 3 seconds later is\n"
             "ended.\n"

@@ -1,5 +1,7 @@
 #include "host/pointer_keys.h"
 
+#include <algorithm>
+
 namespace {
 
 HostPointerMap s_map = nullptr;
@@ -8,4 +10,6 @@ HostPointerMap s_map = nullptr;
 
 void host_set_pointer_map(HostPointerMap map) { s_map = map; }
 
-bool host_pointer_key(int x, int y, HostKey* out) { return s_map && s_map(x, y, out); }
+int host_pointer_keys(int x, int y, HostKey out[HOST_POINTER_KEYS]) {
+    return s_map ? std::clamp(s_map(x, y, out), 0, HOST_POINTER_KEYS) : 0;
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/end_note.h"
 #include "host/folders.h"
 #include "host/capture/frame_recorder.h"
 #include "host/front_end.h"
@@ -48,7 +49,12 @@ struct Session {
     bool forced = false;  // the host ends the run, not the program
     uint64_t refresh = 0;
     std::string dos_dir, data_dir;  // the folders the machine's file names lead to
+    std::string console;            // what the program wrote in this run (its end, if long)
+    std::string end_lines;          // what the end screen says of the run
 };
+
+// The console kept for the end note: the program's last words are what count.
+constexpr size_t CONSOLE_KEPT = 4096;
 
 struct ProgramFiles {
     const char* folder_name = nullptr;
@@ -121,6 +127,8 @@ void run_console_write(const char* text) {
     if (n == 0) return;
     std::fwrite(text, 1, n, stdout);
     s_run.line_open = text[n - 1] != '\n';
+    s_run.console += text;
+    if (s_run.console.size() > 2 * CONSOLE_KEPT) s_run.console.erase(0, s_run.console.size() - CONSOLE_KEPT);
 }
 
 // A program's last line may lack its line end (a score box written last, say);
@@ -147,6 +155,7 @@ bool play_again(const PcFrame& last) {
         !host_program_image_kept()) {
         return false;
     }
+    s_run.end_lines = host_end_note_lines(s_run.dos_dir, s_run.console);
     bool again = s_run.front_end->at_end(&last);
     return again && !s_signal;
 }
@@ -248,6 +257,8 @@ bool set_up_folders(std::string* error) {
     if (s_run.runs++ > 0) host_program_image_restore();
     s_run.quit_asked = false;
     s_run.line_open = false;
+    s_run.console.clear();
+    s_run.end_lines.clear();
     s_run.refresh = 0;
     host_pause_reset();
     host_held_reset();
@@ -261,6 +272,7 @@ bool set_up_folders(std::string* error) {
     config.sound_rate = host_sound_wanted() ? PC_SOUND_RATE : 0;
     pc_set_host(&HOOKS);
     pc_power_on(config);
+    host_end_note_start(s_run.dos_dir);
     if (s_run.runs == 1) host_key_script_send(s_run.keys);
     s_run.entry();
     pc_exit(0);
@@ -281,6 +293,8 @@ void host_quit(uint64_t time_us) {
 }
 
 bool host_quit_asked() { return s_run.quit_asked || s_signal; }
+
+const std::string& host_end_lines() { return s_run.end_lines; }
 
 int host_main(int argc, const char* const* argv, const char* program, void (*entry)()) {
     s_run = Session{};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Exit statuses of the host's own (the program's are its own business).
 constexpr int HOST_EXIT_FRONT_END = 1;  // the window could not be opened
@@ -32,3 +33,7 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
 // is ended for it. Goes on from a pause first.
 void host_quit(uint64_t time_us);
 bool host_quit_asked();
+
+// What the end screen says of the run that has just ended besides its
+// choices (host/end_note.h): lines separated by '\n', or empty.
+const std::string& host_end_lines();

@@ -53,6 +53,6 @@ void pal_current_to_work();
 // pal_current = the whole DAC.
 void pal_read_current();
 
-#include "palette/cycle.h"
-#include "palette/fade.h"
-#include "palette/palette_file.h"
+#include "cycle.h"
+#include "fade.h"
+#include "palette_file.h"

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "system/file_name.h"
-#include "system/file_status.h"
+#include "../system/file_name.h"
+#include "../system/file_status.h"
 
 struct Palette;
 

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "platform/vga_registers.h"
+#include "vga_registers.h"
 
 struct FarPtr {
     uint16_t seg;
@@ -286,6 +286,8 @@ int32_t pc_time();                          // calendar time, whole seconds
 void pc_srand(uint32_t seed);
 int pc_rand();                              // 0-32767
 void pc_console_clear();
+// The text to the console, standard output. On DOS a "\n" goes out as
+// "\r\n" and a "\r\n" as it is; on the stand-in the text goes out as it is.
 void pc_console_write(const char* text);
 [[noreturn]] void pc_exit(int status);      // runs the host's exit duties first
 
@@ -294,9 +296,11 @@ void pc_console_write(const char* text);
 // pc_poke8, pc_peek16, pc_poke16), video memory by plane offset
 // (pc_vram_read8, pc_vram_write8, pc_vram_store_column, pc_vram_fill_column),
 // pc_rep_stosw, pc_vram_blit_turned, pc_blit_keep and pc_vram_blit_kept,
-// as each machine has them. The build puts the directory of its machine's
-// part on the include path.
-#include <pc_inline.h>
+// as each machine has them. The build makes bumvga/machine_inline.h, which
+// includes its machine's part (platform/standin/pc_inline.h or
+// platform/dos/pc_inline.h); an install holds the one of the machine it was
+// built for.
+#include "bumvga/machine_inline.h"
 
 // The column walk that defines pc_vram_blit.
 inline void pc_blit_step(uint16_t& offset, int32_t& acc, const PcBlitStep& step) {

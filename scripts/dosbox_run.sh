@@ -17,7 +17,7 @@ trap 'rm -f "$conf"' EXIT
   printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
   printf '[autoexec]\nmount c "%s"\nc:\n' "$folder"
   for c in "$@"; do printf '%s\n' "$c"; done
-  printf 'exit\n'
+  [ "${DOSBOX_STAY:-0}" = 1 ] || printf 'exit\n'
 } > "$conf"
 if [ "${DOSBOX_WINDOW:-0}" != 1 ]; then
   export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}

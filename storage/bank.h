@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "storage/sprite.h"
-#include "system/file_name.h"
-#include "system/file_status.h"
+#include "sprite.h"
+#include "../system/file_name.h"
+#include "../system/file_status.h"
 
 constexpr int BANK_MAGIC_BYTES = 28;
 extern const char bank_magic[BANK_MAGIC_BYTES];

@@ -15,10 +15,10 @@
 
 #include <cstdint>
 
-#include "palette/palette.h"
-#include "storage/sprite.h"
-#include "system/file_name.h"
-#include "system/file_status.h"
+#include "../palette/palette.h"
+#include "sprite.h"
+#include "../system/file_name.h"
+#include "../system/file_status.h"
 
 struct PcxHeader {
     uint8_t manufacturer;

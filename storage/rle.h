@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
-#include "storage/sprite.h"
+#include "../platform/pc.h"
+#include "sprite.h"
 
 constexpr uint8_t WORK_BUFFER_MAX_UNITS = 64;
 constexpr uint16_t WORK_BUFFER_UNIT_BYTES = 1000;

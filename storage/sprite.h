@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "../platform/pc.h"
 
 struct Sprite {
     uint16_t size;   // bytes of pixel data + 4

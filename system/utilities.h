@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "../platform/pc.h"
 
 // Waits ms milliseconds through the BIOS wait service.
 void sys_wait_ms(uint16_t ms);

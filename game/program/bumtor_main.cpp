@@ -1,6 +1,8 @@
 // The game program: the stand-in PC's options, then the game, which ends
-// the process itself. A click or touch on a hole strikes it.
+// the process itself. A click or touch on a hole strikes it (and starts the game from its opening); the end screen
+// names the score and the best.
 #include "game/game.h"
+#include "game/program/end_note.h"
 #include "game/program/pointer_map.h"
 #include "host/pointer_keys.h"
 #include "host/session.h"
@@ -10,7 +12,8 @@ constexpr const char* DATA_FILES[] = {"bumtor.spr", "buback.pcx", nullptr};
 }
 
 int main(int argc, char** argv) {
-    host_set_pointer_map(game_pointer_key);
+    host_set_pointer_map(game_pointer_keys);
     host_set_program_files("bumtor", DATA_FILES);
+    host_set_end_note(&game_end_note);
     return host_main(argc, argv, "bumtor", game_main);
 }

@@ -8,6 +8,7 @@ namespace {
 constexpr int REACH_W = 46;
 constexpr int REACH_ABOVE = 30;
 constexpr int REACH_BELOW = 16;
+constexpr HostKey SPACE = {0x39, false};
 
 }  // namespace
 
@@ -27,4 +28,10 @@ bool game_pointer_key(int x, int y, HostKey* out) {
     if (best < 0) return false;
     *out = HostKey{hole_key(best), false};
     return true;
+}
+
+int game_pointer_keys(int x, int y, HostKey out[HOST_POINTER_KEYS]) {
+    int n = game_pointer_key(x, y, &out[0]) ? 1 : 0;
+    out[n++] = SPACE;
+    return n;
 }

@@ -9,10 +9,11 @@
 //
 // Keys travel as set 1 scan codes at the machine time of the retrace the
 // tab's event came in at; a held key repeats as the browser repeats it, and
-// losing the focus or the page going out of sight releases every held key.
-// The page keeps F (full screen), F12 (letter keypad on or off) and M
-// (sound off and on). The speaker's samples go to the page's sound at
-// every paced refresh.
+// losing the focus releases every held key. P pauses and goes on, as in the
+// window and with the same veil; the page going out of sight pauses (a tap
+// on the picture goes on too). The page keeps F (full screen), F12
+// (letter keypad on or off) and M (sound off and on). The speaker's samples
+// go to the page's sound at every paced refresh.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -22,10 +23,12 @@
 
 #include "host/front_end.h"
 #include "host/held_keys.h"
+#include "host/pause.h"
 #include "host/web/page.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_pointer.h"
+#include "host/window/overlay.h"
 #include "platform/standin/machine.h"
 
 namespace {
@@ -34,6 +37,8 @@ namespace {
 constexpr double MOST_LAG_MS = 4 * PC_FRAME_NS / 1e6;
 // An unpaced run lets the tab's event loop in this often (in refreshes).
 constexpr uint64_t UNPACED_YIELD_EVERY = 64;
+// While paused, the tab looks for the player's going on this often.
+constexpr unsigned PAUSED_WAIT_MS = 30;
 
 struct Web {
     bool paced = true;
@@ -46,6 +51,7 @@ struct Web {
     uint64_t refreshes = 0;
     uint32_t shown[PC_FRAME_MAX_PIXELS];  // the picture on the canvas, 0x00RRGGBB
     uint32_t rgba[PC_FRAME_MAX_PIXELS];
+    uint32_t veiled[PC_FRAME_MAX_PIXELS];  // the picture under the pause veil
     int shown_w = 0, shown_h = 0;
     bool drawn = false;
 };
@@ -98,14 +104,21 @@ void pace(uint64_t time_us) {
 }
 
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
+    bool fresh_down = type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat;
     if (std::strcmp(e->code, "F12") == 0) {
-        if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) s_web.keypad_letters = !s_web.keypad_letters;
+        if (fresh_down) s_web.keypad_letters = !s_web.keypad_letters;
         return true;
     }
-    if (std::strcmp(e->code, "KeyM") == 0 && !(e->ctrlKey || e->altKey || e->metaKey)) {
-        if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) web_audio_toggle_mute();
+    bool plain = !(e->ctrlKey || e->altKey || e->metaKey);
+    if (plain && (std::strcmp(e->code, "KeyP") == 0 || std::strcmp(e->code, "Pause") == 0)) {
+        if (fresh_down) host_pause_toggle(pc_clock_us());
         return true;
     }
+    if (plain && std::strcmp(e->code, "KeyM") == 0) {
+        if (fresh_down) web_audio_toggle_mute();
+        return true;
+    }
+    if (host_paused()) return false;
     int position = host_web_key_position(e->code);
     HostKey key;
     if (type == EMSCRIPTEN_EVENT_KEYUP) {
@@ -125,7 +138,7 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
 }
 
 EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (e->hidden) host_held_up_all(pc_clock_us());
+    if (e->hidden) host_pause_set(true, pc_clock_us());
     return false;
 }
 
@@ -163,8 +176,24 @@ void hand_on_sound() {
     for (uint32_t n; (n = pc_speaker_take(samples, 4096)) > 0;) web_audio_play(samples, n);
 }
 
+// The machine stands still under the veil until the player goes on; the
+// wall time meanwhile is not the machine's to catch up.
+void hold_paused() {
+    size_t n = size_t(s_web.shown_w) * size_t(s_web.shown_h);
+    std::memcpy(s_web.veiled, s_web.shown, n * sizeof s_web.shown[0]);
+    host_overlay_paused(s_web.shown, s_web.shown_w, s_web.shown_h);
+    for (size_t i = 0; i < n; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
+    web_page_draw(s_web.rgba, s_web.shown_w, s_web.shown_h);
+    while (host_paused()) emscripten_sleep(PAUSED_WAIT_MS);
+    s_web.drawn = false;
+    draw(s_web.veiled, s_web.shown_w, s_web.shown_h);
+    s_web.last_refresh_ms = -1;
+    s_web.origin_ms = -1e18;  // the next pace starts the clock afresh
+}
+
 void web_pump(uint64_t time_us) {
     ++s_web.refreshes;
+    if (s_web.paced && host_paused() && s_web.drawn) hold_paused();
     if (s_web.paced) {
         hand_on_sound();
         pace(time_us);

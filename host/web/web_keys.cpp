@@ -10,7 +10,8 @@ struct WebKeyName {
 };
 
 // By position, as the PC's scan codes name them; the page keeps F (full
-// screen) and F12 (letter keypad) for itself, as the window keeps F11 and F12.
+// screen), F12 (letter keypad) and P (pause) for itself, as the window keeps
+// keys of its own.
 constexpr WebKeyName POSITIONS[] = {
     {"Escape", "Esc"},
     {"Digit1", "1"}, {"Digit2", "2"}, {"Digit3", "3"}, {"Digit4", "4"}, {"Digit5", "5"},

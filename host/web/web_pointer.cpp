@@ -3,15 +3,17 @@
 #include <emscripten/html5.h>
 
 #include "host/held_keys.h"
+#include "host/pause.h"
 #include "host/pointer_keys.h"
 #include "platform/standin/machine.h"
 
 namespace {
 
-// Held-key positions past the keyboard's: the mouse, then one per finger.
-constexpr int MOUSE_POSITION = HOST_KEY_POSITIONS - 1;
+// The pointers (host/held_keys.h): the mouse, then one per finger.
+constexpr int MOUSE_POINTER = 0;
 constexpr int FINGERS = 10;
-constexpr int FIRST_FINGER = MOUSE_POSITION - FINGERS;
+constexpr int FIRST_FINGER = 1;
+static_assert(FIRST_FINGER + FINGERS <= HOST_POINTER_POSITIONS);
 
 struct Pointers {
     const char* canvas = nullptr;
@@ -21,25 +23,36 @@ struct Pointers {
 
 Pointers s_ptr;
 
-// The key the pointer map names under a point of the canvas, in its CSS pixels.
-bool key_at(long x, long y, HostKey* out) {
+// The keys the pointer map names under a point of the canvas, in its CSS
+// pixels: how many.
+int keys_at(long x, long y, HostKey out[HOST_POINTER_KEYS]) {
     double w = 0, h = 0;
     if (emscripten_get_element_css_size(s_ptr.canvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 ||
         h < 1) {
-        return false;
+        return 0;
     }
-    return host_pointer_key(int(double(x) * PC_SCREEN_W / w), int(double(y) * PC_SCREEN_H / h), out);
+    return host_pointer_keys(int(double(x) * PC_SCREEN_W / w), int(double(y) * PC_SCREEN_H / h), out);
+}
+
+// While paused, a press on the picture goes on instead (a phone has no P).
+bool went_on() {
+    if (!host_paused()) return false;
+    host_pause_set(false, pc_clock_us());
+    return true;
 }
 
 EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* e, void*) {
-    HostKey key;
-    if (e->button != 0 || !key_at(e->targetX, e->targetY, &key)) return false;
-    host_held_down(MOUSE_POSITION, key, pc_clock_us());
+    if (e->button != 0) return false;
+    if (went_on()) return true;
+    HostKey keys[HOST_POINTER_KEYS];
+    int n = keys_at(e->targetX, e->targetY, keys);
+    if (n == 0) return false;
+    host_pointer_down(MOUSE_POINTER, keys, n, pc_clock_us());
     return true;
 }
 
 EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* e, void*) {
-    if (e->button == 0) host_held_up(MOUSE_POSITION, pc_clock_us());
+    if (e->button == 0) host_pointer_up(MOUSE_POINTER, pc_clock_us());
     return false;
 }
 
@@ -58,17 +71,19 @@ int free_finger_slot() {
 }
 
 EM_BOOL on_touch_start(int, const EmscriptenTouchEvent* e, void*) {
+    if (went_on()) return true;
     for (int t = 0; t < e->numTouches; ++t) {
         const EmscriptenTouchPoint& p = e->touches[t];
-        HostKey key;
+        HostKey keys[HOST_POINTER_KEYS];
         int slot = free_finger_slot();
+        int n = 0;
         if (!p.isChanged || finger_slot(p.identifier) >= 0 || slot < 0 ||
-            !key_at(p.targetX, p.targetY, &key)) {
+            (n = keys_at(p.targetX, p.targetY, keys)) == 0) {
             continue;
         }
         s_ptr.finger_down[slot] = true;
         s_ptr.finger_id[slot] = p.identifier;
-        host_held_down(FIRST_FINGER + slot, key, pc_clock_us());
+        host_pointer_down(FIRST_FINGER + slot, keys, n, pc_clock_us());
     }
     return true;  // no emulated mouse press after it, no scrolling
 }
@@ -79,7 +94,7 @@ EM_BOOL on_touch_end(int, const EmscriptenTouchEvent* e, void*) {
         int slot = p.isChanged ? finger_slot(p.identifier) : -1;
         if (slot < 0) continue;
         s_ptr.finger_down[slot] = false;
-        host_held_up(FIRST_FINGER + slot, pc_clock_us());
+        host_pointer_up(FIRST_FINGER + slot, pc_clock_us());
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include "host/window/overlay.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/standin/machine.h"
 
@@ -9,6 +11,7 @@ namespace {
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t LIGHT_GREY = 0xAAAAAA;
 constexpr uint32_t DARK = 0x101010;
+constexpr uint32_t YELLOW = 0xFFFF55;
 constexpr int GLYPH_W = 8;
 
 void fill(uint32_t* pixels, int width, int height, int x0, int y0, int w, int h, uint32_t colour) {
@@ -50,4 +53,28 @@ void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const cha
     int h = PC_FONT_H * scale;
     fill(pixels, width, height, 0, height - h, width, h, LIGHT_GREY);
     host_overlay_text(pixels, width, height, (width - host_overlay_text_width(text, scale)) / 2, height - h, text, DARK, scale);
+}
+
+void host_overlay_note(uint32_t* pixels, int width, int height, const std::string& lines) {
+    std::vector<std::string> rows;
+    for (size_t at = 0; at <= lines.size() && !lines.empty();) {
+        size_t end = lines.find('\n', at);
+        if (end == std::string::npos) end = lines.size();
+        rows.push_back(lines.substr(at, end - at));
+        at = end + 1;
+    }
+    if (rows.empty()) return;
+    int scale = scale_for(width) + 1;
+    for (const std::string& row : rows) {
+        while (scale > 1 && host_overlay_text_width(row.c_str(), scale) > width) --scale;
+    }
+    const int line_h = PC_FONT_H * scale * 5 / 4;
+    // Centred between the middle and the line of choices at the bottom.
+    const int room = height / 2 - PC_FONT_H;
+    int y = height / 2 + std::max(0, (room - line_h * int(rows.size())) / 2);
+    for (size_t i = 0; i < rows.size(); ++i, y += line_h) {
+        const char* text = rows[i].c_str();
+        host_overlay_text(pixels, width, height, (width - host_overlay_text_width(text, scale)) / 2, y, text,
+                          i == 0 ? WHITE : YELLOW, scale);
+    }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A line of text with its top-left corner at (x, y), each dot scale x scale
 // pixels, clipped to the picture.
@@ -18,4 +19,10 @@ void host_overlay_paused(uint32_t* pixels, int width, int height);
 // The bottom row given over to one centred line of text, dark on light.
 void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const char* text);
 
-constexpr const char* HOST_END_CHOICES = "Space: play again   Esc: quit";
+// Lines of text (separated by '\n') large and centred in the picture's
+// lower half, below what a program leaves at the top of its text screen:
+// the first white, the others yellow; each as large as fits, up to three
+// times the font's size on the text screen.
+void host_overlay_note(uint32_t* pixels, int width, int height, const std::string& lines);
+
+constexpr const char* HOST_END_CHOICES = "Space or a click: play again   Esc: quit";

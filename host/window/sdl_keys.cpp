@@ -1,5 +1,7 @@
 #include "host/window/sdl_keys.h"
 
+#include <SDL_keycode.h>
+
 namespace {
 
 struct SdlKeyName {
@@ -72,4 +74,30 @@ bool host_sdl_key(SDL_Scancode scancode, bool keypad_letters, HostKey* out) {
     const char* name = keypad_letters ? name_in(LETTER_KEYPAD, scancode) : nullptr;
     if (!name) name = name_in(POSITIONS, scancode);
     return name && host_key_by_name(name, out);
+}
+
+namespace {
+
+struct WindowKey {
+    SDL_Scancode scancode;
+    HostWindowKey does;
+};
+
+// F11, as players expect, and Alt+Enter (below) for full screen.
+constexpr WindowKey WINDOW_KEYS[] = {
+    {SDL_SCANCODE_F11, HostWindowKey::full_screen},   {SDL_SCANCODE_F9, HostWindowKey::inspector},
+    {SDL_SCANCODE_F10, HostWindowKey::integer_scale}, {SDL_SCANCODE_F12, HostWindowKey::keypad_letters},
+    {SDL_SCANCODE_P, HostWindowKey::pause},           {SDL_SCANCODE_PAUSE, HostWindowKey::pause},
+    {SDL_SCANCODE_M, HostWindowKey::sound},
+};
+
+}  // namespace
+
+HostWindowKey host_window_key(SDL_Scancode scancode, unsigned mod, bool paused) {
+    if (scancode == SDL_SCANCODE_RETURN && (mod & KMOD_ALT)) return HostWindowKey::full_screen;
+    if (scancode == SDL_SCANCODE_PERIOD && paused) return HostWindowKey::step;
+    for (const WindowKey& k : WINDOW_KEYS) {
+        if (k.scancode == scancode) return k.does;
+    }
+    return HostWindowKey::none;
 }

@@ -1,18 +1,19 @@
 // The window front end: the scanned-out frame at 4:3 with nearest-neighbour
 // scaling in a resizable SDL window, and the keyboard as scan codes.
 //
-// Keys the window keeps for itself (the program never sees them): Alt+Enter
-// toggles full screen, F10 whole-multiple scaling, F11 the inspector beside
-// the picture, F12 the letter keypad, M the sound, P and Pause the pause (while paused,
+// Keys the window keeps for itself (the program never sees them): F11 and
+// Alt+Enter toggle full screen, F9 the inspector beside the picture, F10
+// whole-multiple scaling, F12 the letter keypad, M the sound, P and Pause the pause (while paused,
 // '.' steps the machine one refresh). Every other key travels as its set 1 make and break
 // bytes at the machine time of the pump that found it; a held key repeats as
 // typematic makes. Losing the focus or being minimised pauses (which
 // releases every held key). A click or touch on a point the program's
-// pointer map names (host/pointer_keys.h) holds that key while the button or
-// finger is down.
+// pointer map names (host/pointer_keys.h) holds those keys while the button
+// or finger is down. At the end the program's note (host/end_note.h) shows
+// over its last screen; Space or a click plays again, Esc quits, and so
+// does an Esc pressed again just before the program ended.
 #include <SDL.h>
 
-#include <algorithm>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -29,14 +30,20 @@
 #include "host/session.h"
 #include "host/sound.h"
 #include "host/window/window_audio.h"
+#include "host/window/window_fit.h"
 #include "host/window/window_scale.h"
 #include "host/window/window_x11.h"
 
 namespace {
 
-constexpr int MOUSE_POSITION = HOST_KEY_POSITIONS;
-constexpr int FIRST_FINGER_POSITION = HOST_KEY_POSITIONS + 1;
+constexpr int MOUSE_POINTER = 0;
+constexpr int FIRST_FINGER_POINTER = 1;
 constexpr Uint32 IDLE_WAIT_MS = 15;
+// Esc pressed again this soon after the Esc before it, and this soon
+// before the program ended (while its picture fades out, say), is taken as
+// the end screen's Esc: the player meant to quit.
+constexpr Uint64 ESC_AGAIN_MS = 3000;
+constexpr int FRAME_ALLOWANCE = 48;  // title bar and borders, which the window's size leaves out
 static_assert(SDL_NUM_SCANCODES <= HOST_KEY_POSITIONS);
 
 enum class EndChoice { none, again, quit };
@@ -59,10 +66,13 @@ struct Window {
     bool redraw = true;                     // the screen needs it again
     bool ended = false;                     // the program has ended: the end screen is up
     EndChoice choice = EndChoice::none;
-    // The inspector beside the picture (F11).
+    Uint64 esc_down_ms[2] = {0, 0};         // the last two Esc presses the program got, latest first
+    // The inspector beside the picture (F9).
     bool inspecting = false;
     int before_inspect_w = 0, before_inspect_h = 0;  // the window's size before it opened
-    int inspect_w = 0, inspect_h = 0;                // and the size opening gave it
+    int before_inspect_x = 0, before_inspect_y = 0;  // and its place
+    int inspect_w = 0, inspect_h = 0;                // the size opening gave it
+    int inspect_x = 0, inspect_y = 0;                // and the place
     SDL_Texture* inspect_texture = nullptr;
     uint32_t inspect_pixels[HOST_INSPECT_W * HOST_INSPECT_H] = {};
     uint64_t drawn_since_ms = 0;  // pictures drawn in the wall second from this
@@ -73,9 +83,9 @@ struct Window {
 Window s_win;
 
 void update_title() {
-    std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]"
-                                                        : "  [F12: letter keypad]");
-    t += host_sound_muted() ? "  [sound off, M]" : "  [M: sound off]";
+    std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]" : "  [F12: letter keypad]") +
+                    "  [F11: full screen, F9: inspector, P: pause]" +
+                    (host_sound_muted() ? "  [sound off, M]" : "  [M: sound off]");
     SDL_SetWindowTitle(s_win.window, t.c_str());
 }
 
@@ -110,20 +120,36 @@ int picture_area_w(int w, int h) {
 // --- The inspector.
 
 // Opening the inspector widens the window by its area (and makes it at
-// least as high), closing gives the window back the size it had; the
-// picture keeps its size. Full screen, the picture makes room.
+// least as high), closing gives the window back the size and the place it
+// had; the picture keeps its size. The window never grows past the
+// desktop's room: it moves over to fit, and where even that is not enough
+// the picture makes room, as it does full screen.
 void toggle_inspector() {
     s_win.inspecting = !s_win.inspecting;
-    int w = 0, h = 0;
+    int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(s_win.window, &w, &h);
+    SDL_GetWindowPosition(s_win.window, &x, &y);
     if (s_win.inspecting) {
         int k = host_inspector_view_factor(h);
         s_win.before_inspect_w = w;
         s_win.before_inspect_h = h;
-        s_win.inspect_w = w + HOST_INSPECT_W * k;
-        s_win.inspect_h = std::max(h, HOST_INSPECT_H * k);
+        s_win.before_inspect_x = x;
+        s_win.before_inspect_y = y;
+        HostWindowArea room{x, y, w + HOST_INSPECT_W * k, std::max(h, HOST_INSPECT_H * k)};
+        SDL_Rect usable;
+        int display = SDL_GetWindowDisplayIndex(s_win.window);
+        if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            room = host_window_fit(room, HostWindowArea{usable.x, usable.y, usable.w, usable.h - FRAME_ALLOWANCE});
+        }
+        s_win.inspect_w = room.w;
+        s_win.inspect_h = room.h;
+        s_win.inspect_x = room.x;
+        s_win.inspect_y = room.y;
         SDL_SetWindowMinimumSize(s_win.window, 320 + HOST_INSPECT_W, HOST_INSPECT_H);
-        if (!s_win.fullscreen) SDL_SetWindowSize(s_win.window, s_win.inspect_w, s_win.inspect_h);
+        if (!s_win.fullscreen) {
+            SDL_SetWindowSize(s_win.window, room.w, room.h);
+            if (room.x != x || room.y != y) SDL_SetWindowPosition(s_win.window, room.x, room.y);
+        }
         host_inspect_reset();
         if (s_win.renderer && !s_win.inspect_texture) {
             s_win.inspect_texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
@@ -135,6 +161,11 @@ void toggle_inspector() {
         bool as_left = w == s_win.inspect_w && h == s_win.inspect_h;
         int back_w = as_left ? s_win.before_inspect_w : std::max(320, w - host_inspector_view_width(h));
         if (!s_win.fullscreen) SDL_SetWindowSize(s_win.window, back_w, as_left ? s_win.before_inspect_h : h);
+        // Back where it was, unless the player has moved it since.
+        if (!s_win.fullscreen && as_left && (x != s_win.before_inspect_x || y != s_win.before_inspect_y) &&
+            x == s_win.inspect_x && y == s_win.inspect_y) {
+            SDL_SetWindowPosition(s_win.window, s_win.before_inspect_x, s_win.before_inspect_y);
+        }
     }
     s_win.redraw = true;
 }
@@ -169,6 +200,7 @@ void compose() {
     std::memcpy(s_win.shown, s_win.frame, n * 4);
     s_win.shown_is_frame = !overlay_shown();
     if (s_win.ended) {
+        host_overlay_note(s_win.shown, s_win.frame_w, s_win.frame_h, host_end_lines());
         host_overlay_bottom_line(s_win.shown, s_win.frame_w, s_win.frame_h, HOST_END_CHOICES);
     } else if (host_paused()) {
         host_overlay_paused(s_win.shown, s_win.frame_w, s_win.frame_h);
@@ -282,36 +314,36 @@ void draw() {
 
 // True when the window keeps the key for itself.
 bool window_key(const SDL_KeyboardEvent& k, uint64_t time_us) {
-    SDL_Scancode sc = k.keysym.scancode;
-    bool alt_enter = (sc == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT));
-    bool pause = sc == SDL_SCANCODE_P || sc == SDL_SCANCODE_PAUSE;
-    bool step = sc == SDL_SCANCODE_PERIOD && host_paused();
-    bool mute = sc == SDL_SCANCODE_M;
-    if (sc != SDL_SCANCODE_F10 && sc != SDL_SCANCODE_F11 && sc != SDL_SCANCODE_F12 && !alt_enter && !pause &&
-        !step && !mute) {
-        return false;
-    }
-    if (step) {  // a held '.' steps on as it repeats
+    HostWindowKey does = host_window_key(k.keysym.scancode, k.keysym.mod, host_paused());
+    if (does == HostWindowKey::none) return false;
+    if (does == HostWindowKey::step) {  // a held '.' steps on as it repeats
         host_pause_step();
         return true;
     }
     if (k.repeat) return true;
-    if (sc == SDL_SCANCODE_F12) {
+    switch (does) {
+    case HostWindowKey::keypad_letters:
         s_win.keypad_letters = !s_win.keypad_letters;
         update_title();
-    } else if (mute) {
+        break;
+    case HostWindowKey::sound:
         host_window_audio_set_muted(!host_sound_muted());
         update_title();
-    } else if (sc == SDL_SCANCODE_F10) {
+        break;
+    case HostWindowKey::integer_scale:
         s_win.integer_scale = !s_win.integer_scale;
         s_win.redraw = true;
-    } else if (sc == SDL_SCANCODE_F11) {
+        break;
+    case HostWindowKey::inspector:
         toggle_inspector();
-    } else if (pause) {
+        break;
+    case HostWindowKey::pause:
         if (!s_win.ended) host_pause_toggle(time_us);
         s_win.redraw = true;
-    } else {
+        break;
+    default:
         toggle_fullscreen();
+        break;
     }
     return true;
 }
@@ -336,34 +368,43 @@ void key_down(const SDL_KeyboardEvent& k, uint64_t time_us) {
     // to play again, say) is not the new run's until it is pressed again.
     if (k.repeat && !held) return;
     if (!held && !host_sdl_key(sc, s_win.keypad_letters, &key)) return;
+    if (sc == SDL_SCANCODE_ESCAPE && !k.repeat) {
+        s_win.esc_down_ms[1] = s_win.esc_down_ms[0];
+        s_win.esc_down_ms[0] = SDL_GetTicks64();
+    }
     host_held_down(position, key, time_us);
 }
 
-// A pointer at window point (x, y) holds the key the pointer map names there, if any.
-void pointer_down(int position, int x, int y, uint64_t time_us) {
-    if (s_win.ended || host_paused() || s_win.frame_w != PC_SCREEN_W) return;
+// A pointer at window point (x, y) holds the key the pointer map names there,
+// if any; on the end screen, a press anywhere plays again.
+void pointer_down(int pointer, int x, int y, uint64_t time_us) {
+    if (s_win.ended) {
+        s_win.choice = EndChoice::again;
+        return;
+    }
+    if (host_paused() || s_win.frame_w != PC_SCREEN_W) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(s_win.window, &w, &h);
     SDL_Rect r = picture_rect(picture_area_w(w, h), h);
     if (r.w <= 0 || r.h <= 0 || x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) return;
-    HostKey key;
+    HostKey keys[HOST_POINTER_KEYS];
     int px = (x - r.x) * PC_SCREEN_W / r.w, py = (y - r.y) * PC_SCREEN_H / r.h;
-    if (host_pointer_key(px, py, &key)) host_held_down(position, key, time_us);
+    host_pointer_down(pointer, keys, host_pointer_keys(px, py, keys), time_us);
 }
 
-int finger_position(SDL_FingerID id) {
-    return FIRST_FINGER_POSITION + int(uint64_t(id) % uint64_t(HOST_POINTER_POSITIONS - 1));
+int finger_pointer(SDL_FingerID id) {
+    return FIRST_FINGER_POINTER + int(uint64_t(id) % uint64_t(HOST_POINTER_POSITIONS - 1));
 }
 
 void finger(const SDL_TouchFingerEvent& f, bool down, uint64_t time_us) {
-    int position = finger_position(f.fingerId);
+    int pointer = finger_pointer(f.fingerId);
     if (!down) {
-        host_held_up(position, time_us);
+        host_pointer_up(pointer, time_us);
         return;
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(s_win.window, &w, &h);
-    pointer_down(position, int(f.x * float(w)), int(f.y * float(h)), time_us);
+    pointer_down(pointer, int(f.x * float(w)), int(f.y * float(h)), time_us);
 }
 
 void pause_for_the_player(uint64_t time_us) {
@@ -417,12 +458,12 @@ void handle(const SDL_Event& e, uint64_t time_us) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-            pointer_down(MOUSE_POSITION, e.button.x, e.button.y, time_us);
+            pointer_down(MOUSE_POINTER, e.button.x, e.button.y, time_us);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-            host_held_up(MOUSE_POSITION, time_us);
+            host_pointer_up(MOUSE_POINTER, time_us);
         }
         break;
     case SDL_FINGERDOWN:
@@ -507,7 +548,6 @@ void window_size(const HostOptions& options, int* w, int* h) {
     *h = 240 * options.scale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    constexpr int FRAME_ALLOWANCE = 48;  // title bar and borders, before the window exists
     int room_w = std::max(320, usable.w), room_h = std::max(240, usable.h - FRAME_ALLOWANCE);
     if (*w > room_w) {
         *w = room_w;
@@ -634,8 +674,16 @@ void window_paused() {
     wait_events();
 }
 
+bool esc_pressed_again() {
+    Uint64 now = SDL_GetTicks64(), last = s_win.esc_down_ms[0], before = s_win.esc_down_ms[1];
+    return before != 0 && last - before <= ESC_AGAIN_MS && now - last <= ESC_AGAIN_MS;
+}
+
 bool window_at_end(const PcFrame* last) {
     if (host_window_x11_lost()) return false;
+    bool quit = esc_pressed_again();
+    s_win.esc_down_ms[0] = s_win.esc_down_ms[1] = 0;
+    if (quit) return false;
     size_t bytes = size_t(last->width) * size_t(last->height) * 4;
     std::memcpy(s_win.frame, last->pixels, bytes);
     s_win.frame_number = 0;  // scanned out apart from the refreshes

@@ -24,6 +24,9 @@ void pc_dos_vectors_restore();
 // or above it, with no wrap at the segment's end (DOS can move them itself).
 bool pc_dos_plain_run(FarPtr p, uint32_t n);
 
+// services.cpp: ends the console's last line on the screen if it is open.
+void pc_dos_console_finish();
+
 // heap.cpp
 void pc_dos_heap_init();
 void pc_dos_heap_release();

@@ -3,17 +3,25 @@
 //
 // FS is loaded for each far access; GS holds A000h for the whole run (the
 // start-up code sets it, the interrupt thunks and the BIOS calls keep it),
-// so that a video memory access is one instruction. Reached through
-// platform/pc.h only.
-#pragma once
+// so that a video memory access is one instruction. Part of platform/pc.h:
+// either header brings in the other.
+// Included first, it has platform/pc.h bring it in at the place the seam's
+// inline code needs it, so the guard comes after that include.
+#include "../pc.h"
+
+#ifndef BUMVGA_PLATFORM_DOS_PC_INLINE_H
+#define BUMVGA_PLATFORM_DOS_PC_INLINE_H
 
 #include <cstdint>
 
-// Ports: the in and out instructions themselves.
+#include "platform/dos/letter_keypad.h"
+
+// Ports: the in and out instructions themselves; the keyboard's data port
+// gives the letter keypad (platform/dos/letter_keypad.h).
 inline uint8_t pc_in8(uint16_t port) {
     uint8_t v;
     asm volatile("inb %w1, %b0" : "=a"(v) : "Nd"(port));
-    return v;
+    return port == PC_DOS_KEYBOARD_DATA_PORT ? pc_dos_letter_keypad(v) : v;
 }
 
 inline void pc_out8(uint16_t port, uint8_t value) { asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port)); }
@@ -98,3 +106,5 @@ inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
                  : "a"(value)
                  : "memory");
 }
+
+#endif  // BUMVGA_PLATFORM_DOS_PC_INLINE_H

@@ -88,17 +88,32 @@ void pc_console_clear() {
     pc_int86(0x10, &cursor);
 }
 
-// Text lines end in CR LF on DOS.
+namespace {
+bool console_line_open;  // the last character written was not a line end
+}
+
+// Text lines end in CR LF on DOS: a bare LF goes out as CR LF, one that a
+// CR comes just before in the text goes out as it is.
 void pc_console_write(const char* text) {
-    static const char crlf[2] = {'\r', '\n'};
-    while (*text) {
-        const char* nl = std::strchr(text, '\n');
-        uint16_t n = uint16_t(nl ? nl - text : std::strlen(text));
-        write_stdout(text, n);
-        if (!nl) break;
-        write_stdout(crlf, 2);
-        text = nl + 1;
+    static const char cr = '\r';
+    if (*text) console_line_open = text[std::strlen(text) - 1] != '\n';
+    const char* start = text;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\n' || (p > text && p[-1] == '\r')) continue;
+        write_stdout(start, uint16_t(p - start));
+        write_stdout(&cr, 1);
+        start = p;  // the LF goes out with what follows it
     }
+    write_stdout(start, uint16_t(std::strlen(start)));
+}
+
+// A program's last line may lack its line end (a score box written last,
+// say); on the screen the DOS prompt would then run on from it. Output sent
+// to a file stays exactly as written.
+void pc_dos_console_finish() {
+    static const char crlf[2] = {'\r', '\n'};
+    if (console_line_open && stdout_is_console()) write_stdout(crlf, 2);
+    console_line_open = false;
 }
 
 extern "C" void abort() {

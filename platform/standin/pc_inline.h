@@ -3,15 +3,21 @@
 // The stand-in keeps a 1 MiB address space in pc_memory, so no access can
 // ever leave the model. Plain memory is read and written directly; the VGA
 // window goes through the VGA model (planes, latches, write modes), whose
-// fast path state the model keeps whenever its registers change. Reached
-// through platform/pc.h only.
+// fast path state the model keeps whenever its registers change. Part of
+// platform/pc.h: either header brings in the other.
 //
 // What the accessors need of the model (the memory, the planes, the latches,
 // the fast-path record and the slow paths) is in namespace pc_detail: it is
 // here only so that the accessors can be inline, and is the stand-in's own.
 // No library file names it (a check of the tree sees to that); the stand-in's
 // owner reaches it through platform/standin/machine.h.
-#pragma once
+
+// Included first, it has platform/pc.h bring it in at the place the seam's
+// inline code needs it, so the guard comes after that include.
+#include "../pc.h"
+
+#ifndef BUMVGA_PLATFORM_STANDIN_PC_INLINE_H
+#define BUMVGA_PLATFORM_STANDIN_PC_INLINE_H
 
 #include <bit>
 #include <cstdint>
@@ -215,3 +221,4 @@ inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
     pc_detail::pc_rep_stosw_any(dst, value, count);
 }
 
+#endif  // BUMVGA_PLATFORM_STANDIN_PC_INLINE_H

@@ -8,7 +8,9 @@
 // two pixels of the block share a byte, and when nothing can happen during
 // the walk's port writes (no interrupt pending, no event due, no port log),
 // the order of the stores cannot show: a row goes in by memcpy, by a
-// vectorised select of the non-zero bytes, or by a gather through the column
+// vectorised select of the non-zero bytes, mirrored by a vector reverse, a
+// block whose rows are the source's columns by a tiled transpose
+// (vram_transposed_copy.cpp), or else by a gather through the column
 // offsets. Everything else takes the column walk itself. The rotated draw's
 // turned block, on the same conditions, is in vram_blit_turned.cpp.
 #include <algorithm>
@@ -86,14 +88,7 @@ void store_halved(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n
 // s points at the source of the row's first pixel; the row runs backwards.
 template <bool SkipZero>
 void store_backward(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint8_t v = *(s - i);
-        if constexpr (SkipZero) {
-            d[i] = v != 0 ? v : d[i];
-        } else {
-            d[i] = v;
-        }
-    }
+    pc_vram_reverse_rows(d, s, n, 1, 0, 0, SkipZero);
 }
 
 // v, or with Select where v is 0 the byte that was there, without a branch
@@ -202,6 +197,10 @@ void blit_rows(const PcBlitBlock& b, int32_t across_acc, const ColumnTable* colu
                     pc_vram_copy_rows(d, from, n, b.rows, spacing, step);
                     return;
                 }
+                if constexpr (Kind == Columns::backward) {
+                    pc_vram_reverse_rows(d, from, n, b.rows, spacing, step, SkipZero);
+                    return;
+                }
                 for (int16_t r = b.rows; r > 0; --r) {
                     if constexpr (Kind == Columns::forward) store_forward<SkipZero>(d, from, n);
                     if constexpr (Kind == Columns::halved) store_halved<SkipZero>(d, from, n);
@@ -261,9 +260,39 @@ void blit_rows(const PcBlitBlock& b, int32_t across_acc, const ColumnTable* colu
     }
 }
 
+inline bool step_fixed(const PcBlitStep& step) { return step.remainder == 0 || step.carry == 0; }
+
+// A block whose screen rows are source columns (a sprite turned a quarter or
+// mirrored across a diagonal): fixed steps, one byte either way down a screen
+// column. When neither its source nor its rows wrap, it goes in as a
+// transposed copy, and true is returned.
+bool blit_transposed(const PcBlitBlock& b) {
+    const uint16_t down_step = b.down.whole;
+    if (!step_fixed(b.across) || !step_fixed(b.down) || (down_step != 1 && down_step != 0xFFFF)) return false;
+    const int64_t across = int16_t(b.across.whole);
+    const int down = down_step == 1 ? 1 : -1;
+    // The corners of the source, as plain sums.
+    const int64_t first = b.src;
+    const int64_t to_last_row = int64_t(down) * (b.rows - 1);
+    const int64_t to_last_column = across * (b.cols - 1);
+    const int64_t lo = first + std::min<int64_t>(0, to_last_row) + std::min<int64_t>(0, to_last_column);
+    const int64_t hi = first + std::max<int64_t>(0, to_last_row) + std::max<int64_t>(0, to_last_column);
+    const uint32_t spacing = 4u * b.row_bytes;
+    const uint32_t start = (4u * b.dst + b.plane) % PC_VRAM_RING_BYTES;
+    if (lo < 0 || hi > 0xFFFF ||
+        start + uint64_t(spacing) * uint64_t(b.rows - 1) + uint64_t(b.cols) > PC_VRAM_RING_BYTES)
+        return false;
+    uint8_t* const ring = reinterpret_cast<uint8_t*>(pc_vga_planes);
+    pc_vram_transpose_rows(ring + start, b.src_view + b.src, uint32_t(b.cols), b.rows, spacing, across, down,
+                           b.skip_zero);
+    return true;
+}
+
 template <bool SkipZero>
 void blit_rows_of_kind(const PcBlitBlock& b, int32_t across_acc) {
-    switch (columns_kind(b.across)) {
+    const Columns kind = columns_kind(b.across);
+    if (kind == Columns::gathered && blit_transposed(b)) return;
+    switch (kind) {
     case Columns::forward: blit_rows<SkipZero, Columns::forward>(b, across_acc, nullptr); return;
     case Columns::backward: blit_rows<SkipZero, Columns::backward>(b, across_acc, nullptr); return;
     case Columns::halved: blit_rows<SkipZero, Columns::halved>(b, across_acc, nullptr); return;

@@ -1,6 +1,11 @@
-// The row block's copy of whole rows, chosen for the processor at the first
-// call where it has wider registers than the baseline.
+// The row block's copies of whole rows, in order and mirrored, chosen for
+// the processor at the first call where it has wider registers than the
+// baseline.
 #include "platform/standin/vram_row_copy.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -69,7 +74,164 @@ void copy_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uin
 constexpr auto copy_rows_here = copy_rows;
 #endif
 
+// Mirrored rows: d[i] = s[-i] for i below n, with SkipZero only where that
+// is not 0. A row of 8 bytes and more goes in pieces, the last overlapping
+// the one before: a piece applied twice leaves what it left once, with or
+// without the 0s skipped.
+
+// The portable pieces: 8 bytes swapped end for end, the 0s skipped byte by
+// byte.
+template <bool SkipZero>
+void reverse_row_portable(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n) {
+    if (SkipZero || n < 8) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t v = *(s - i);
+            if constexpr (SkipZero) {
+                d[i] = v != 0 ? v : d[i];
+            } else {
+                d[i] = v;
+            }
+        }
+        return;
+    }
+    for (uint32_t i = 0;; i += 8) {
+        if (i + 8 > n) i = n - 8;
+        uint64_t v;
+        std::memcpy(&v, s - i - 7, 8);
+        v = __builtin_bswap64(v);
+        std::memcpy(d + i, &v, 8);
+        if (i + 8 == n) return;
+    }
+}
+
+template <bool SkipZero>
+void reverse_rows_portable(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
+                           int64_t step) {
+    for (; rows > 0; --rows, d += spacing, s += step) reverse_row_portable<SkipZero>(d, s, n);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// v where it is not 0, else the byte already there.
+inline __m128i select_nonzero(__m128i v, __m128i old) {
+    return _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), old));
+}
+
+// 16 bytes end for end in the baseline's shuffles: the dwords, the words in
+// each dword, the bytes in each word.
+inline __m128i reversed_sse2(__m128i v) {
+    v = _mm_shuffle_epi32(v, 0x1B);
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+    return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+
+template <bool SkipZero>
+void reverse_rows_sse2(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
+    if (n < 16) {
+        reverse_rows_portable<SkipZero>(d, s, n, rows, spacing, step);
+        return;
+    }
+    for (; rows > 0; --rows, d += spacing, s += step) {
+        for (uint32_t i = 0;; i += 16) {
+            if (i + 16 > n) i = n - 16;
+            __m128i* const to = reinterpret_cast<__m128i*>(d + i);
+            const __m128i v = reversed_sse2(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 15)));
+            _mm_storeu_si128(to, SkipZero ? select_nonzero(v, _mm_loadu_si128(to)) : v);
+            if (i + 16 == n) break;
+        }
+    }
+}
+
+// With 32-byte registers: one byte shuffle in each half, then the halves
+// swapped; rows below 32 bytes take the baseline.
+template <bool SkipZero>
+__attribute__((target("avx2"))) void reverse_rows_avx2(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows,
+                                                       uint32_t spacing, int64_t step) {
+    if (n < 32) {
+        reverse_rows_sse2<SkipZero>(d, s, n, rows, spacing, step);
+        return;
+    }
+    const __m256i order = _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11,
+                                           10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    for (; rows > 0; --rows, d += spacing, s += step) {
+        for (uint32_t i = 0;; i += 32) {
+            if (i + 32 > n) i = n - 32;
+            __m256i* const to = reinterpret_cast<__m256i*>(d + i);
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - i - 31));
+            v = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, order), 0x4E);
+            if constexpr (SkipZero)
+                v = _mm256_blendv_epi8(v, _mm256_loadu_si256(to), _mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
+            _mm256_storeu_si256(to, v);
+            if (i + 32 == n) break;
+        }
+    }
+}
+
+// With 64-byte registers and a byte permute across them: a row of 64 bytes
+// is one load, one permute and one store; rows below 64 bytes take the
+// 32-byte registers. (The compiler's header builds the permute from an
+// undefined register, which its uninitialised-use warning takes for a fault.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+template <bool SkipZero>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void reverse_rows_avx512(uint8_t* d, const uint8_t* s,
+                                                                                uint32_t n, int16_t rows,
+                                                                                uint32_t spacing, int64_t step) {
+    if (n < 64) {
+        reverse_rows_avx2<SkipZero>(d, s, n, rows, spacing, step);
+        return;
+    }
+    alignas(64) static constexpr uint8_t backwards[64] = {
+        63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
+        41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20,
+        19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
+    const __m512i order = _mm512_load_si512(backwards);
+    for (; rows > 0; --rows, d += spacing, s += step) {
+        for (uint32_t i = 0;; i += 64) {
+            if (i + 64 > n) i = n - 64;
+            uint8_t* const to = d + i;
+            __m512i v = _mm512_permutexvar_epi8(order, _mm512_loadu_si512(s - i - 63));
+            if constexpr (SkipZero) v = _mm512_mask_blend_epi8(_mm512_test_epi8_mask(v, v), _mm512_loadu_si512(to), v);
+            _mm512_storeu_si512(to, v);
+            if (i + 64 == n) break;
+        }
+    }
+}
+#pragma GCC diagnostic pop
+
+using ReverseRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t);
+
+template <bool SkipZero>
+void reverse_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step);
+
+// As copy_rows_here: constant-initialised, chosen at the first call.
+ReverseRowsFn reverse_rows_here[2] = {reverse_rows_first<false>, reverse_rows_first<true>};
+
+template <bool SkipZero>
+void reverse_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        reverse_rows_here[SkipZero] = reverse_rows_avx512<SkipZero>;
+    else if (__builtin_cpu_supports("avx2"))
+        reverse_rows_here[SkipZero] = reverse_rows_avx2<SkipZero>;
+    else
+        reverse_rows_here[SkipZero] = reverse_rows_sse2<SkipZero>;
+    reverse_rows_here[SkipZero](d, s, n, rows, spacing, step);
+}
+#else
+using ReverseRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t);
+constexpr ReverseRowsFn reverse_rows_here[2] = {reverse_rows_portable<false>, reverse_rows_portable<true>};
+#endif
+
 }  // namespace
+
+void pc_vram_reverse_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step,
+                          bool skip_zero) {
+    reverse_rows_here[skip_zero](d, s, n, rows, spacing, step);
+}
 
 void pc_vram_copy_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
     copy_rows_here(d, s, n, rows, spacing, step);

@@ -39,3 +39,16 @@ inline void pc_vram_copy_row(uint8_t* __restrict d, const uint8_t* __restrict s,
 // Rows of n bytes, spacing apart in the plane store, step apart in the
 // source, by the widest copy the processor has.
 void pc_vram_copy_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step);
+
+// Mirrored rows: row r (of `rows`) is n bytes at d + r spacing, byte i of it
+// the source byte at s + r step - i; with skip_zero a source byte of 0 leaves
+// the byte there. By the widest registers the processor has.
+void pc_vram_reverse_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step,
+                          bool skip_zero);
+
+// A transposed block: row r (of `rows`) is n bytes at d + r spacing, byte c
+// of it the source byte at s + r down + c across, where down is 1 or -1;
+// with skip_zero a source byte of 0 leaves the byte there. In square tiles,
+// so that the source's columns are read whole and each row stored whole.
+void pc_vram_transpose_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
+                            int64_t across, int down, bool skip_zero);

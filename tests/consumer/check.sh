@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the build tree into a fresh prefix, builds the consumer program
-# against it twice (find_package, and pkg-config on a bare compiler line),
-# runs each build headless with Esc held at 300 ms, and checks the frame
+# Installs the build tree into a fresh prefix, compiles each installed
+# header alone, builds the consumer program against it twice (find_package,
+# and pkg-config on a bare compiler line) and once against the tree (by
+# add_subdirectory), runs each build headless with Esc held at 300 ms, and
+# checks the frame
 # shown at 200 ms: orange border, black middle. Then the guide: its first
 # program, cut from docs/guide.md as it stands, is built and run the same
 # way, and every function the installed headers declare is in its
@@ -23,9 +25,21 @@ header_version=$(sed -n 's/^#define BUMVGA_VERSION_TEXT "\(.*\)"$/\1/p' "$work/p
 [ -n "$package_version" ] && [ "$package_version" = "$header_version" ] ||
     { echo "version.h says '$header_version', the package '$package_version'"; exit 1; }
 
+# Every installed header compiles alone, as <bumvga/...> with include/ the
+# only include folder.
+cmake -S "$here/headers" -B "$work/headers" -DBUMVGA_PREFIX="$work/prefix" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+cmake --build "$work/headers" -j 4 >/dev/null || { cmake --build "$work/headers" 2>&1 | grep -m 20 error; exit 1; }
+echo "headers alone: ok"
+
 cmake -S "$here" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$work/prefix" \
       -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/by-cmake" >/dev/null
+
+# The same program with the tree taken in by add_subdirectory: the tree's
+# paths are its own, not the including project's.
+cmake -S "$here" -B "$work/by-subdirectory" -DBUMVGA_SOURCE_DIR="$here/../.." \
+      -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/by-subdirectory" -j 4 --target consumer >/dev/null
 
 mkdir -p "$work/by-pkg-config"
 flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs bumvga-host)
@@ -34,7 +48,7 @@ flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs 
 
 printf '300 down Esc\n' >"$work/keys"
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
-for kind in by-cmake by-pkg-config; do
+for kind in by-cmake by-subdirectory by-pkg-config; do
   out=$("$work/$kind/consumer" --headless --keys "$work/keys" --max-seconds 5 \
         --frames "$work/$kind/frames" --frame-at 200)
   [ "$out" = "consumer: done" ] || { echo "$kind: printed '$out'"; exit 1; }

@@ -87,11 +87,16 @@ for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
 
-DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$play" 100 max \
+# DOSBox stays at the prompt after the commands, as scripts/dos.sh leaves
+# it: the last game runs with its output on the screen, and the check types
+# exit as the README tells the player to.
+DOSBOX_WINDOW=1 DOSBOX_STAY=1 bash "$scripts/dosbox_run.sh" "$play" 100 max \
   'DOSSTATE.COM > BEFORE.TXT' \
   'BUMTOR.COM > GAME.OUT' \
   'if errorlevel 1 echo failed > STATUS.TXT' \
-  'DOSSTATE.COM > AFTER.TXT' &
+  'DOSSTATE.COM > AFTER.TXT' \
+  'BUMTOR.COM' \
+  'DOSSTATE.COM > SHOWN.TXT' &
 dosbox_pid=$!
 
 window=""
@@ -119,23 +124,48 @@ done
 press space 0.3
 sleep 1.5
 # The score panel's digits before any strike, then strikes over every hole
-# until they change: a strike has scored.
+# until they change: a strike has scored. The letter keypad first, as the
+# sign offers it (Q W E / A S D / Z X C), then the keypad itself.
 score_box() { shot -crop 120x36+270+104 +repage "$1"; }
-score_box "$play/score0.png"
+strikes_score() {
+  score_box "$play/score0.png"
+  for _ in $(seq 20); do
+    for k in "$@"; do press "$k"; sleep 0.04; done
+    score_box "$play/score1.png"
+    [ "$(compare -metric AE "$play/score0.png" "$play/score1.png" null: 2>&1 || true)" != 0 ] && return 0
+  done
+  return 1
+}
+strikes_score q w e a s d z x c || { echo "no strike on the letter keypad scored"; exit 1; }
 scored=0
-for _ in $(seq 20); do
-  for k in KP_7 KP_8 KP_9 KP_4 KP_5 KP_6 KP_1 KP_2 KP_3; do press "$k"; sleep 0.04; done
-  score_box "$play/score1.png"
-  if [ "$(compare -metric AE "$play/score0.png" "$play/score1.png" null: 2>&1 || true)" != 0 ]; then
-    scored=1
-    break
-  fi
-done
+strikes_score KP_7 KP_8 KP_9 KP_4 KP_5 KP_6 KP_1 KP_2 KP_3 && scored=1
 [ "$scored" = 1 ] || { echo "no strike scored"; exit 1; }
 shot "$play/playing.png"
 press Escape 0.3
+# The second game, straight to its end: its score box stays on the screen
+# at the DOS prompt. The text screen's second to fifth rows hold the box;
+# its top and bottom lines are rows of underscores, which a prompt or a
+# blank screen never draws there.
+for _ in $(seq 300); do [ -s "$play/AFTER.TXT" ] && break; sleep 0.1; done
+[ -s "$play/AFTER.TXT" ] || { echo "the first game did not end"; exit 1; }
+for _ in $(seq 40); do
+  sleep 0.25
+  shot "$play/opening2.png"
+  [ "$(convert "$play/opening2.png" -format '%k' info:)" -gt 50 ] && break
+done
+press space 0.3
+sleep 1
+press Escape 0.3
+for _ in $(seq 300); do [ -s "$play/SHOWN.TXT" ] && break; sleep 0.1; done
+[ -s "$play/SHOWN.TXT" ] || { echo "the second game did not end"; exit 1; }
+sleep 0.5
+kill -0 "$dosbox_pid" 2>/dev/null || { echo "DOSBox did not stay at the prompt after the game"; exit 1; }
+shot "$play/end.png"
+python3 "$here/box_on_screen.py" "$play/end.png" || { echo "no score box on the screen after the game"; exit 1; }
+xdotool type --delay 60 exit
+xdotool key Return
 for _ in $(seq 200); do kill -0 "$dosbox_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$dosbox_pid" || { echo "DOSBox did not end"; exit 1; }
+wait "$dosbox_pid" || { echo "DOSBox did not end on exit"; exit 1; }
 dosbox_pid=""
 
 out=$(tr -d '\r' < "$play/GAME.OUT")
@@ -148,4 +178,4 @@ hiscore=$(find "$play" -maxdepth 1 -iname hiscore.dat | head -1)
 [ -n "$hiscore" ] && [ "$(stat -c %s "$hiscore")" -eq 1 ] || { echo "no one-byte hiscore.dat"; exit 1; }
 [ "$(od -An -tu1 "$hiscore" | tr -d ' ')" -eq "$score" ] || { echo "hiscore.dat does not hold $score"; exit 1; }
 cmp "$play/BEFORE.TXT" "$play/AFTER.TXT" || { echo "the game left vectors, video mode or memory changed"; diff "$play/BEFORE.TXT" "$play/AFTER.TXT" | head; exit 1; }
-echo "DOS game: scored $score; hiscore.dat written; vectors, video mode and memory as before"
+echo "DOS game: scored $score (the letter keypad too); hiscore.dat written; the box on the screen at the prompt; vectors, video mode and memory as before"

@@ -156,6 +156,57 @@ done
     EXPECT_EQ(ways, 7) << status;
 }
 
+// Esc pressed again while the picture fades out after the Esc that ended
+// the game (the fade lasts about 0.4 s) is the end screen's Esc: the
+// window quits without waiting there. One Esc leaves the end screen up.
+TEST_F(GameE2eTest, EscPressedAgainAsThePictureFadesQuits) {
+    if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
+    std::string dir = new_dir();
+    std::string player = R"(
+mkdir twice once
+cd twice
+start "$@"
+sleep 2
+press Escape 0.05; sleep 0.05; press Escape 0.05
+wait_end 4
+echo "twice $ended" >>../status.txt
+cd ../once
+start "$@"
+sleep 2
+press Escape 0.05
+wait_end 4
+echo "once $ended" >>../status.txt
+)";
+    std::string status = run_window_player(dir, player, "", 60);
+    EXPECT_NE(status.find("twice 0"), std::string::npos) << status;
+    EXPECT_NE(status.find("once running"), std::string::npos) << "one Esc left the end screen: " << status;
+    std::string out;
+    ASSERT_TRUE(file_read(dir + "/twice/stdout.txt", &out));
+    EXPECT_EQ(out, score_box(0));
+}
+
+// A click on the end screen plays again, as Space does: a second game runs
+// in the same window and prints its own box.
+TEST_F(GameE2eTest, AClickOnTheEndScreenPlaysAgain) {
+    if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
+    std::string dir = new_dir();
+    std::string player = R"(
+start "$@"
+sleep 2
+press Escape 0.1; sleep 1.5
+xdotool mousemove --window "$win" 200 200 click 1
+sleep 2
+press Escape 0.1; sleep 1.5; press Escape 0.1
+wait_end 10
+echo "$ended" >status.txt
+)";
+    std::string err;
+    ASSERT_EQ(run_window_player(dir, player, ""), "0\n") << (file_read(dir + "/stderr.txt", &err), err);
+    std::string out;
+    ASSERT_TRUE(file_read(dir + "/stdout.txt", &out));
+    EXPECT_EQ(out, score_box(0) + score_box(0));
+}
+
 // A scale the desktop has no room for gives the largest 4:3 window that
 // fits it (the screen is 1024 x 768).
 TEST_F(GameE2eTest, TheWindowFitsTheDesktop) {
@@ -220,7 +271,11 @@ echo "$ended" >status.txt
     int clock_before = number_seen(art, before, CLOCK_RIGHT, CLOCK_ROW, 2);
     EXPECT_GE(clock_before, 1);
     EXPECT_LE(clock_before, 59);
-    EXPECT_EQ(number_seen(art, after, CLOCK_RIGHT, CLOCK_ROW, 2), clock_before);
+    // The three refreshes between the two pictures may cross a second of the
+    // clock (one time in some twenty); seconds of wall time may not.
+    int clock_after = number_seen(art, after, CLOCK_RIGHT, CLOCK_ROW, 2);
+    EXPECT_GE(clock_after, clock_before - 1);
+    EXPECT_LE(clock_after, clock_before);
 }
 
 // 10 ms taps, a few every second around a stretch in which the game's

@@ -2,6 +2,8 @@
 // front ends' overlay lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "host/held_keys.h"
@@ -72,6 +74,36 @@ TEST(Overlay, ThePauseVeilDimsThePictureAndSaysPaused) {
     int white = 0;
     for (uint32_t c : px) white += c == 0xFFFFFF;
     EXPECT_GT(white, 100);
+}
+
+// The end's note: its first line white, the others yellow, large, in the
+// lower half of the text screen, leaving the rows at the top (where a
+// program's last words are) as they were.
+TEST(Overlay, TheEndNoteIsLargeInTheLowerHalf) {
+    std::vector<uint32_t> px(size_t(PC_TEXT_W) * PC_TEXT_H, 0x000000);
+    host_overlay_note(px.data(), PC_TEXT_W, PC_TEXT_H, "Your score: 12\nA new best score!");
+    int white = 0, yellow = 0, top = PC_TEXT_H, bottom = -1, left = PC_TEXT_W, right = -1;
+    for (int y = 0; y < PC_TEXT_H; ++y)
+        for (int x = 0; x < PC_TEXT_W; ++x) {
+            uint32_t c = px[size_t(y) * PC_TEXT_W + size_t(x)];
+            if (c == 0) continue;
+            white += c == 0xFFFFFF;
+            yellow += c == 0xFFFF55;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    EXPECT_GT(white, 500);
+    EXPECT_GT(yellow, 500);
+    EXPECT_GE(top, PC_TEXT_H / 2);
+    EXPECT_LT(bottom, PC_TEXT_H - PC_FONT_H);  // clear of the line of choices
+    EXPECT_GT(bottom - top, 2 * 2 * PC_FONT_H);  // two lines, each over twice the font's height
+    EXPECT_NEAR((left + right) / 2, PC_TEXT_W / 2, 8);
+
+    std::vector<uint32_t> none(size_t(PC_TEXT_W) * PC_TEXT_H, 0x123456);
+    host_overlay_note(none.data(), PC_TEXT_W, PC_TEXT_H, "");
+    for (uint32_t c : none) ASSERT_EQ(c, 0x123456u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include <SDL_keycode.h>
+
 #include "host/window/sdl_keys.h"
 
 namespace {
@@ -85,6 +87,39 @@ TEST(SdlKeys, KeysThePcLacksAreRefused) {
         HostKey k{};
         EXPECT_FALSE(host_sdl_key(sc, false, &k)) << int(sc);
         EXPECT_FALSE(host_sdl_key(sc, true, &k)) << int(sc);
+    }
+}
+
+// The keys the window keeps: F11 and Alt+Enter full screen, F9 the
+// inspector; '.' steps only while paused; Enter alone, the letters and the
+// other function keys go to the machine.
+TEST(SdlKeys, TheWindowKeepsItsOwnKeys) {
+    struct Case {
+        SDL_Scancode sc;
+        unsigned mod;
+        bool paused;
+        HostWindowKey does;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_F11, 0, false, HostWindowKey::full_screen},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, false, HostWindowKey::full_screen},
+        {SDL_SCANCODE_RETURN, KMOD_RALT, false, HostWindowKey::full_screen},
+        {SDL_SCANCODE_RETURN, 0, false, HostWindowKey::none},
+        {SDL_SCANCODE_F9, 0, false, HostWindowKey::inspector},
+        {SDL_SCANCODE_F10, 0, false, HostWindowKey::integer_scale},
+        {SDL_SCANCODE_F12, 0, false, HostWindowKey::keypad_letters},
+        {SDL_SCANCODE_P, 0, false, HostWindowKey::pause},
+        {SDL_SCANCODE_PAUSE, 0, true, HostWindowKey::pause},
+        {SDL_SCANCODE_M, 0, false, HostWindowKey::sound},
+        {SDL_SCANCODE_M, 0, true, HostWindowKey::sound},
+        {SDL_SCANCODE_PERIOD, 0, true, HostWindowKey::step},
+        {SDL_SCANCODE_PERIOD, 0, false, HostWindowKey::none},
+        {SDL_SCANCODE_F8, 0, false, HostWindowKey::none},
+        {SDL_SCANCODE_Q, 0, false, HostWindowKey::none},
+        {SDL_SCANCODE_ESCAPE, 0, true, HostWindowKey::none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(int(host_window_key(c.sc, c.mod, c.paused)), int(c.does)) << int(c.sc) << " mod " << c.mod;
     }
 }
 

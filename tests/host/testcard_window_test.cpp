@@ -66,11 +66,11 @@ TEST_F(TestCardWindow, CloseRequestEndsItThroughEsc) {
     EXPECT_NE(run.out.find("card 0"), std::string::npos) << run.out << run.err;
 }
 
-// F11 opens the inspector beside the picture (the window grows to hold it)
+// F9 opens the inspector beside the picture (the window grows to hold it)
 // and closes it again. A screenshot of the open window shows, in the
 // inspector's regions, what the card holds: its pages through the DAC, and
 // the DAC's swatches at the level the fade is at.
-TEST_F(TestCardWindow, F11OpensTheInspectorShowingThePagesAndTheDac) {
+TEST_F(TestCardWindow, F9OpensTheInspectorShowingThePagesAndTheDac) {
     if (!have("import")) GTEST_SKIP() << "needs ImageMagick's import";
     std::string dir = make_temp_dir("inspect");
     ProgramRun run = in_xvfb(
@@ -78,11 +78,11 @@ TEST_F(TestCardWindow, F11OpensTheInspectorShowingThePagesAndTheDac) {
         "win=$(xdotool search --sync --name testcard | head -n 1)\n"
         "xdotool windowfocus --sync \"$win\" >/dev/null 2>&1\n"
         "sleep 0.5\n"
-        "xdotool key F11; sleep 1\n"
+        "xdotool key F9; sleep 1\n"
         "eval $(xdotool getwindowgeometry --shell \"$win\"); echo \"open $WIDTH $HEIGHT\"\n"
         "xdotool windowmove --sync \"$win\" 0 0; sleep 0.3\n"
         "import -window \"$win\" PNG24:open.png\n"
-        "xdotool key F11; sleep 0.7\n"
+        "xdotool key F9; sleep 0.7\n"
         "eval $(xdotool getwindowgeometry --shell \"$win\"); echo \"closed $WIDTH $HEIGHT\"\n"
         "xdotool key Escape\n"
         "wait $pid; echo \"card $?\"\n",
@@ -131,6 +131,34 @@ TEST_F(TestCardWindow, F11OpensTheInspectorShowingThePagesAndTheDac) {
         if (scaled(15, l) == swatch(15) && scaled(9, l) == swatch(9) && scaled(100, l) == swatch(100)) level = l;
     }
     EXPECT_GE(level, 0) << std::hex << swatch(15) << " " << swatch(9) << " " << swatch(100);
+}
+
+// The inspector never makes the window larger than the screen (1024 x 768
+// here, no panels): a 960 x 720 window opening it grows to the screen's
+// width, moved over to its left edge (and up, leaving room for a frame),
+// and closing it puts the window back as it was, size and place.
+TEST_F(TestCardWindow, TheInspectorStaysOnTheScreenAndClosingPutsTheWindowBack) {
+    ProgramRun run = in_xvfb(
+        "\"$1\" --scale 3 & pid=$!\n"
+        "win=$(xdotool search --sync --name testcard | head -n 1)\n"
+        "xdotool windowfocus --sync \"$win\" >/dev/null 2>&1\n"
+        "sleep 0.5\n"
+        "at() { eval $(xdotool getwindowgeometry --shell \"$win\"); echo \"$1 $X $Y $WIDTH $HEIGHT\"; }\n"
+        "at before\n"
+        "xdotool key F9; sleep 1; at open\n"
+        "xdotool key F9; sleep 1; at closed\n"
+        "xdotool key Escape\n"
+        "wait $pid; echo \"card $?\"\n");
+    EXPECT_NE(run.out.find("card 0"), std::string::npos) << run.out << run.err;
+    auto geometry = [&](const std::string& name) {
+        size_t at = run.out.find(name + " ");
+        if (at == std::string::npos) return std::string("missing");
+        return run.out.substr(at + name.size() + 1, run.out.find('\n', at) - at - name.size() - 1);
+    };
+    const std::string before = geometry("before");
+    EXPECT_EQ(before, "32 24 960 720") << run.out;
+    EXPECT_EQ(geometry("open"), "0 0 1024 720") << run.out;
+    EXPECT_EQ(geometry("closed"), before) << run.out;
 }
 
 // While the window's pause holds, '.' lets the machine run one refresh and

@@ -28,6 +28,8 @@ import sys
 SEAM = ("platform/pc.h", "platform/vga_registers.h")
 # The version header is made by the build from the project version.
 VERSION = ("bumvga/version.h",)
+# The build makes the header that brings in its machine's inline part.
+MACHINE_INLINE = ("bumvga/machine_inline.h",)
 SYSTEM = ("system/",) + VERSION
 PALETTE = ("palette/",) + SYSTEM
 STORAGE = ("storage/",) + PALETTE
@@ -43,7 +45,7 @@ RULES = {
     "platform/standin/": (("platform/",), ("platform/dos/",)),
     "platform/dos/": (("platform/",), ("platform/standin/",)),
     "platform/common/": (("platform/common/",) + SEAM, ()),
-    "platform/pc.h": (("platform/",), ()),
+    "platform/pc.h": (("platform/",) + MACHINE_INLINE, ()),
     "platform/vga_registers.h": ((), ()),
     "system/": (SYSTEM + SEAM, ()),
     "palette/": (PALETTE + SEAM, ()),
@@ -109,8 +111,9 @@ def includes(root, path, machine):
                 if name in machine:
                     yield number, machine[name]
                 continue
-            if "/" not in name:
-                # Beside the including file.
+            if "/" not in name or name.startswith(("./", "../")):
+                # From the including file's folder (the public headers
+                # find each other so, installed as in the tree).
                 name = os.path.normpath(os.path.join(os.path.dirname(path), name)).replace(os.sep, "/")
             yield number, name
 

@@ -43,6 +43,14 @@ CASES = [
     ("tests/draw/blit_test.cpp", '"host/session.h"', False),
     ("bumvga/bumvga.h", '"draw/blit.h"', False),
     ("bumvga/bumvga.h", '"game/game.h"', True),
+    ("storage/bank.h", '"../system/file_name.h"', False),
+    ("storage/bank.h", '"../draw/blit.h"', True),
+    ("palette/fade.h", '"../platform/standin/machine.h"', True),
+    ("palette/palette.h", '"cycle.h"', False),
+    ("platform/pc.h", '"bumvga/machine_inline.h"', False),
+    ("display/pixels.h", '"bumvga/machine_inline.h"', True),
+    ("platform/standin/pc_inline.h", '"../pc.h"', False),
+    ("platform/standin/pc_inline.h", '"../dos/pc_inline.h"', True),
 ]
 
 

@@ -6,7 +6,9 @@
 // rectangles, odd columns, every page, row pitches whose rows overlap or wrap
 // round video memory, sources that wrap in their segment, and register states
 // in which the block path must stand aside. The rotated draw's turned block is
-// held to its walk the same way, at every angle and size.
+// held to its walk the same way, at every angle and size. Each orientation's
+// row path is also held to the walk on a table of sizes, clip edges and
+// start planes.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +73,17 @@ FarPtr random_source(Rng& rng, uint32_t bytes) {
     }
     pc_copy_in(p, data.data(), bytes);
     return p;
+}
+
+void capture(const char* what, Outcome& out) {
+    pc_vram_log_stop();
+    pc_port_log_stop();
+    out.planes.assign(pc_vga_planes, pc_vga_planes + 0x10000);
+    pc_vga_state(&out.vga);
+    out.port_writes = pc_counters()->port_writes;
+    out.clock_us = pc_clock_us();
+    out.by_rows = pc_counters()->blits_by_rows;
+    out.what = what;
 }
 
 void run_case(uint64_t seed, bool rows_allowed, bool turned, Outcome& out) {
@@ -169,14 +182,54 @@ void run_case(uint64_t seed, bool rows_allowed, bool turned, Outcome& out) {
         break;
     }
     }
-    pc_vram_log_stop();
-    pc_port_log_stop();
-    out.planes.assign(pc_vga_planes, pc_vga_planes + 0x10000);
-    pc_vga_state(&out.vga);
-    out.port_writes = pc_counters()->port_writes;
-    out.clock_us = pc_clock_us();
-    out.by_rows = pc_counters()->blits_by_rows;
-    out.what = what;
+    capture(what, out);
+}
+
+// Each orientation, transparent and opaque, at sizes on both sides of every
+// tile width the block path has (below 8, 8-15, 16-31, 32-63, 64 and more,
+// odd ones among them), cut at each clip edge in turn, from every start
+// plane: the mirrored rows and transposed tiles, their last overlapping
+// pieces and their narrow remainders, each met on purpose.
+struct OrientedCase {
+    uint8_t orientation;
+    bool opaque;
+    int16_t w, h;
+    int edge;  // 0 none, then left, right, top, bottom cut
+    int plane;
+};
+
+void run_oriented(const OrientedCase& c, bool rows_allowed, Outcome& out) {
+    Rng rng{uint64_t(c.w) * 7919u + uint64_t(c.h) * 31u + c.orientation};
+    pc_set_host(nullptr);
+    pc_power_on(PcConfig{});
+    pc_vram_blit_rows_allow(rows_allowed);
+    screen.read_before_write = 0;
+    screen.blit_opaque = c.opaque ? 1 : 0;
+    scr_init();
+    std::memcpy(pc_vga_planes, plane_noise().data() + 0x1234, sizeof pc_vga_planes);
+    // At an edge a third of the sprite is cut off, and at least a pixel of
+    // it is drawn; the left edge itself moves through the planes.
+    screen.clip_left = int16_t(20 + c.plane);
+    screen.clip_top = 10;
+    screen.clip_right = 299;
+    screen.clip_bottom = 189;
+    const bool turned = c.orientation >= 4;
+    const int sw = turned ? c.h : c.w, sh = turned ? c.w : c.h;
+    int16_t x = int16_t(100 + c.plane), y = 60;
+    if (c.edge == 1) x = int16_t(screen.clip_left - sw / 3);
+    if (c.edge == 2) x = int16_t(300 - std::max(1, 2 * sw / 3) - c.plane);
+    if (c.edge == 3) y = int16_t(10 - sh / 3);
+    if (c.edge == 4) y = int16_t(190 - std::max(1, 2 * sh / 3));
+    Sprite s{};
+    s.width = c.w;
+    s.height = c.h;
+    s.size = uint16_t(c.w * c.h + 4);
+    s.pixels = random_source(rng, uint32_t(c.w * c.h));
+    spr_draw(x, y, &s, c.orientation);
+    char what[160];
+    std::snprintf(what, sizeof what, "%dx%d at (%d, %d) orientation %d opaque %d", c.w, c.h, x, y, c.orientation,
+                  int(c.opaque));
+    capture(what, out);
 }
 
 // Field by field: the record has padding.
@@ -208,6 +261,17 @@ protected:
 
 constexpr int CASES_PER_SLICE = 500;
 
+void expect_same(const Outcome& rows, const Outcome& columns) {
+    const int at = first_difference(rows.planes, columns.planes);
+    ASSERT_EQ(at, -1) << rows.what << ": plane word " << at << " is " << std::hex << rows.planes[size_t(at)]
+                      << ", the column walk leaves " << columns.planes[size_t(at)];
+    ASSERT_TRUE(same_vga(rows.vga, columns.vga)) << rows.what << ": VGA state";
+    ASSERT_EQ(rows.vga.seq[2], columns.vga.seq[2]) << rows.what;
+    ASSERT_EQ(rows.port_writes, columns.port_writes) << rows.what;
+    ASSERT_EQ(rows.clock_us, columns.clock_us) << rows.what;
+    ASSERT_EQ(columns.by_rows, 0u);
+}
+
 // Both draws of every case leave the same; both sides of the choice are met
 // often.
 void expect_same_outcomes(int slice, bool turned) {
@@ -217,14 +281,7 @@ void expect_same_outcomes(int slice, bool turned) {
         const uint64_t seed = uint64_t(slice) * CASES_PER_SLICE + uint64_t(i);
         run_case(seed, true, turned, rows);
         run_case(seed, false, turned, columns);
-        const int at = first_difference(rows.planes, columns.planes);
-        ASSERT_EQ(at, -1) << rows.what << ": plane word " << at << " is " << std::hex << rows.planes[size_t(at)]
-                          << ", the column walk leaves " << columns.planes[size_t(at)];
-        ASSERT_TRUE(same_vga(rows.vga, columns.vga)) << rows.what << ": VGA state";
-        ASSERT_EQ(rows.vga.seq[2], columns.vga.seq[2]) << rows.what;
-        ASSERT_EQ(rows.port_writes, columns.port_writes) << rows.what;
-        ASSERT_EQ(rows.clock_us, columns.clock_us) << rows.what;
-        ASSERT_EQ(columns.by_rows, 0u);
+        ASSERT_NO_FATAL_FAILURE(expect_same(rows, columns));
         by_rows += rows.by_rows != 0;
     }
     EXPECT_GT(by_rows, CASES_PER_SLICE / 4);
@@ -236,5 +293,30 @@ TEST_P(BlockPathTest, LeavesWhatTheColumnWalkLeaves) { expect_same_outcomes(GetP
 TEST_P(BlockPathTest, TurnedBlockLeavesWhatTheRotatedWalkLeaves) { expect_same_outcomes(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(Slices, BlockPathTest, ::testing::Range(0, 12));
+
+class OrientedBlockTest : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { pc_vram_blit_rows_allow(true); }
+};
+
+// Every case goes in by the block path, and leaves what the walk leaves.
+TEST_P(OrientedBlockTest, LeavesWhatTheColumnWalkLeaves) {
+    const uint8_t orientation = uint8_t(GetParam());
+    const int16_t sizes[][2] = {{1, 5}, {7, 3}, {9, 13}, {15, 8}, {16, 16}, {17, 31}, {33, 19},
+                                {40, 64}, {64, 64}, {65, 70}, {97, 33}, {130, 20}};
+    Outcome rows, columns;
+    for (const auto& size : sizes)
+        for (bool opaque : {false, true})
+            for (int edge = 0; edge <= 4; ++edge)
+                for (int plane = 0; plane < 4; ++plane) {
+                    const OrientedCase c{orientation, opaque, size[0], size[1], edge, plane};
+                    run_oriented(c, true, rows);
+                    run_oriented(c, false, columns);
+                    ASSERT_NO_FATAL_FAILURE(expect_same(rows, columns));
+                    ASSERT_NE(rows.by_rows, 0u) << rows.what;
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, OrientedBlockTest, ::testing::Range(0, 8));
 
 }  // namespace

@@ -15,8 +15,9 @@ check() {
     local dirs=()
     for d in "${library[@]}"; do [ -d "$top/$d" ] && dirs+=("$top/$d"); done
     if [ ${#dirs[@]} -gt 0 ]; then
-        hits=$(grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s*[<"](platform/|pc_inline\.h)' "${dirs[@]}" |
-               grep -vE '#\s*include\s*"platform/(pc|vga_registers)\.h"')
+        hits=$(grep -rnE --include='*.h' --include='*.cpp' \
+               '^\s*#\s*include\s*[<"](\.\./)*(platform/|pc_inline\.h|bumvga/machine_inline\.h)' "${dirs[@]}" |
+               grep -vE '#\s*include\s*"(\.\./)*platform/(pc|vga_registers)\.h"')
         [ -n "$hits" ] && { echo "library includes a machine's own header:"; echo "$hits"; bad=1; }
         hits=$(grep -rnw --include='*.h' --include='*.cpp' 'pc_detail' "${dirs[@]}")
         [ -n "$hits" ] && { echo "library names the stand-in's internals:"; echo "$hits"; bad=1; }
@@ -25,7 +26,7 @@ check() {
     for d in "${machines[@]}"; do [ -d "$top/$d" ] && dirs+=("$top/$d"); done
     if [ ${#dirs[@]} -gt 0 ]; then
         hits=$(grep -rnE --include='*.h' --include='*.cpp' \
-               '^\s*#\s*include\s*"(bumvga|display|draw|storage|palette|system|game|host)/' "${dirs[@]}")
+               '^\s*#\s*include\s*"(\.\./)*(bumvga|display|draw|storage|palette|system|game|host)/' "${dirs[@]}")
         [ -n "$hits" ] && { echo "a machine includes a header above the seam:"; echo "$hits"; bad=1; }
     fi
     return $bad
@@ -42,6 +43,9 @@ self_test() {
         'draw/b.h:#include <pc_inline.h>'
         'display/c.cpp:uint8_t v = pc_detail::pc_memory[0];'
         'platform/standin/d.cpp:#include "display/screen.h"'
+        'display/e.h:#include "../platform/standin/machine.h"'
+        'draw/f.h:#include "bumvga/machine_inline.h"'
+        'platform/standin/g.h:#include "../../storage/sprite.h"'
     )
     for b in "${breaches[@]}"; do
         local file=${b%%:*} line=${b#*:}

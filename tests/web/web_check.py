@@ -7,7 +7,12 @@ protocol, and checks it against the native headless game:
 2. A paced game with real key events (Space, strikes, Esc) ends with the
    score box in the page; "play again" starts a new game without a reload,
    and both it and the game after a reload show the kept best score on the
-   panel. The page's time per refresh is written to the report file.
+   panel. The page's time per refresh is written to the report file. P
+   and a hidden tab hold the game under the pause veil.
+3. On a phone (touch emulation, 390 x 844 and 844 x 390, at once in two
+   browsers), a game is started, played (score above 0) and played again by
+   taps alone, with the picture, the help and the end's summary and button
+   all inside the screen.
 
 Every wait is bounded; the page is served on 127.0.0.1 only.
 """
@@ -140,9 +145,16 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
 
+MISSING = []   # what the page asked for and the site does not have (a favicon, say)
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def send_error(self, code, *args, **kwargs):
+        MISSING.append("%s: %d" % (self.path, code))
+        super().send_error(code, *args, **kwargs)
 
 
 def serve(site):
@@ -155,7 +167,7 @@ def serve(site):
 class Page:
     """One page of a headless Chromium, spoken to over the DevTools protocol."""
 
-    def __init__(self, work, width, height):
+    def __init__(self, work, width, height, phone=False):
         self.profile = tempfile.mkdtemp(dir=work, prefix="profile-")
         args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
@@ -188,6 +200,10 @@ class Page:
         self.errors = []
         self.call("Runtime.enable")
         self.call("Page.enable")
+        if phone:
+            self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                      deviceScaleFactor=1, mobile=True)
+            self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def close(self):
         try:
@@ -254,6 +270,7 @@ class Page:
         "KeyQ": ("q", 81, 0), "KeyW": ("w", 87, 0), "KeyE": ("e", 69, 0),
         "KeyA": ("a", 65, 0), "KeyS": ("s", 83, 0), "KeyD": ("d", 68, 0),
         "KeyZ": ("z", 90, 0), "KeyX": ("x", 88, 0), "KeyC": ("c", 67, 0),
+        "KeyP": ("p", 80, 0),
         "KeyM": ("m", 77, 0),
     }
 
@@ -269,6 +286,16 @@ class Page:
         self.key(code, True)
         time.sleep(hold_s)
         self.key(code, False)
+
+    def tap(self, x, y, hold_s=0.06):
+        self.call("Input.dispatchTouchEvent", type="touchStart",
+                  touchPoints=[{"x": x, "y": y, "id": 1}])
+        time.sleep(hold_s)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def rect(self, selector):
+        return self.eval("(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+                         " return [r.left, r.top, r.width, r.height]; })()" % json.dumps(selector))
 
     def frame_rgba(self):
         data = self.eval("bumtor.frameRgba()")
@@ -375,6 +402,44 @@ def pointer_strikes(page, how):
     print("paced: a %s press on a hole scores" % how)
 
 
+def pause_holds_the_game(page):
+    """P, and the tab going out of sight, stop the machine under the pause
+    veil (the picture dimmed to a quarter, the word in white); P and a tap go
+    on."""
+    def refreshes_in(seconds):
+        before = page.eval("bumtor.refreshes.length")
+        time.sleep(seconds)
+        return page.eval("bumtor.refreshes.length") - before
+
+    def veiled():
+        rgba = page.frame_rgba()
+        bright = sum(1 for i in range(0, len(rgba), 4)
+                     if max(rgba[i:i + 3]) >= 0x40 and rgba[i:i + 3] not in (b"\xff\xff\xff", b"\xaa\xaa\xaa"))
+        return len(rgba) == SCREEN_W * SCREEN_H * 4 and bright == 0
+
+    page.press("KeyP", 0.05)
+    time.sleep(0.3)
+    check(refreshes_in(1.0) == 0, "the machine runs on after P")
+    check(veiled(), "no pause veil after P")
+    page.press("KeyP", 0.05)
+    check(refreshes_in(1.0) > 30, "the machine does not go on after P again")
+    page.eval("Object.defineProperty(document, 'hidden', {get: () => true, configurable: true});"
+              "Object.defineProperty(document, 'visibilityState', {get: () => 'hidden', configurable: true});"
+              "document.dispatchEvent(new Event('visibilitychange'))")
+    time.sleep(0.3)
+    check(refreshes_in(1.0) == 0, "the machine runs on in a hidden tab")
+    check(veiled(), "no pause veil after the tab was hidden")
+    page.eval("delete document.hidden; delete document.visibilityState;"
+              "document.dispatchEvent(new Event('visibilitychange'))")
+    x, y, w, h = page.rect("#screen")
+    page.call("Input.dispatchMouseEvent", type="mousePressed", x=x + w / 2, y=y + h / 2, button="left",
+              buttons=1, clickCount=1)
+    page.call("Input.dispatchMouseEvent", type="mouseReleased", x=x + w / 2, y=y + h / 2, button="left",
+              buttons=0, clickCount=1)
+    check(refreshes_in(1.0) > 30, "a press on the picture does not go on from the pause")
+    print("paced: P and a hidden tab pause under the veil; P and a press go on")
+
+
 def percentile(values, p):
     values = sorted(values)
     return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
@@ -442,12 +507,114 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     wait_for_panel(page, want, 20, "after play again")
     focus_loss_releases_keys(page)
     stalls_are_not_raced(page)
+    pause_holds_the_game(page)
     pointer_strikes(page, "mouse")
     page.goto(base_url + "/index.html")
     start_play(page)
     wait_for_panel(page, want, 20, "after a reload")
     pointer_strikes(page, "touch")
     print("paced: best score %d kept on play again and after a reload" % best)
+
+
+# ---------------------------------------------------------------- a phone
+
+LAYOUT_JS = """(() => {
+  const vw = innerWidth, vh = innerHeight, problems = [];
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  const shown = [document.getElementById('screen'), ...document.querySelectorAll('#help > *'),
+                 ...document.querySelectorAll('#end.shown > :not(pre)')];
+  for (const el of shown) {
+    const r = el.getBoundingClientRect();
+    const name = el.id || el.textContent.slice(0, 24);
+    if (r.left < -0.5 || r.top < -0.5 || r.right > vw + 0.5 || r.bottom > vh + 0.5)
+      problems.push(name + ' outside the screen: ' + [r.left, r.top, r.right, r.bottom].map(Math.round));
+    if (el.tagName != 'CANVAS' && (el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1))
+      problems.push(name + ' cut off inside its box');
+    if (el.closest('#help')) {
+      if (parseFloat(getComputedStyle(el).fontSize) < 14) problems.push(name + ' in text under 14 px');
+      if (r.left < screen.right && r.right > screen.left && r.top < screen.bottom && r.bottom > screen.top)
+        problems.push(name + ' over the picture');
+    }
+  }
+  return {problems: problems, screen: [screen.left, screen.top, screen.width, screen.height], vw: vw, vh: vh};
+})()"""
+
+
+def check_phone_layout(page, portrait, when):
+    layout = page.eval(LAYOUT_JS)
+    check(not layout["problems"], "%s: %s" % (when, "; ".join(layout["problems"])))
+    _, _, w, h = layout["screen"]
+    if portrait:
+        check(abs(w - layout["vw"]) <= 1, "%s: the picture is %d wide on a %d screen" % (when, w, layout["vw"]))
+    else:
+        check(abs(h - layout["vh"]) <= 1, "%s: the picture is %d high on a %d screen" % (when, h, layout["vh"]))
+
+
+def taps_score(page, what):
+    """A tap on the middle hole in the opening starts the game; once the
+    opening has played out, taps there until the score on the panel
+    changes."""
+    x, y, w, h = page.rect("#screen")
+    px, py = x + (HOLE_5[0] + 0.5) * w / SCREEN_W, y + (HOLE_5[1] + 0.5) * h / SCREEN_H
+    page.tap(px, py)
+    time.sleep(4.5)   # the critter cheers, waves and hops off
+    before = region(page.frame_rgba(), SCORE_BOX, 4)
+    deadline = time.time() + 30
+    taps = 0
+    while region(page.frame_rgba(), SCORE_BOX, 4) == before:
+        check(time.time() < deadline, "%s: %d taps on the middle hole and no point" % (what, taps))
+        page.tap(px, py)
+        taps += 1
+        time.sleep(0.04)
+    return taps
+
+
+def phone_game(page, base_url, width, height):
+    portrait = height > width
+    name = "phone %dx%d" % (width, height)
+    page.goto(base_url + "/index.html")
+    page.wait_for("bumtor.state == 'playing' && bumtor.refreshes.length > 20", 30, name + ": the opening")
+    check_phone_layout(page, portrait, name + " in play")
+    taps = taps_score(page, name)
+    page.wait_for("bumtor.state == 'ended'", 90, name + ": the clock to run out")
+    score = box_score(page.eval("bumtor.box"))
+    check(score > 0, "%s: the game ended with no point" % name)
+    summary = page.eval("bumtor.summary")
+    check(summary.startswith("Your score: %d " % score) and "new best" in summary,
+          "%s: the end says %r of a first game of %d" % (name, summary, score))
+    check_phone_layout(page, portrait, name + " at the end")
+    # Play again: a tap on the picture upright, the button on its side.
+    x, y, w, h = page.rect("#again" if not portrait else "#screen")
+    page.tap(x + w / 2, y + (h / 2 if not portrait else h / 4))
+    page.wait_for("bumtor.games == 2 && bumtor.state == 'playing' && bumtor.refreshes.length > 20", 30,
+                  name + ": a tap to play again")
+    taps_score(page, name + ", played again")
+    check(not page.errors, "%s: page errors: %s" % (name, page.errors))
+    print("%s: started, scored %d (%d taps) and played again by taps; nothing cut off"
+          % (name, score, taps))
+
+
+def phones(work, base_url):
+    """Both phone games at once, each in a browser of its own."""
+    failures = []
+
+    def play(width, height):
+        page = None
+        try:
+            page = Page(work, width, height, phone=True)
+            phone_game(page, base_url, width, height)
+        except Exception as e:  # reported once both are done
+            failures.append(str(e))
+        finally:
+            if page:
+                page.close()
+
+    threads = [threading.Thread(target=play, args=size) for size in ((390, 844), (844, 390))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    check(not failures, "; ".join(failures))
 
 
 def main():
@@ -471,6 +638,10 @@ def main():
         unpaced_matches_native(page, base_url, native_dir, work, keys_text)
         paced_game(page, base_url, native_dir, work, opts.report, opts.screenshot)
         check(not page.errors, "page errors: %s" % page.errors)
+        page.close()
+        page = None
+        phones(work, base_url)
+        check(not MISSING, "the page asked for what the site has not: %s" % MISSING)
     except Failure as e:
         print("web check FAILED: %s" % e, file=sys.stderr)
         if page and page.errors:

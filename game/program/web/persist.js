@@ -26,9 +26,20 @@ Module["preRun"] = [].concat(Module["preRun"] || [], function () {
   FS.syncfs(true, function (err) {
     if (err) console.warn("bumtor: the best score could not be read: " + err);
     else bumtorCopy(bumtorStore + "/hiscore.dat", bumtorGameDir + "/hiscore.dat");
+    Module["hostBestBefore"] = Module["hostBest"]();
     removeRunDependency("bumtor-store");
   });
 });
+
+// The best score the game keeps (its file's one byte); -1 with no file.
+Module["hostBest"] = function () {
+  try {
+    var data = FS.readFile(bumtorGameDir + "/hiscore.dat");
+    return data.length ? data[0] : -1;
+  } catch (e) {
+    return -1;
+  }
+};
 
 // Resolves when the copy is written (true) or could not be (false).
 Module["hostSave"] = function () {
