@@ -19,4 +19,5 @@
 #include "system/file_name.h"
 #include "system/keyboard.h"
 #include "system/scan_codes.h"
+#include "system/sound.h"
 #include "system/utilities.h"

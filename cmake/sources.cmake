@@ -26,6 +26,7 @@ set(BUM_PC_SOURCES
   platform/standin/ports.cpp
   platform/standin/interrupts.cpp
   platform/standin/keyboard_controller.cpp
+  platform/standin/speaker.cpp
   platform/standin/bios.cpp
   platform/standin/clock.cpp
   platform/standin/machine.cpp
@@ -93,6 +94,7 @@ set(BUM_LIBRARY_SOURCES
   palette/rotate.cpp
   system/file_name.cpp
   system/keyboard.cpp
+  system/sound.cpp
   system/bios_services.cpp
   system/bios_keys.cpp
   system/words.cpp
@@ -105,6 +107,7 @@ set(BUM_LIBRARY_SOURCES
 set(BUM_GAME_SOURCES
   game/state.cpp
   game/holes.cpp
+  game/sound_effects.cpp
   game/numbers.cpp
   game/opening.cpp
   game/best_score_file.cpp
@@ -163,6 +166,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/interrupts_test.cpp
   tests/platform/bios_test.cpp
   tests/platform/clock_test.cpp
+  tests/platform/speaker_test.cpp
   tests/platform/string_ops_test.cpp
   tests/platform/files_test.cpp
   tests/platform/text_screen_test.cpp
@@ -214,6 +218,7 @@ set(BUM_TEST_PALETTE_SOURCES
 )
 set(BUM_TEST_SYSTEM_SOURCES
   tests/system/keyboard_test.cpp
+  tests/system/sound_test.cpp
   tests/system/scan_codes_test.cpp
   tests/system/utilities_test.cpp
   tests/system/version_test.cpp
@@ -253,6 +258,7 @@ set(BUM_TEST_E2E_SOURCES
   tests/e2e/opening_e2e_test.cpp
   tests/e2e/strikes_e2e_test.cpp
   tests/e2e/whole_game_e2e_test.cpp
+  tests/e2e/sound_e2e_test.cpp
   tests/e2e/window_e2e_test.cpp
   tests/e2e/folders_e2e_test.cpp
   tests/e2e/window_run.cpp
@@ -282,12 +288,15 @@ set(BUM_HOST_SOURCES
   host/capture/frame_recorder.cpp
   host/capture/frame_gif.cpp
   host/capture/key_recorder.cpp
+  host/capture/wav_recorder.cpp
+  host/sound.cpp
   host/inspector/bitmap_font.cpp
   host/inspector/inspector.cpp
 )
 set(BUM_HOST_WINDOW_SOURCES
   host/window/window.cpp
   host/window/window_scale.cpp
+  host/window/window_audio.cpp
   host/window/window_fit.cpp
   host/window/window_x11.cpp
   host/window/sdl_keys.cpp
@@ -302,6 +311,7 @@ set(BUM_HOST_WEB_SOURCES
   host/web/page.cpp
   host/web/web_keys.cpp
   host/web/web_pointer.cpp
+  host/web/web_audio.cpp
   host/pointer_keys.cpp
   host/key_names.cpp
   host/key_script.cpp
@@ -351,6 +361,7 @@ set(BUM_LIBRARY_HEADERS
   system/file_name.h
   system/file_status.h
   system/keyboard.h
+  system/sound.h
   system/scan_codes.h
   system/utilities.h
 )

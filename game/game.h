@@ -9,7 +9,7 @@
 [[noreturn]] void game_main();
 
 // Start-up: text screen cleared, the display mode, the keyboard handler, the
-// random seed, the sprites and background loaded, the best score read, the
+// tone handler, the random seed, the sprites and background loaded, the best score read, the
 // background drawn on page 2, the holes set, the work palette taken.
 void game_start();
 // The opening animation; returns when it has played out after Space.
@@ -22,6 +22,7 @@ void game_frame(int16_t page);
 // Makes page (0 or 1) the draw page and copies page 2 onto it through the
 // latches.
 void game_restore_page(int16_t page);
-// Frees the pictures, writes the best score, fades out, returns to text
-// mode, prints the score box and ends the process with status 0.
+// Frees the pictures, writes the best score, starts the end tune, fades
+// out, takes the tone handler off (silent), returns to text mode, prints
+// the score box and ends the process with status 0.
 [[noreturn]] void game_end();

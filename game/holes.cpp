@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "draw/blit.h"
+#include "game/sound_effects.h"
 #include "game/state.h"
 #include "palette/palette.h"
 #include "platform/pc.h"
@@ -168,6 +169,7 @@ void strike_resolve() {
     }
     if (h.target_sprite != SPR_TARGET_HIT) {
         score += 1;
+        sound_strike_scored();
         h.hold_time = HIT_HOLD_FRAMES;
         h.hold_count = 0;
     }

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/holes.h"
 #include "game/numbers.h"
+#include "game/sound_effects.h"
 #include "game/state.h"
 #include "palette/palette.h"
 #include "platform/pc.h"
@@ -14,6 +15,7 @@
 #include "storage/rle.h"
 #include "system/file_name.h"
 #include "system/keyboard.h"
+#include "system/sound.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ void game_start() {
     pc_console_clear();
     scr_init();
     kbd_install();
+    snd_install();
     pc_srand(uint32_t(pc_time()) & 0xFFFFu);
     load_pictures();
     best_score_load();
@@ -92,8 +95,10 @@ void game_end() {
     bank_free(0, GAME_SPRITE_COUNT - 1, game_sprites);
     bank_free(0, 1, background);
     best_score_save();
+    sound_game_over();
     pal_fade_out(0, 255, FADE_STEP);
     pal_read_current();
+    snd_remove();
     kbd_remove();
     scr_text_mode();
     print_score_box();

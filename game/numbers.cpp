@@ -2,6 +2,7 @@
 
 #include "draw/blit.h"
 #include "game/game.h"
+#include "game/sound_effects.h"
 #include "game/state.h"
 #include "platform/pc.h"
 
@@ -79,5 +80,6 @@ int16_t clock_seconds_left() {
 void draw_clock() {
     int16_t left = clock_seconds_left();
     draw_number(left, left < 10 ? 1 : 2, CLOCK_LINE);
+    sound_clock(left);
     if (left == 0) game_end();
 }

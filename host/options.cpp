@@ -74,6 +74,16 @@ bool set_gif(HostOptions* o, const char* v) {
     return *v != '\0';
 }
 
+bool set_wav(HostOptions* o, const char* v) {
+    o->wav_path = v;
+    return *v != '\0';
+}
+
+bool set_mute(HostOptions* o, const char*) {
+    o->mute = true;
+    return true;
+}
+
 bool set_record(HostOptions* o, const char* v) {
     o->record_path = v;
     return *v != '\0';
@@ -167,6 +177,10 @@ constexpr OptionSpec OPTIONS[] = {
     {"--gif", "FILE", "a file name", set_gif,
      {"write the chosen refreshes (as for --frames) as an",
       "animated GIF at the machine's speed"}},
+    {"--wav", "FILE", "a file name", set_wav,
+     {"write what the speaker plays as a WAV file (44,100", "Hz, mono, 16-bit), in machine time"}},
+    {"--mute", nullptr, nullptr, set_mute,
+     {"start with the sound off (M turns it on and off)"}},
     {"--frame-every", "N", "a whole number 1-1000000000", set_frame_every,
      {"with --frames or --gif: every Nth refresh (of the", "--frame-at stretches, if any)"}},
     {"--frame-at", "MS", "whole milliseconds, or FROM-TO", set_frame_at,
@@ -278,18 +292,19 @@ std::string host_options_help(const char* program) {
     text += "A tap holds its key for " + std::to_string(HOST_TAP_MS) + " ms. Key names (any case):\n ";
     host_key_names_each(append_name, &text);
     text += "\n\nIn the window: F11 or Alt+Enter toggles full screen, F9 opens and closes\n"
-            "the inspector, F10 whole-multiple scaling, F12 the letter keypad; P or\n"
-            "Pause pauses (so does leaving the window) and goes on, and while paused\n"
-            "'.' steps one refresh. A click or touch on a point the program names\n"
-            "holds its keys. When the program ends, its last screen stays with what\n"
-            "the program says of the run: Space or a click plays again, Esc quits (as\n"
-            "does Esc pressed again just before the program ended).\n"
+            "the inspector, F10 whole-multiple scaling, F12 the letter keypad, M the\n"
+            "sound (the title bar shows both); P or Pause pauses (so does leaving the\n"
+            "window) and goes on, and while paused '.' steps one refresh. A click or\n"
+            "touch on a point the program names holds its keys. When the program\n"
+            "ends, its last screen stays with what the program says of the run: Space\n"
+            "or a click plays again, Esc quits (as does Esc pressed again just before\n"
+            "the program ended).\n"
             "Closing the window, Ctrl+C, SIGTERM and SIGHUP hold Esc down, as the\n"
             "player would to quit; a program still running 3 seconds later is\n"
             "ended.\n"
             "Exit status: the program's own; 1 if the window cannot open; 2 for a bad\n"
-            "option or key script; 3 when the watchdog fires; 4 if a frame, the GIF\n"
-            "or the recording cannot be written; 5 if the program's data files are\n"
-            "missing.\n";
+            "option or key script; 3 when the watchdog fires; 4 if a frame, the GIF,\n"
+            "the WAV file or the recording cannot be written; 5 if the program's data\n"
+            "files are missing.\n";
     return text;
 }

@@ -38,6 +38,8 @@ struct HostOptions {
     bool keypad_letters = true;       // start with the letter keypad on
     bool integer_scale = false;       // whole multiples of the picture only
     bool inspect = false;             // start with the inspector open
+    std::string wav_path;             // empty: the speaker is not recorded
+    bool mute = false;                // start with the sound off
 };
 
 enum class HostParse {

@@ -18,10 +18,12 @@
 #include "host/front_end.h"
 #include "host/held_keys.h"
 #include "host/capture/key_recorder.h"
+#include "host/capture/wav_recorder.h"
 #include "host/key_script.h"
 #include "host/options.h"
 #include "host/pause.h"
 #include "host/program_image.h"
+#include "host/sound.h"
 #include "platform/standin/machine.h"
 
 namespace {
@@ -111,6 +113,7 @@ void check_quit(uint64_t time_us) {
 
 // The machine stands still while the pause holds: the pump does not return.
 void run_pump(uint64_t time_us) {
+    host_sound_pump();
     s_run.front_end->pump(time_us);
     check_quit(time_us);
     if (!host_pause_holds() || !s_run.front_end->paused) return;
@@ -165,14 +168,17 @@ void run_on_exit(int) {
     std::fflush(stdout);
     PcFrame last = last_screen();
     // The recordings are of the first run; later ones are not recorded.
-    std::string end_error, gif_error, keys_error;
+    std::string end_error, gif_error, keys_error, wav_error;
     bool end_ok = s_run.runs > 1 || host_recorder_take_end(&last, &end_error);
     bool gif_ok = host_recorder_finish(pc_clock_us(), &gif_error);
     bool keys_ok = host_key_record_close(pc_clock_us(), &keys_error);
+    host_sound_pump();
+    bool wav_ok = host_wav_close(&wav_error);
     if (!end_ok) complain(end_error);
     if (!gif_ok) complain(gif_error);
     if (!keys_ok) complain(keys_error);
-    bool outputs_ok = end_ok && gif_ok && keys_ok;
+    if (!wav_ok) complain(wav_error);
+    bool outputs_ok = end_ok && gif_ok && keys_ok && wav_ok;
     if (outputs_ok && play_again(last)) std::longjmp(s_restart, 1);
     s_run.closed = true;
     s_run.front_end->close();
@@ -263,6 +269,7 @@ bool set_up_folders(std::string* error) {
     if (s_run.options.heap_given) config.far_heap_bytes = s_run.options.heap_kb * 1024;
     config.dos_dir = s_run.dos_dir.empty() ? nullptr : s_run.dos_dir.c_str();
     config.data_dir = s_run.data_dir.empty() ? nullptr : s_run.data_dir.c_str();
+    config.sound_rate = host_sound_wanted() ? PC_SOUND_RATE : 0;
     pc_set_host(&HOOKS);
     pc_power_on(config);
     host_end_note_start(s_run.dos_dir);
@@ -302,7 +309,8 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
     const HostOptions& options = s_run.options;
     if (parsed == HostParse::error ||
         (!options.keys_path.empty() && !host_key_script_load(options.keys_path, &s_run.keys, &error)) ||
-        !host_recorder_open(options, &error)) {
+        !host_recorder_open(options, &error) ||
+        (!options.wav_path.empty() && !host_wav_open(options.wav_path, PC_SOUND_RATE, &error))) {
         complain(error);
         return HOST_EXIT_USAGE;
     }
@@ -310,6 +318,7 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
         complain(error);
         return HOST_EXIT_DATA;
     }
+    host_sound_set_muted(options.mute);
     const HostFrontEnd* front_end = choose_front_end(options);
     if (!front_end) error = "this build has no window; use --headless";
     if (!front_end || !front_end->open(options, program, &error)) {

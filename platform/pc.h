@@ -187,6 +187,18 @@ uint8_t pc_in8(uint16_t port);
 void pc_out8(uint16_t port, uint8_t value);
 void pc_out16(uint16_t port, uint16_t value);  // low byte to port, high byte to port + 1
 
+// The speaker: channel 2 of the interval timer, whose clock runs at
+// PC_TIMER_HZ, and bits 0 (the channel's gate) and 1 (the speaker's data,
+// anded with the channel's output) of the system control port.
+constexpr uint32_t PC_TIMER_HZ = 1193182;
+constexpr uint16_t PC_PIT_CHANNEL2_PORT = 0x42;
+constexpr uint16_t PC_PIT_CONTROL_PORT = 0x43;
+constexpr uint16_t PC_SYSTEM_CONTROL_PORT = 0x61;
+constexpr uint8_t PC_SPEAKER_GATE = 0x01;
+constexpr uint8_t PC_SPEAKER_DATA = 0x02;
+// Channel 2, low then high byte of the count, mode 3 (square wave), binary.
+constexpr uint8_t PC_PIT_CHANNEL2_SQUARE_WAVE = 0xB6;
+
 // ---------------------------------------------------------------------------
 // Interrupts. A vector holds a handler; hardware interrupts are delivered on
 // the calling thread, never nested, at port access, BIOS and DOS calls and

@@ -13,6 +13,7 @@
 #include "game/state.h"
 #include "platform/pc.h"
 #include "system/keyboard.h"
+#include "system/sound.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ int main() {
         page = int16_t(1 - page);
     }
     uint32_t t = ticks() - t0;
+    snd_remove();
     kbd_remove();
     scr_text_mode();
     // 18.2065 ticks a second; tenths of a frame a second.

@@ -11,8 +11,9 @@
 // tab's event came in at; a held key repeats as the browser repeats it, and
 // losing the focus releases every held key. P pauses and goes on, as in the
 // window and with the same veil; the page going out of sight pauses (a tap
-// on the picture goes on too). The page keeps F (full screen) and F12
-// (letter keypad on or off).
+// on the picture goes on too). The page keeps F (full screen), F12
+// (letter keypad on or off) and M (sound off and on). The speaker's samples
+// go to the page's sound at every paced refresh.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -24,6 +25,7 @@
 #include "host/held_keys.h"
 #include "host/pause.h"
 #include "host/web/page.h"
+#include "host/web/web_audio.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_pointer.h"
 #include "host/window/overlay.h"
@@ -112,6 +114,10 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
         if (fresh_down) host_pause_toggle(pc_clock_us());
         return true;
     }
+    if (plain && std::strcmp(e->code, "KeyM") == 0) {
+        if (fresh_down) web_audio_toggle_mute();
+        return true;
+    }
     if (host_paused()) return false;
     int position = host_web_key_position(e->code);
     HostKey key;
@@ -143,6 +149,7 @@ void listen() {
     emscripten_set_blur_callback(window, nullptr, true, on_blur);
     emscripten_set_visibilitychange_callback(nullptr, true, on_visibility);
     web_pointer_listen("#screen");
+    web_audio_listen();
 }
 
 // A headless run is the unpaced one: no keys but the script's, and the
@@ -164,6 +171,11 @@ void web_present(const PcFrame* frame) {
     draw(frame->pixels, frame->width, frame->height);
 }
 
+void hand_on_sound() {
+    int16_t samples[4096];
+    for (uint32_t n; (n = pc_speaker_take(samples, 4096)) > 0;) web_audio_play(samples, n);
+}
+
 // The machine stands still under the veil until the player goes on; the
 // wall time meanwhile is not the machine's to catch up.
 void hold_paused() {
@@ -183,6 +195,7 @@ void web_pump(uint64_t time_us) {
     ++s_web.refreshes;
     if (s_web.paced && host_paused() && s_web.drawn) hold_paused();
     if (s_web.paced) {
+        hand_on_sound();
         pace(time_us);
     } else if (s_web.refreshes % UNPACED_YIELD_EVERY == 0) {
         emscripten_sleep(0);

@@ -74,6 +74,7 @@ void host_web_main(const char* data_folder, void (*entry)()) {
     PcConfig config;
     config.clock = PcClockMode::virtual_time;
     config.epoch = options.epoch_given ? options.epoch : int64_t(web_page_wall_epoch());
+    config.sound_rate = run.paced ? PC_SOUND_RATE : 0;  // an unpaced run is a test's, unheard
     pc_set_host(&HOOKS);
     pc_power_on(config);
     host_held_reset();

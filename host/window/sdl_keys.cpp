@@ -88,6 +88,7 @@ constexpr WindowKey WINDOW_KEYS[] = {
     {SDL_SCANCODE_F11, HostWindowKey::full_screen},   {SDL_SCANCODE_F9, HostWindowKey::inspector},
     {SDL_SCANCODE_F10, HostWindowKey::integer_scale}, {SDL_SCANCODE_F12, HostWindowKey::keypad_letters},
     {SDL_SCANCODE_P, HostWindowKey::pause},           {SDL_SCANCODE_PAUSE, HostWindowKey::pause},
+    {SDL_SCANCODE_M, HostWindowKey::sound},
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 bool host_sdl_key(SDL_Scancode scancode, bool keypad_letters, HostKey* out);
 
 // The keys the window keeps for itself, by what they do.
-enum class HostWindowKey { none, full_screen, inspector, integer_scale, keypad_letters, pause, step };
+enum class HostWindowKey { none, full_screen, inspector, integer_scale, keypad_letters, pause, sound, step };
 
 // What a key pressed with the modifiers mod (SDL_Keymod) does in the window;
 // none: it goes to the machine. paused: '.' steps only while paused.

@@ -3,7 +3,7 @@
 //
 // Keys the window keeps for itself (the program never sees them): F11 and
 // Alt+Enter toggle full screen, F9 the inspector beside the picture, F10
-// whole-multiple scaling, F12 the letter keypad, P and Pause the pause (while paused,
+// whole-multiple scaling, F12 the letter keypad, M the sound, P and Pause the pause (while paused,
 // '.' steps the machine one refresh). Every other key travels as its set 1 make and break
 // bytes at the machine time of the pump that found it; a held key repeats as
 // typematic makes. Losing the focus or being minimised pauses (which
@@ -29,6 +29,8 @@
 #include "host/window/sdl_keys.h"
 #include "host/end_note.h"
 #include "host/session.h"
+#include "host/sound.h"
+#include "host/window/window_audio.h"
 #include "host/window/window_fit.h"
 #include "host/window/window_scale.h"
 #include "host/window/window_x11.h"
@@ -83,7 +85,8 @@ Window s_win;
 
 void update_title() {
     std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]" : "  [F12: letter keypad]") +
-                    "  [F11: full screen, F9: inspector, P: pause]";
+                    "  [F11: full screen, F9: inspector, P: pause]" +
+                    (host_sound_muted() ? "  [sound off, M]" : "  [M: sound off]");
     SDL_SetWindowTitle(s_win.window, t.c_str());
 }
 
@@ -324,6 +327,10 @@ bool window_key(const SDL_KeyboardEvent& k, uint64_t time_us) {
         s_win.keypad_letters = !s_win.keypad_letters;
         update_title();
         break;
+    case HostWindowKey::sound:
+        host_window_audio_set_muted(!host_sound_muted());
+        update_title();
+        break;
     case HostWindowKey::integer_scale:
         s_win.integer_scale = !s_win.integer_scale;
         s_win.redraw = true;
@@ -523,6 +530,7 @@ void destroy_window() {
 void window_close() {
     // With the display gone, SDL would only meet the broken connection again.
     if (host_window_x11_lost()) return;
+    host_window_audio_close();
     destroy_window();
     SDL_Quit();
 }
@@ -602,6 +610,7 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
     if (failed) return fail(error, failed);
     SDL_SetWindowMinimumSize(s_win.window, 320, 240);
     if (options.inspect) toggle_inspector();
+    host_window_audio_open(options.mute);
     update_title();
     draw();
     return true;

@@ -111,6 +111,8 @@ void pc_dos_vectors_restore() {
 void pc_exit(int status) {
     pc_dos_console_finish();
     pc_dos_vectors_restore();
+    // With the tick handlers gone nothing would end a tone still sounding.
+    pc_out8(PC_SYSTEM_CONTROL_PORT, uint8_t(pc_in8(PC_SYSTEM_CONTROL_PORT) & ~(PC_SPEAKER_GATE | PC_SPEAKER_DATA)));
     if (video_mode() != start_video_mode) {
         PcRegs r{uint16_t(start_video_mode), 0, 0, 0, false, false};
         pc_int86(0x10, &r);

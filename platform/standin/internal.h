@@ -111,6 +111,12 @@ void pc_bios_timer_isr();
 void pc_bios_keyboard_isr();
 void pc_bios_dummy_isr();
 
+// speaker.cpp: timer channel 2 and port 61h.
+void pc_speaker_reset(uint32_t rate);  // samples a second; 0: none made
+bool pc_speaker_port(uint16_t port);
+uint8_t pc_speaker_in8(uint16_t port);
+void pc_speaker_out8(uint16_t port, uint8_t value);
+
 // heap.cpp
 void pc_heap_reset_internal(uint32_t total);
 

@@ -18,6 +18,7 @@ void pc_power_on(const PcConfig& config) {
     pc_vram_blit_rows_allow(true);
     pc_port_log_stop();
     pc_clock_reset();
+    pc_speaker_reset(config.sound_rate);
     pc_files_reset();
 }
 

@@ -93,6 +93,9 @@ struct PcConfig {
     // that came with the program. The strings must outlive the run.
     const char* dos_dir = nullptr;
     const char* data_dir = nullptr;
+    // Samples a second the speaker is heard at (pc_speaker_take); 0: the
+    // speaker is not turned into sound at all.
+    uint32_t sound_rate = 0;
 };
 
 // Power-on: memory cleared, BIOS data area and vectors set up, VGA in text
@@ -128,6 +131,14 @@ const uint8_t* pc_font_glyph(uint8_t code);
 // stopped instead of catching up. Nothing in virtual time.
 void pc_clock_resync();
 
+// The speaker as sound: 16-bit signed mono samples at the configured rate,
+// sample i being the mean of what the speaker did in the i-th 1/rate of a
+// second of machine time since power-on. Makes the samples up to the
+// current machine time, then moves up to max of the oldest not yet taken
+// to out and returns how many (0 whenever sound_rate is 0).
+constexpr uint32_t PC_SOUND_RATE = 44100;  // what the front ends ask for
+uint32_t pc_speaker_take(int16_t* out, uint32_t max);
+
 // Device state, for tests.
 struct PcVgaState {
     uint8_t seq[8];
@@ -144,6 +155,14 @@ struct PcVgaState {
     bool text_mode;
 };
 void pc_vga_state(PcVgaState* out);
+struct PcSpeakerState {
+    uint8_t port61;  // bits 0-3 of the system control port as last written
+    uint8_t mode;    // timer channel 2's counting mode, 0-5
+    uint32_t count;  // its count, 1-65536 (10000 at most in BCD); 0: none since the control word
+    bool out;        // its output now
+    bool sounding;   // the speaker's line: the data bit and the output
+};
+void pc_speaker_state(PcSpeakerState* out);
 uint8_t pc_vga_plane_byte(int plane, uint16_t offset);
 void pc_vga_set_plane_byte(int plane, uint16_t offset, uint8_t value);
 

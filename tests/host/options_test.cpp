@@ -88,6 +88,8 @@ TEST(Options, RangeEndsAreAccepted) {
         {{"--gif", "a.gif", "--frame-at", "5-5"},
          [](const HostOptions& o) { return o.frame_ranges.size() == 1 && o.frame_ranges[0].to_us == 5000; }},
         {{"--record", "k.txt", "--frame-every=1"}, nullptr},
+        {{"--wav", "s.wav", "--mute"}, [](const HostOptions& o) { return o.wav_path == "s.wav" && o.mute; }},
+        {{"--wav=s.wav", "--headless"}, [](const HostOptions& o) { return o.wav_path == "s.wav" && !o.mute; }},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);
@@ -123,6 +125,9 @@ TEST(Options, BadCommandLinesNameTheOffender) {
         {{"--scale", "3x"}, "'3x' for --scale"},
         {{"--scale", "-2"}, "'-2' for --scale"},
         {{"--scale", ""}, "'' for --scale"},
+        {{"--wav"}, "'--wav' needs a value"},
+        {{"--wav", ""}, "'' for --wav"},
+        {{"--mute=yes"}, "'--mute' takes no value"},
         {{"--heap-kb", "577"}, "'577' for --heap-kb"},
         {{"--heap-kb", "-1"}, "'-1' for --heap-kb"},
         {{"--heap-kb", "64k"}, "'64k' for --heap-kb"},

@@ -110,6 +110,8 @@ TEST(SdlKeys, TheWindowKeepsItsOwnKeys) {
         {SDL_SCANCODE_F12, 0, false, HostWindowKey::keypad_letters},
         {SDL_SCANCODE_P, 0, false, HostWindowKey::pause},
         {SDL_SCANCODE_PAUSE, 0, true, HostWindowKey::pause},
+        {SDL_SCANCODE_M, 0, false, HostWindowKey::sound},
+        {SDL_SCANCODE_M, 0, true, HostWindowKey::sound},
         {SDL_SCANCODE_PERIOD, 0, true, HostWindowKey::step},
         {SDL_SCANCODE_PERIOD, 0, false, HostWindowKey::none},
         {SDL_SCANCODE_F8, 0, false, HostWindowKey::none},

@@ -271,6 +271,7 @@ class Page:
         "KeyA": ("a", 65, 0), "KeyS": ("s", 83, 0), "KeyD": ("d", 68, 0),
         "KeyZ": ("z", 90, 0), "KeyX": ("x", 88, 0), "KeyC": ("c", 67, 0),
         "KeyP": ("p", 80, 0),
+        "KeyM": ("m", 77, 0),
     }
 
     def key(self, code, down):
@@ -462,6 +463,10 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
         page.press(strikes[n % len(strikes)], 0.06)
         time.sleep(0.03)
         n += 1
+    page.press("KeyM", 0.05)
+    check(page.eval("bumvgaSound.muted") is True, "M does not turn the sound off")
+    page.press("KeyM", 0.05)
+    check(page.eval("bumvgaSound.muted") is False, "M again does not turn the sound on")
     page.press("Escape", 0.2)
     page.wait_for("bumtor.state == 'ended'", 30, "the paced game to end after Esc")
     box = page.eval("bumtor.box")
@@ -470,6 +475,10 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     shown = page.eval("getComputedStyle(document.getElementById('end')).display != 'none'"
                       " && document.getElementById('box').textContent")
     check(shown == box.lstrip("\n"), "the page shows %r for the box %r" % (shown, box))
+    sound = page.eval("globalThis.bumvgaSound && [bumvgaSound.context && bumvgaSound.context.state,"
+                      " bumvgaSound.heard, bumvgaSound.loudest, bumvgaSound.muted]")
+    check(sound and sound[0] == "running" and sound[1] > 0 and sound[2] > 0.1 and not sound[3],
+          "the strikes were not heard: %r" % (sound,))
     last = page.frame_rgba()
     check(any(v for i, v in enumerate(last) if i % 4 != 3),
           "the canvas does not keep the last screen, the box on the text screen")
