@@ -122,8 +122,9 @@ set(BUM_GAME_PROGRAM_SOURCES
   game/program/end_note.cpp
 )
 set(BUM_GAME_WEB_SOURCES
-  game/program/web_main.cpp
+  game/program/bumtor_main.cpp
   game/program/pointer_map.cpp
+  game/program/end_note.cpp
 )
 
 # The game's art, painted from code (assets/CMakeLists.txt).
@@ -317,6 +318,7 @@ set(BUM_HOST_WEB_SOURCES
   host/key_script.cpp
   host/held_keys.cpp
   host/pause.cpp
+  host/end_note.cpp
   host/window/overlay.cpp
   host/capture/key_recorder.cpp
 )

@@ -1,6 +1,8 @@
-// The game program: the stand-in PC's options, then the game, which ends
-// the process itself. A click or touch on a hole strikes it (and starts the game from its opening); the end screen
-// names the score and the best.
+// The game program, on the stand-in and in the browser alike: the host's
+// options (none in the browser, where the page sets the run up), then the
+// game, which ends the process itself. A click or touch on a hole strikes it
+// (and starts the game from its opening); the end screen names the score and
+// the best.
 #include "game/game.h"
 #include "game/program/end_note.h"
 #include "game/program/pointer_map.h"

@@ -1,8 +1,7 @@
 // What the web front end asks of its page (the kit's generic one,
-// host/web/page/index.html.in with its store program_store.js, or a
-// program's own: the game's is game/program/web/index.html, with the
-// module's persistence code beside it): the canvas, the settings of the
-// run, the frame clock's figures and the end of a run.
+// host/web/page/index.html.in with its store program_store.js, or a page of
+// the program's own given to the kit): the canvas, the settings of the run,
+// the frame clock's figures and the end of a run.
 #pragma once
 
 #include <cstdint>
