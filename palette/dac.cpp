@@ -12,7 +12,7 @@ constexpr uint8_t VERTICAL_RETRACE = 0x08;
 void send_entries(uint8_t first, const uint8_t* bytes, int count) {
     PalInterruptHold hold = pal_hold_interrupts();
     pc_out8(DAC_WRITE_INDEX, first);
-    for (int i = 0; i < count; ++i) pc_out8(DAC_DATA, bytes[i]);
+    pc_rep_outsb(DAC_DATA, bytes, uint16_t(count));
     pal_release_interrupts(hold);
 }
 

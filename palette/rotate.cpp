@@ -25,9 +25,11 @@ void rotate_work(uint8_t from, uint8_t to) {
 }  // namespace
 
 void pal_rotate(uint8_t from, uint8_t to, uint8_t delay) {
+    const bool up = from < to;
+    const uint8_t low = up ? from : to, high = up ? to : from;
     PalInterruptHold hold = pal_hold_interrupts();
     rotate_work(from, to);
     pal_release_interrupts(hold);
-    pal_dac_write_range(from < to ? from : to, from < to ? to : from, &pal_work);
+    pal_dac_write_range(low, high, &pal_work);
     if (delay != 0) sys_wait_ms(delay);
 }

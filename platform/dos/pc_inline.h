@@ -20,6 +20,22 @@ inline void pc_out8(uint16_t port, uint8_t value) { asm volatile("outb %b0, %w1"
 
 inline void pc_out16(uint16_t port, uint16_t value) { asm volatile("outw %w0, %w1" : : "a"(value), "Nd"(port)); }
 
+// The near bytes are in the program's segment, DS: SI and CX are 16-bit.
+inline void pc_rep_outsb(uint16_t port, const uint8_t* src, uint16_t count) {
+    asm volatile("rep outsb" : "+S"(src), "+c"(count) : "d"(port) : "memory");
+}
+
+// The interrupt flag: one instruction each, so that holding interrupts off
+// around a few port writes costs next to nothing.
+inline void pc_cli() { asm volatile("cli" ::: "memory"); }
+inline void pc_sti() { asm volatile("sti" ::: "memory"); }
+
+inline bool pc_interrupts_enabled() {
+    uint16_t flags;
+    asm volatile("pushfw\n\tpopw %0" : "=r"(flags));
+    return (flags & 0x0200) != 0;
+}
+
 inline uint8_t pc_peek8(FarPtr p) {
     uint8_t v;
     asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(v) : "r"(p.seg), "r"(uint32_t(p.off)) : "memory");
