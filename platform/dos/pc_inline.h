@@ -25,6 +25,14 @@ inline void pc_rep_outsb(uint16_t port, const uint8_t* src, uint16_t count) {
     asm volatile("rep outsb" : "+S"(src), "+c"(count) : "d"(port) : "memory");
 }
 
+// The generator of the C library's own example, 15-bit results; inline, as
+// the game draws from it ahead of the colour tick.
+extern uint32_t pc_dos_rand_state;
+inline int pc_rand() {
+    pc_dos_rand_state = pc_dos_rand_state * 1103515245u + 12345u;
+    return int((pc_dos_rand_state / 65536u) % 32768u);
+}
+
 // The interrupt flag: one instruction each, so that holding interrupts off
 // around a few port writes costs next to nothing.
 inline void pc_cli() { asm volatile("cli" ::: "memory"); }

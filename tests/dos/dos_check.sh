@@ -36,7 +36,7 @@ echo "== kept sprites against the walk: DOSBox"
 bash tests/dos/kept_check.sh build/dos "$data" "$work/kept"
 
 echo "== frame rate: DOSBox at fixed cycles"
-bash tests/dos/frame_rate.sh build/dos "$data" "$work/frames" 6000:52 3000:35
+bash tests/dos/frame_rate.sh build/dos "$data" "$work/frames" 6000:69.5 3000:35
 
 echo "== every way out: DOSBox"
 # EXITS.COM leaves by return, pc_exit and a divide error with the keyboard
