@@ -9,7 +9,9 @@ set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_ASM_COMPILER clang)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-set(bum_dos_flags "-m16 -march=i386 -mno-x87 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -fno-pic -ffunction-sections -fdata-sections -nostdlibinc -nostdinc++")
+# The stack is kept to the 4-byte alignment the 386 wants: no call pays
+# instructions to pad it to 16.
+set(bum_dos_flags "-m16 -march=i386 -mstack-alignment=4 -mno-x87 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -fno-pic -ffunction-sections -fdata-sections -nostdlibinc -nostdinc++")
 set(CMAKE_C_FLAGS_INIT "${bum_dos_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${bum_dos_flags}")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")

@@ -46,8 +46,9 @@ constexpr int16_t HIT_HOLD_FRAMES = 10;
 constexpr int16_t HIT_PICTURE_RAISE = 4;
 constexpr int16_t COLOUR_TICKS_PER_STEP = 3;
 
-// One draw of the 15-bit generator scaled to 0..n-1, as r x n / 32768.
-int16_t random_below(int32_t n) { return int16_t(int32_t(pc_rand()) * n / 32768); }
+// One draw of the 15-bit generator scaled to 0..n-1, as r x n / 32768. Both
+// are positive, so the quotient is a shift.
+int16_t random_below(uint32_t n) { return int16_t(uint32_t(pc_rand()) * n >> 15); }
 
 void target_rise(Hole& h) {
     if (h.state != HOLE_RISING) return;
@@ -69,6 +70,27 @@ void target_sink(Hole& h) {
     h.speed += 1;
     h.target_y += h.speed;
     if (h.speed == SINK_END_SPEED) h.state = HOLE_DOWN;
+}
+
+// A hole that is not down through the three steps, in their order.
+[[gnu::noinline]] void target_step(Hole& h) {
+    target_rise(h);
+    target_hold(h);
+    target_sink(h);
+}
+
+// The holes that are down (most holes, most frames) are passed over with one
+// test each, the holes named as constants: this runs between the retrace and
+// the colour tick.
+template <std::size_t... I>
+void targets_step(std::index_sequence<I...>) {
+    ((holes[I].state != HOLE_DOWN ? target_step(holes[I]) : void()), ...);
+}
+
+// Whether any key of a hole is held: each key read once, or-ed together.
+template <std::size_t... I>
+bool any_hole_key_held(std::index_sequence<I...>) {
+    return (key_held[hole_layout[I].key] | ...) != 0;
 }
 
 }  // namespace
@@ -102,12 +124,7 @@ void holes_reset() {
 // colour tick.
 void targets_update() {
     target_pop_up();
-    for (Hole& h : holes) {
-        if (h.state == HOLE_DOWN) continue;  // most holes, most frames
-        target_rise(h);
-        target_hold(h);
-        target_sink(h);
-    }
+    targets_step(std::make_index_sequence<HOLE_COUNT>{});
 }
 
 // About one frame in eleven; a chosen hole that is busy loses the chance.
@@ -145,8 +162,9 @@ int16_t first_held_hole(std::index_sequence<I...>) {
     return hole;
 }
 
+// Most frames no key is held: one or over the nine keys tells so.
 void strikes_from_keys() {
-    if (strike_active != 0) return;
+    if (strike_active != 0 || !any_hole_key_held(std::make_index_sequence<HOLE_COUNT>{})) return;
     const int16_t hole = first_held_hole(std::make_index_sequence<HOLE_COUNT>{});
     if (hole >= 0) strike_start(hole);
 }

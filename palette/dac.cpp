@@ -1,25 +1,14 @@
-#include "palette/interrupt_hold.h"
+#include "palette/dac_send.h"
 #include "palette/palette.h"
+
+using namespace bumvga_internal;
 
 namespace {
 
-constexpr uint16_t DAC_READ_INDEX = 0x3C7;
-constexpr uint16_t DAC_WRITE_INDEX = 0x3C8;
-constexpr uint16_t DAC_DATA = 0x3C9;
-constexpr uint16_t INPUT_STATUS_1 = 0x3DA;
-constexpr uint8_t VERTICAL_RETRACE = 0x08;
-
-void send_entries(uint8_t first, const uint8_t* bytes, int count) {
-    PalInterruptHold hold = pal_hold_interrupts();
-    pc_out8(DAC_WRITE_INDEX, first);
-    for (int i = 0; i < count; ++i) pc_out8(DAC_DATA, bytes[i]);
-    pal_release_interrupts(hold);
-}
-
 void receive_entries(uint8_t first, uint8_t* bytes, int count) {
     PalInterruptHold hold = pal_hold_interrupts();
-    pc_out8(DAC_READ_INDEX, first);
-    for (int i = 0; i < count; ++i) bytes[i] = pc_in8(DAC_DATA);
+    pc_out8(VGA_DAC_READ_INDEX, first);
+    for (int i = 0; i < count; ++i) bytes[i] = pc_in8(VGA_DAC_DATA);
     pal_release_interrupts(hold);
 }
 
@@ -30,15 +19,9 @@ Palette pal_work;
 Palette pal_loaded;
 uint8_t pal_auto_apply = 1;
 
-void pal_wait_retrace() {
-    while (!(pc_in8(INPUT_STATUS_1) & VERTICAL_RETRACE)) {
-    }
-}
+void pal_wait_retrace() { pal_await_retrace(); }
 
-void pal_dac_write_all(const Palette* buf) {
-    pal_wait_retrace();
-    send_entries(0, buf->rgb, sizeof buf->rgb);
-}
+void pal_dac_write_all(const Palette* buf) { pal_send_range(0, 255, buf); }
 
 void pal_dac_read_all(Palette* buf) {
     pal_wait_retrace();
@@ -46,14 +29,9 @@ void pal_dac_read_all(Palette* buf) {
 }
 
 // A reversed range would count its length below zero; it transfers nothing.
+// The whole palette is the general case too: index 0 and the 768 bytes.
 void pal_dac_write_range(uint8_t first, uint8_t last, const Palette* buf) {
-    if (first > last) return;
-    if (first == 0 && last == 255) {
-        pal_dac_write_all(buf);
-        return;
-    }
-    pal_wait_retrace();
-    send_entries(first, buf->rgb + 3 * first, 3 * (last - first + 1));
+    if (first <= last) pal_send_range(first, last, buf);
 }
 
 void pal_dac_read_range(uint8_t first, uint8_t last, Palette* buf) {
@@ -68,7 +46,7 @@ void pal_dac_read_range(uint8_t first, uint8_t last, Palette* buf) {
 
 void pal_dac_set_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
     const uint8_t rgb[3] = {red, green, blue};
-    send_entries(index, rgb, 3);
+    pal_send_entries(index, rgb, 3);
 }
 
 void pal_dac_get_entry(uint8_t index, uint8_t* red_out, uint8_t* green_out, uint8_t* blue_out) {

@@ -1,33 +1,37 @@
+#include "palette/dac_send.h"
 #include "palette/interrupt_hold.h"
 #include "palette/palette.h"
 #include "system/utilities.h"
 
+using namespace bumvga_internal;
+
 namespace {
 
-// The colour at from goes to to; every entry between moves one place
-// toward from. Byte by byte, without calls: the colour tick does this inside
-// the vertical retrace, where every instruction counts on a slow machine.
-void rotate_work(uint8_t from, uint8_t to) {
-    uint8_t* p = pal_work.rgb + 3 * from;
-    uint8_t* const last = pal_work.rgb + 3 * to;
-    const int step = from < to ? 3 : -3;
-    const uint8_t red = p[0], green = p[1], blue = p[2];
-    for (; p != last; p += step) {
-        p[0] = p[step];
-        p[1] = p[step + 1];
-        p[2] = p[step + 2];
-    }
-    last[0] = red;
-    last[1] = green;
-    last[2] = blue;
-}
+// An entry moves as one copy of its three bytes, which the compiler makes a
+// word and a byte, never a call.
+void move_entry(uint8_t* dst, const uint8_t* src) { __builtin_memcpy(dst, src, 3); }
 
 }  // namespace
 
+// The colour at from goes to to; every entry between moves one place toward
+// from. Straight code, without calls: the colour tick does this inside the
+// vertical retrace, where every instruction counts on a slow machine.
 void pal_rotate(uint8_t from, uint8_t to, uint8_t delay) {
+    uint8_t* p = pal_work.rgb + 3 * from;
+    uint8_t* const last = pal_work.rgb + 3 * to;
+    uint8_t low = from, high = to;
     PalInterruptHold hold = pal_hold_interrupts();
-    rotate_work(from, to);
+    uint8_t kept[3];
+    move_entry(kept, p);
+    if (from < to) {
+        for (; p != last; p += 3) move_entry(p, p + 3);
+    } else {
+        for (; p != last; p -= 3) move_entry(p, p - 3);
+        low = to;
+        high = from;
+    }
+    move_entry(last, kept);
     pal_release_interrupts(hold);
-    pal_dac_write_range(from < to ? from : to, from < to ? to : from, &pal_work);
+    pal_send_range(low, high, &pal_work);  // pal_dac_write_range, without the call
     if (delay != 0) sys_wait_ms(delay);
 }

@@ -186,6 +186,8 @@ uint32_t pc_far_blocks_in_use();
 uint8_t pc_in8(uint16_t port);
 void pc_out8(uint16_t port, uint8_t value);
 void pc_out16(uint16_t port, uint16_t value);  // low byte to port, high byte to port + 1
+// rep outsb: count bytes from src to port, in order, as that many pc_out8.
+void pc_rep_outsb(uint16_t port, const uint8_t* src, uint16_t count);
 
 // The speaker: channel 2 of the interval timer, whose clock runs at
 // PC_TIMER_HZ, and bits 0 (the channel's gate) and 1 (the speaker's data,

@@ -25,8 +25,30 @@ uint32_t ticks() {
            uint32_t(pc_peek16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS + 2})) << 16;
 }
 
-// The keys of the holes held in turn: each hole's for 3 frames of 7.
-void hold_keys_of(int frame) { key_held[hole_key(frame / 7 % HOLE_COUNT)] = (frame % 7) < 3; }
+// The keys of the holes held in turn: each hole's for 3 frames of 7. Counted
+// rather than worked out from the frame number, so that nothing of it can be
+// moved ahead of the frame by the compiler.
+constexpr int16_t TURN_FRAMES = 7;
+constexpr int16_t TURN_HELD = 3;
+int16_t turn_frame;  // the frame's place in its hole's turn
+int16_t turn_hole;
+int16_t clock_wait = 1;  // frames to the next look at the clock
+
+void hold_keys() { key_held[hole_key(turn_hole)] = turn_frame < TURN_HELD; }
+
+// The keys of the next frame and the look at the clock come after the
+// drawing, where the game has time to spare, not between the retrace and
+// the colour tick, where the game itself only tests Esc.
+[[gnu::noinline]] void between_frames() {
+    if (++turn_frame == TURN_FRAMES) {
+        turn_frame = 0;
+        if (++turn_hole == HOLE_COUNT) turn_hole = 0;
+    }
+    hold_keys();
+    if (--clock_wait != 0) return;
+    clock_wait = CLOCK_CHECK;
+    if (clock_seconds_left() < 30) start_time = pc_time();
+}
 
 }  // namespace
 
@@ -40,14 +62,10 @@ int main() {
     uint32_t t0 = ticks();
     while (ticks() == t0) {}
     t0 = ticks();
-    hold_keys_of(0);
+    hold_keys();
     for (int f = 0; f < FRAMES; ++f) {
         game_frame(page);
-        // The keys of the next frame and the look at the clock come after the
-        // drawing, where the game has time to spare, not between the retrace
-        // and the colour tick, where the game itself only tests Esc.
-        hold_keys_of(f + 1);
-        if (f % CLOCK_CHECK == 0 && clock_seconds_left() < 30) start_time = pc_time();
+        between_frames();
         scr_show_page(screen.page_rows[page][0]);
         page = int16_t(1 - page);
     }

@@ -28,6 +28,30 @@ inline void pc_out8(uint16_t port, uint8_t value) { asm volatile("outb %b0, %w1"
 
 inline void pc_out16(uint16_t port, uint16_t value) { asm volatile("outw %w0, %w1" : : "a"(value), "Nd"(port)); }
 
+// The near bytes are in the program's segment, DS: SI and CX are 16-bit.
+inline void pc_rep_outsb(uint16_t port, const uint8_t* src, uint16_t count) {
+    asm volatile("rep outsb" : "+S"(src), "+c"(count) : "d"(port) : "memory");
+}
+
+// The generator of the C library's own example, 15-bit results; inline, as
+// the game draws from it ahead of the colour tick.
+extern uint32_t pc_dos_rand_state;
+inline int pc_rand() {
+    pc_dos_rand_state = pc_dos_rand_state * 1103515245u + 12345u;
+    return int((pc_dos_rand_state / 65536u) % 32768u);
+}
+
+// The interrupt flag: one instruction each, so that holding interrupts off
+// around a few port writes costs next to nothing.
+inline void pc_cli() { asm volatile("cli" ::: "memory"); }
+inline void pc_sti() { asm volatile("sti" ::: "memory"); }
+
+inline bool pc_interrupts_enabled() {
+    uint16_t flags;
+    asm volatile("pushfw\n\tpopw %0" : "=r"(flags));
+    return (flags & 0x0200) != 0;
+}
+
 inline uint8_t pc_peek8(FarPtr p) {
     uint8_t v;
     asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(v) : "r"(p.seg), "r"(uint32_t(p.off)) : "memory");

@@ -5,9 +5,9 @@
 
 #include "platform/dos/internal.h"
 
-namespace {
+uint32_t pc_dos_rand_state = 1;
 
-uint32_t rand_state = 1;
+namespace {
 
 struct DosDate {
     uint16_t year;
@@ -60,12 +60,8 @@ int32_t pc_time() {
     return days * 86400 + int32_t(pc_hi(t.cx)) * 3600 + int32_t(pc_lo(t.cx)) * 60 + pc_hi(t.dx);
 }
 
-void pc_srand(uint32_t seed) { rand_state = seed; }
+void pc_srand(uint32_t seed) { pc_dos_rand_state = seed; }
 
-int pc_rand() {
-    rand_state = rand_state * 1103515245u + 12345u;
-    return int((rand_state / 65536u) % 32768u);
-}
 
 bool pc_dos_delete_file(const char* name) {
     PcDosRegs r{0x4100, 0, 0, pc_dos_near(name), false};

@@ -123,18 +123,6 @@ void pc_exit(int status) {
 }
 
 // ---------------------------------------------------------------------------
-// The interrupt flag (the ports are inline, in pc_inline.h).
-
-void pc_cli() { asm volatile("cli" ::: "memory"); }
-void pc_sti() { asm volatile("sti" ::: "memory"); }
-
-bool pc_interrupts_enabled() {
-    uint16_t flags;
-    asm volatile("pushfw\n\tpopw %0" : "=r"(flags));
-    return (flags & 0x0200) != 0;
-}
-
-// ---------------------------------------------------------------------------
 // Vectors. A handler of ours is reached through a thunk; a vector that was
 // somebody else's comes back as a chain stub that calls it as int would.
 

@@ -67,6 +67,10 @@ void pc_out16(uint16_t port, uint16_t value) {
     write_device(uint16_t(port + 1), uint8_t(value >> 8));
 }
 
+void pc_rep_outsb(uint16_t port, const uint8_t* src, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) pc_out8(port, src[i]);
+}
+
 uint32_t pc_ports_uneventful_writes() {
     if (port_logging || (pc_pic_irr & ~pc_pic_imr) != 0 || pc_next_event_ns <= pc_now_ns) return 0;
     const uint64_t n = (pc_next_event_ns - pc_now_ns - 1) / PC_PORT_IO_NS;

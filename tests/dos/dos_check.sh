@@ -36,7 +36,7 @@ echo "== kept sprites against the walk: DOSBox"
 bash "$here/kept_check.sh" "$dos" "$data" "$work/kept"
 
 echo "== frame rate: DOSBox at fixed cycles"
-bash "$here/frame_rate.sh" "$dos" "$data" "$work/frames" 6000:52 3000:35
+bash "$here/frame_rate.sh" "$dos" "$data" "$work/frames" 6000:69.5 3000:35
 
 bash "$here/emulator_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
 bash "$here/v86_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
