@@ -291,8 +291,8 @@ set(BUM_HOST_SOURCES
   host/capture/key_recorder.cpp
   host/capture/wav_recorder.cpp
   host/sound.cpp
-  host/inspector/bitmap_font.cpp
-  host/inspector/inspector.cpp
+  host/machine_view/bitmap_font.cpp
+  host/machine_view/machine_view.cpp
 )
 set(BUM_HOST_WINDOW_SOURCES
   host/window/window.cpp
@@ -301,7 +301,7 @@ set(BUM_HOST_WINDOW_SOURCES
   host/window/window_fit.cpp
   host/window/window_x11.cpp
   host/window/sdl_keys.cpp
-  host/inspector/inspector_window.cpp
+  host/machine_view/machine_view_window.cpp
 )
 
 # The web front end: the stand-in in a browser tab, with the key scripts and

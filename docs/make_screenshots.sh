@@ -79,7 +79,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v imp
     win=$(timeout 10 xdotool search --sync --name '^bumtor' | head -n 1)
     xdotool windowmove --sync "$win" 0 0
     sleep 6
-    import -window "$win" PNG24:"$OLDPWD/docs/machine_panel.png"
+    import -window "$win" PNG24:"$OLDPWD/docs/machine_view.png"
     kill $game; wait $game 2>/dev/null || true
   )
   rm -f "$f"

@@ -21,8 +21,8 @@
 
 #include "host/front_end.h"
 #include "host/held_keys.h"
-#include "host/inspector/inspector.h"
-#include "host/inspector/inspector_window.h"
+#include "host/machine_view/machine_view.h"
+#include "host/machine_view/machine_view_window.h"
 #include "host/window/overlay.h"
 #include "host/pause.h"
 #include "host/pointer_keys.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/inspector/inspector.h"
+#include "host/machine_view/machine_view.h"
 #include "platform/standin/machine.h"
 #include "tests/host/png_read.h"
 #include "tests/host/run_program.h"

@@ -1,4 +1,4 @@
-#include "host/inspector/bitmap_font.h"
+#include "host/machine_view/bitmap_font.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "host/inspector/inspector_window.h"
+#include "host/machine_view/machine_view_window.h"
 
 #include <algorithm>
 
-#include "host/inspector/inspector.h"
+#include "host/machine_view/machine_view.h"
 
 int host_inspector_view_factor(int window_h) { return std::max(1, window_h / HOST_INSPECT_H); }
 

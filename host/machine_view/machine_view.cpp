@@ -1,4 +1,4 @@
-#include "host/inspector/inspector.h"
+#include "host/machine_view/machine_view.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/inspector/bitmap_font.h"
+#include "host/machine_view/bitmap_font.h"
 #include "platform/standin/machine.h"
 
 namespace {

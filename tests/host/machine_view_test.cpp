@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/inspector/bitmap_font.h"
-#include "host/inspector/inspector.h"
+#include "host/machine_view/bitmap_font.h"
+#include "host/machine_view/machine_view.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
