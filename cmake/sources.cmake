@@ -284,7 +284,7 @@ set(BUM_HOST_SOURCES
   host/program_image.cpp
   host/session.cpp
   host/headless.cpp
-  host/window/overlay.cpp
+  host/overlay.cpp
   host/capture/frame_png.cpp
   host/capture/frame_recorder.cpp
   host/capture/frame_gif.cpp
@@ -319,7 +319,7 @@ set(BUM_HOST_WEB_SOURCES
   host/held_keys.cpp
   host/pause.cpp
   host/end_note.cpp
-  host/window/overlay.cpp
+  host/overlay.cpp
   host/capture/key_recorder.cpp
 )
 # host_main in the browser, for a program of its own (the web host library).

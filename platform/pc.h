@@ -296,7 +296,7 @@ void pc_console_write(const char* text);
 // ---------------------------------------------------------------------------
 // The accessors that must be inline to be fast: far memory (pc_peek8,
 // pc_poke8, pc_peek16, pc_poke16), video memory by plane offset
-// (pc_vram_read8, pc_vram_write8, pc_vram_store_column, pc_vram_fill_column),
+// (pc_vram_read8, pc_vram_write8, pc_vram_fill_column),
 // pc_rep_stosw, pc_vram_blit_turned, pc_blit_keep and pc_vram_blit_kept,
 // as each machine has them. The build makes bumvga/machine_inline.h, which
 // includes its machine's part (platform/standin/pc_inline.h or

@@ -28,7 +28,7 @@
 #include "host/web/web_audio.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_pointer.h"
-#include "host/window/overlay.h"
+#include "host/overlay.h"
 #include "platform/standin/machine.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "host/held_keys.h"
 #include "host/machine_view/machine_view.h"
 #include "host/machine_view/machine_view_window.h"
-#include "host/window/overlay.h"
+#include "host/overlay.h"
 #include "host/pause.h"
 #include "host/pointer_keys.h"
 #include "host/window/sdl_keys.h"

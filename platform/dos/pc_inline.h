@@ -90,17 +90,6 @@ inline void pc_vram_write8(uint16_t offset, uint8_t value) {
     asm volatile("movb %1, %%gs:(%0)" : : "r"(uint32_t(offset)), "q"(value) : "memory");
 }
 
-template <bool SkipZero>
-inline void pc_vram_store_column(uint16_t dst, uint16_t stride, const uint8_t* src_view,
-                                 uint16_t src, uint16_t src_step, int count) {
-    for (; count > 0; --count) {
-        uint8_t v = src_view[src];
-        if (!SkipZero || v != 0) pc_vram_write8(dst, v);
-        dst = uint16_t(dst + stride);
-        src = uint16_t(src + src_step);
-    }
-}
-
 inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, int count) {
     for (; count > 0; --count) {
         pc_vram_write8(dst, value);

@@ -93,32 +93,6 @@ inline void pc_vram_write8(uint16_t offset, uint8_t value) {
     pc_detail::pc_vga_write_slow(offset, value);
 }
 
-// A column of byte stores into video memory, as a blitter makes them: count
-// bytes read from a host view of a source segment (see pc_segment_view) at
-// offsets src, src + src_step, ... and stored at dst, dst + stride, ...; all
-// offsets wrap at 64 KiB. With SkipZero, bytes of 0 are not stored. The same
-// as count calls of pc_vram_write8, with the register state looked at once.
-template <bool SkipZero>
-inline void pc_vram_store_column(uint16_t dst, uint16_t stride, const uint8_t* src_view,
-                                 uint16_t src, uint16_t src_step, int count) {
-    if (pc_detail::pc_vga_fast.write_kind == pc_detail::PC_VGA_WRITE_ONE_PLANE) {
-        uint8_t* plane = reinterpret_cast<uint8_t*>(pc_detail::pc_vga_planes) + pc_detail::pc_vga_fast.one_plane;
-        for (; count > 0; --count) {
-            uint8_t v = src_view[src];
-            if (!SkipZero || v != 0) plane[4u * dst] = v;
-            dst = uint16_t(dst + stride);
-            src = uint16_t(src + src_step);
-        }
-        return;
-    }
-    for (; count > 0; --count) {
-        uint8_t v = src_view[src];
-        if (!SkipZero || v != 0) pc_vram_write8(dst, v);
-        dst = uint16_t(dst + stride);
-        src = uint16_t(src + src_step);
-    }
-}
-
 // A column of equal byte stores into video memory: value at dst, dst +
 // stride, ... (wrapping at 64 KiB); the same as count calls of pc_vram_write8.
 inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, int count) {

@@ -10,6 +10,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
+# shellcheck source=tests/dos/exit_ways.sh
+source "$here/exit_ways.sh"
 dos=$(realpath -m "$1")
 data=$(realpath -m "$2")
 standin_conform=$(realpath -m "$3")
@@ -46,26 +48,14 @@ echo "== every way out: DOSBox"
 # handler, colour cycling, the 256-colour mode and a far block in place;
 # DOSSTATE.COM must read the same state before and after each. EXITS S
 # also has an interrupt arrive on a stack not ours: the thunk must run the
-# handler on our stack and give back every register. DOSBox's
-# shell makes a redirection's file even when the test before it fails, so
-# each errorlevel test writes a file of its own.
+# handler on our stack and give back every register (tests/dos/exit_ways.sh).
 exits="$work/exits"
 mkdir -p "$exits"
 cp "$dos/EXITS.COM" "$dos/DOSSTATE.COM" "$exits/"
 cmds=('DOSSTATE.COM > S0.TXT')
-for way in R X D S; do
-  cmds+=("EXITS.COM $way > E$way.TXT")
-  for level in 1 5 6 7 255; do cmds+=("if errorlevel $level echo $level > L$way$level.TXT"); done
-  cmds+=("DOSSTATE.COM > S$way.TXT")
-done
+exit_way_commands
 bash "$scripts/dosbox_run.sh" "$exits" 60 max "${cmds[@]}" || { echo "DOSBox did not finish the exit runs"; exit 1; }
-for want in R:0 X:5 D:255 S:0; do
-  way=${want%%:*} status=0
-  for level in 1 5 6 7 255; do [ -s "$exits/L$way$level.TXT" ] && status=$level; done
-  [ "$status" = "${want#*:}" ] || { echo "EXITS $way ended with status $status, want ${want#*:}"; exit 1; }
-  cmp "$exits/S0.TXT" "$exits/S$way.TXT" || { echo "EXITS $way left DOS changed"; diff "$exits/S0.TXT" "$exits/S$way.TXT" | head; exit 1; }
-done
-grep -q 'Divide error' "$exits/ED.TXT" || { echo "no message for the divide error"; exit 1; }
+exit_ways_check "$exits" || exit 1
 tr -d '\r' < "$exits/ES.TXT"
 echo "return, pc_exit and a divide error each leave vectors, video mode and memory as they were"
 

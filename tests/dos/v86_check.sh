@@ -9,6 +9,8 @@
 # Needs the dos preset's build and the release build's game data.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# shellcheck source=tests/dos/exit_ways.sh
+source tests/dos/exit_ways.sh
 reference=$(realpath "$1")
 dos=$(realpath -m "${2:-build/dos}")
 version=8.4.2
@@ -24,13 +26,7 @@ cp "$dos/CONFORM.COM" "$dos/FRAMES.COM" "$dos/EXITS.COM" "$dos/DOSSTATE.COM" \
    "$data/bumtor.spr" "$data/buback.pcx" "$work/"
 cmds=('DOSSTATE.COM > S0.TXT' 'CONFORM.COM > CONFORM.OUT' 'DOSSTATE.COM > SC.TXT'
       'FRAMES.COM > FRAMES.OUT' 'DOSSTATE.COM > SF.TXT')
-# Each errorlevel test writes a file of its own: the shell makes a
-# redirection's file even when the test before it fails.
-for way in R X D S; do
-  cmds+=("EXITS.COM $way > E$way.TXT")
-  for level in 1 5 6 7 255; do cmds+=("if errorlevel $level echo $level > L$way$level.TXT"); done
-  cmds+=("DOSSTATE.COM > S$way.TXT")
-done
+exit_way_commands
 echo "== virtual 8086 mode: DOSBox-X with EMM386"
 node tests/dos/dosboxx_run.js "$modules" "$work" 120 "${cmds[@]}"
 grep -q 'processor mode virtual 8086' "$work/S0.TXT" || { echo "DOSBox-X did not run the programs in virtual 8086 mode"; exit 1; }
@@ -42,11 +38,5 @@ grep -q '^frames 2100 ' "$work/FRAMES.OUT" || { echo "FRAMES.COM did not play it
 for way in C F; do
   cmp "$work/S0.TXT" "$work/S$way.TXT" || { echo "way $way left DOS changed"; diff "$work/S0.TXT" "$work/S$way.TXT" | head; exit 1; }
 done
-for want in R:0 X:5 D:255 S:0; do
-  way=${want%%:*} status=0
-  for level in 1 5 6 7 255; do [ -s "$work/L$way$level.TXT" ] && status=$level; done
-  [ "$status" = "${want#*:}" ] || { echo "EXITS $way ended with status $status, want ${want#*:}"; exit 1; }
-  cmp "$work/S0.TXT" "$work/S$way.TXT" || { echo "way $way left DOS changed"; diff "$work/S0.TXT" "$work/S$way.TXT" | head; exit 1; }
-done
-grep -q 'Divide error' "$work/ED.TXT" || { echo "no message for the divide error"; exit 1; }
+exit_ways_check "$work" || exit 1
 echo "in virtual 8086 mode: the same dump; CONFORM.COM, FRAMES.COM, return, pc_exit and a divide error each leave vectors, video mode and memory as they were"

@@ -8,7 +8,7 @@
 
 #include "host/held_keys.h"
 #include "host/pause.h"
-#include "host/window/overlay.h"
+#include "host/overlay.h"
 #include "platform/standin/machine.h"
 #include "tests/host/key_wire_fixture.h"
 

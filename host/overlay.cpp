@@ -1,4 +1,4 @@
-#include "host/window/overlay.h"
+#include "host/overlay.h"
 
 #include <algorithm>
 #include <cstring>
