@@ -7,6 +7,7 @@
 // opened without waiting (O_NONBLOCK), before a byte is read or written, and
 // nothing is emptied until it is known to be a regular file. Files opened
 // for writing are never reached through a symbolic link (O_NOFOLLOW).
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "platform/standin/internal.h"
@@ -155,6 +158,44 @@ int create_own_file(const std::string& path, std::string* own) {
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// A save takes milliseconds; a file of the save's own kind that nobody has
+// touched for this long was left by a program that ended in the middle of
+// one. (A program merely stopped that long and then resumed finds its file
+// gone, and saves in place instead.)
+constexpr time_t STALE_SECONDS = 600;
+
+// Whether file is base + "." + digits + "-" + digits + ".new", the name
+// create_own_file gives.
+bool is_own_file_of(const char* file, const std::string& base) {
+    if (std::strncmp(file, base.c_str(), base.size()) != 0 || file[base.size()] != '.') return false;
+    const char* at = file + base.size() + 1;
+    const auto digits = [&at] {
+        const char* from = at;
+        while (*at >= '0' && *at <= '9') ++at;
+        return at > from;
+    };
+    if (!digits() || *at++ != '-' || !digits()) return false;
+    return std::strcmp(at, ".new") == 0;
+}
+
+// The files of earlier saves of path whose programs ended mid-save.
+void delete_stale_own_files(const std::string& path) {
+    const std::string folder = folder_of(path);
+    const size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        if (!is_own_file_of(entry->d_name, base)) continue;
+        const std::string file = in_folder(folder.c_str(), entry->d_name);
+        struct stat st;
+        if (lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > STALE_SECONDS)
+            unlink(file.c_str());
+    }
+    closedir(dir);
 }
 
 // The bytes and then the new name reach the disk before path changes, so a
@@ -308,6 +349,7 @@ bool pc_file_save(const char* name, const void* buf, uint16_t n) {
     if (!there && errno != ENOENT) return false;
     if (there && (!S_ISREG(old.st_mode) || access(path.c_str(), W_OK) != 0)) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(buf);
+    delete_stale_own_files(path);
     return save_through_own_file(path, bytes, n) || (there && save_in_place(path, bytes, n));
 }
 

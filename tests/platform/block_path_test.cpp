@@ -303,7 +303,8 @@ protected:
 TEST_P(OrientedBlockTest, LeavesWhatTheColumnWalkLeaves) {
     const uint8_t orientation = uint8_t(GetParam());
     const int16_t sizes[][2] = {{1, 5}, {7, 3}, {9, 13}, {15, 8}, {16, 16}, {17, 31}, {33, 19},
-                                {40, 64}, {64, 64}, {65, 70}, {97, 33}, {130, 20}};
+                                {40, 64}, {64, 64}, {65, 70}, {97, 33}, {130, 20},
+                                {150, 131}};
     Outcome rows, columns;
     for (const auto& size : sizes)
         for (bool opaque : {false, true})

@@ -251,6 +251,46 @@ TEST_F(FilesTest, SavesAFileWholeOrNotAtAll) {
     EXPECT_FALSE(pc_file_save(path("gone/old").c_str(), five, 1));
 }
 
+// A save clears the files that saves of the same name left when their
+// programs ended midway, and nothing else: not a fresh one (a save going on
+// now), not another name's, not what only looks like one, not a link or a
+// folder.
+TEST_F(FilesTest, ASaveClearsWhatEarlierSavesLeftHalfWay) {
+    struct Leftover {
+        const char* name;
+        bool old;
+        bool cleared;
+    };
+    const Leftover leftovers[] = {
+        {"score.123-0.new", true, true},    {"score.4567-89.new", true, true},
+        {"score.456-7.new", false, false},  {"score.12-x.new", true, false},
+        {"score.-1.new", true, false},      {"score.1-.new", true, false},
+        {"score.1-2.new.bak", true, false}, {"score1-2.new", true, false},
+        {"other.1-1.new", true, false},
+    };
+    put("score", {1});
+    const struct timespec hours_ago[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+    for (const Leftover& l : leftovers) {
+        put(l.name, {9});
+        if (l.old) {
+            ASSERT_EQ(utimensat(AT_FDCWD, path(l.name).c_str(), hours_ago, 0), 0);
+        }
+    }
+    ASSERT_EQ(symlink(path("other.1-1.new").c_str(), path("score.7-7.new").c_str()), 0);
+    ASSERT_EQ(mkdir(path("score.8-8.new").c_str(), 0777), 0);
+    for (const char* name : {"score.7-7.new", "score.8-8.new"})
+        ASSERT_EQ(utimensat(AT_FDCWD, path(name).c_str(), hours_ago, AT_SYMLINK_NOFOLLOW), 0);
+
+    const uint8_t two[] = {2};
+    ASSERT_TRUE(pc_file_save(path("score").c_str(), two, 1));
+    EXPECT_EQ(get("score"), Bytes({2}));
+    Names kept = {"score", "score.7-7.new", "score.8-8.new"};
+    for (const Leftover& l : leftovers)
+        if (!l.cleared) kept.push_back(l.name);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names_in(dir_), kept);
+}
+
 TEST_F(FilesTest, LeavesAReadOnlyFileInPlace) {
     if (geteuid() == 0) GTEST_SKIP() << "the superuser writes every file";
     put("old", {1});
