@@ -31,10 +31,11 @@ EM_JS(void, web_js_keep_frame, (double number, double time_us, const uint32_t* p
 EM_JS(void, web_js_refresh_times, (double interval_ms, double busy_ms), {
     Module.hostRefresh(interval_ms, busy_ms);
 });
-EM_ASYNC_JS(void, web_js_finish, (const char* console, int status), {
+EM_ASYNC_JS(void, web_js_finish, (const char* console, int status, const char* note), {
     var text = UTF8ToString(console);
+    var lines = UTF8ToString(note);
     await Module.hostSave();
-    Module.hostFinish(text, status);
+    Module.hostFinish(text, status, lines ? lines.split("\n") : []);
     await new Promise(function() {});
 });
 // clang-format on
@@ -69,7 +70,7 @@ void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixe
     web_js_keep_frame(double(number), double(time_us), pixels, width, height);
 }
 
-void web_page_finish(const char* console, int status) {
-    web_js_finish(console, status);
+void web_page_finish(const char* console, int status, const char* note) {
+    web_js_finish(console, status, note);
     for (;;) emscripten_sleep(1000000);  // not reached: the page never resumes the call
 }

@@ -32,6 +32,7 @@ void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixe
 void web_page_refresh_times(double interval_ms, double busy_ms);
 // Has the page copy what the program keeps (a best score file, say) into
 // the browser's store and waits for it to be written; then the page shows
-// what the program wrote last. Never returns: the module stays idle until
-// the page drops it.
-[[noreturn]] void web_page_finish(const char* console, int status);
+// what the program wrote last, and note: the end note's lines (separated by
+// '\n', host/end_note.h), empty for none. Never returns: the module stays
+// idle until the page drops it.
+[[noreturn]] void web_page_finish(const char* console, int status, const char* note = "");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/end_note.h"
 #include "host/front_end.h"
 #include "host/held_keys.h"
 #include "host/key_script.h"
@@ -17,6 +18,7 @@ namespace {
 struct WebSession {
     const HostFrontEnd* front_end = &host_web_front_end;
     std::string console;  // what the program has written since the last clear
+    std::string folder;   // the program's own
     uint64_t refresh = 0;
 };
 
@@ -41,7 +43,8 @@ void run_on_exit(int status) {
     last.text_mode = last.width == PC_TEXT_W;
     s_session.front_end->at_end(&last);
     s_session.front_end->close();
-    web_page_finish(s_session.console.c_str(), status);
+    const std::string note = host_end_note_lines(s_session.folder, s_session.console);
+    web_page_finish(s_session.console.c_str(), status, note.c_str());
 }
 
 const PcHostHooks HOOKS = {
@@ -70,6 +73,9 @@ void host_web_main(const char* data_folder, void (*entry)()) {
     std::istringstream script(run.keys);
     if (!host_key_script_parse(script, "keys", &keys, &error)) web_page_finish(error.c_str(), 2);
     if (chdir(data_folder) != 0) web_page_finish("the program's files are missing", 1);
+    // The page's store has put back what the program kept before main ran.
+    s_session.folder = data_folder;
+    host_end_note_start(s_session.folder);
 
     PcConfig config;
     config.clock = PcClockMode::virtual_time;
