@@ -5,8 +5,9 @@
 // adjacent source bytes. The block goes in tiles (8 or 16 square, or 32 or
 // 64 wide and 16 tall where the registers are that wide): each tile's source
 // runs are loaded whole, turned in registers, and stored as whole pieces of
-// screen rows. The last tile of a row or column of tiles overlaps the one
-// before: a tile applied twice leaves what it left once, with or without the
+// screen rows (with 64-byte registers a block 32 rows tall or more goes in
+// tiles 64 wide and 32 tall, whose runs are read 32 bytes at a time). The
+// last tile of a row or column of tiles overlaps the one before: a tile applied twice leaves what it left once, with or without the
 // 0s skipped. What is narrower than the least tile, and everything on a
 // processor without vector registers, goes byte by byte.
 #include "platform/standin/vram_row_copy.h"
@@ -154,6 +155,25 @@ __attribute__((target("avx2"), always_inline)) inline void tile_avx2(uint8_t* d,
     }
 }
 
+// The four rounds of tile16 in each 16-byte lane of sixteen registers.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void turn_lanes(__m512i* m) {
+    for (int round = 0; round < 4; ++round) {
+        __m512i t[16];
+        for (int i = 0; i < 8; ++i) {
+            t[2 * i] = _mm512_unpacklo_epi8(m[i], m[i + 8]);
+            t[2 * i + 1] = _mm512_unpackhi_epi8(m[i], m[i + 8]);
+        }
+        for (int k = 0; k < 16; ++k) m[k] = t[k];
+    }
+}
+
+// A whole piece of a screen row; with SkipZero its 0s leave the bytes there.
+template <bool SkipZero>
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void store_row(uint8_t* to, __m512i v) {
+    if constexpr (SkipZero) _mm512_mask_storeu_epi8(to, _mm512_test_epi8_mask(v, v), v);
+    else _mm512_storeu_si512(to, v);
+}
+
 template <bool SkipZero>
 __attribute__((target("avx512f,avx512bw"), always_inline)) inline void tile_avx512(uint8_t* d, const uint8_t* s,
                                                                     uint32_t spacing, int64_t across, int down) {
@@ -168,20 +188,45 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void tile_avx5
         v = _mm512_inserti32x4(v, run(k + 32), 2);
         m[k] = _mm512_inserti32x4(v, run(k + 48), 3);
     }
-    for (int round = 0; round < 4; ++round) {
-        __m512i t[16];
-        for (int i = 0; i < 8; ++i) {
-            t[2 * i] = _mm512_unpacklo_epi8(m[i], m[i + 8]);
-            t[2 * i + 1] = _mm512_unpackhi_epi8(m[i], m[i + 8]);
-        }
-        for (int k = 0; k < 16; ++k) m[k] = t[k];
-    }
+    turn_lanes(m);
     const int64_t pitch = down > 0 ? int64_t(spacing) : -int64_t(spacing);
     uint8_t* const base = down > 0 ? d : d + 15 * int64_t(spacing);
+    for (int j = 0; j < 16; ++j) store_row<SkipZero>(base + j * pitch, m[j]);
+}
+
+// Two 32-byte runs in one register: column k in the low half, column k + 16
+// in the high half. (The all-ones mask is the plain insert; the unmasked form
+// draws a false may-be-uninitialised warning from some compilers.)
+__attribute__((target("avx512f"), always_inline)) inline __m512i run_pair(const uint8_t* first, int k,
+                                                                           int64_t across) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + k * across));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + (k + 16) * across));
+    return _mm512_maskz_inserti64x4(0xFF, _mm512_castsi256_si512(low), high, 1);
+}
+
+// A tile 64 wide and 32 tall. Its 32-byte runs go two to a register, so that
+// half as many lanes are assembled as from 16-byte runs: after the four
+// rounds, register j of the left 32 columns holds in its lanes the 16-byte
+// pieces of rows j and 16 + j, columns 0-15 and 16-31, and that of the right
+// 32 columns the same of columns 32-63; one two-register permutation of
+// 8-byte pieces then makes each whole row.
+template <bool SkipZero>
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void tile_avx512_tall(uint8_t* d, const uint8_t* s,
+                                                                                         uint32_t spacing,
+                                                                                         int64_t across, int down) {
+    const uint8_t* const first = down > 0 ? s : s - 31;
+    __m512i left[16], right[16];
+    for (int k = 0; k < 16; ++k) left[k] = run_pair(first, k, across);
+    turn_lanes(left);
+    for (int k = 0; k < 16; ++k) right[k] = run_pair(first, k + 32, across);
+    turn_lanes(right);
+    const __m512i upper_rows = _mm512_set_epi64(13, 12, 9, 8, 5, 4, 1, 0);
+    const __m512i lower_rows = _mm512_set_epi64(15, 14, 11, 10, 7, 6, 3, 2);
+    const int64_t pitch = down > 0 ? int64_t(spacing) : -int64_t(spacing);
+    uint8_t* const base = down > 0 ? d : d + 31 * int64_t(spacing);
     for (int j = 0; j < 16; ++j) {
-        uint8_t* const to = base + j * pitch;
-        if constexpr (SkipZero) _mm512_mask_storeu_epi8(to, _mm512_test_epi8_mask(m[j], m[j]), m[j]);
-        else _mm512_storeu_si512(to, m[j]);
+        store_row<SkipZero>(base + j * pitch, _mm512_permutex2var_epi64(left[j], upper_rows, right[j]));
+        store_row<SkipZero>(base + (16 + j) * pitch, _mm512_permutex2var_epi64(left[j], lower_rows, right[j]));
     }
 }
 
@@ -200,20 +245,23 @@ __attribute__((target("avx2"))) void transpose_rows_avx2(uint8_t* d, const uint8
     }
 }
 
-// Tiles 64 wide and 16 tall; a block less wide takes the narrower
-// registers'.
+// Tiles 64 wide, and 32 tall where the block is, else 16; a block less wide
+// takes the narrower registers'.
 template <bool SkipZero>
 __attribute__((target("avx512f,avx512bw"))) void transpose_rows_avx512(uint8_t* d, const uint8_t* s, uint32_t n,
                                                                        int16_t rows, uint32_t spacing,
                                                                        int64_t across, int down) {
     if (n < 64 || rows < 16) return transpose_rows_avx2<SkipZero>(d, s, n, rows, spacing, across, down);
+    const uint32_t tall = rows >= 32 ? 32 : 16;
     for (uint32_t r0 = 0;;) {
         for (uint32_t c0 = 0;;) {
-            tile_avx512<SkipZero>(d + r0 * spacing + c0, s + int64_t(r0) * down + int64_t(c0) * across, spacing,
-                                  across, down);
+            uint8_t* const to = d + r0 * spacing + c0;
+            const uint8_t* const from = s + int64_t(r0) * down + int64_t(c0) * across;
+            if (tall == 32) tile_avx512_tall<SkipZero>(to, from, spacing, across, down);
+            else tile_avx512<SkipZero>(to, from, spacing, across, down);
             if (!next_tile(c0, 64, n)) break;
         }
-        if (!next_tile(r0, 16, uint32_t(rows))) break;
+        if (!next_tile(r0, tall, uint32_t(rows))) break;
     }
 }
 
