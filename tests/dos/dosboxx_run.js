@@ -4,6 +4,9 @@
 // from a batch file, and when they are done every file on C: is written
 // back to FOLDER.
 // Usage: node dosboxx_run.js MODULES_DIR FOLDER SECONDS COMMAND...
+// Exits with 3 when the emulator itself fails (its WebAssembly stops with
+// an error of its own, which a loaded host brings about now and then), with
+// 1 on any other failure.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -29,6 +32,16 @@ function fail(message) {
     console.error(`dosboxx_run: ${message}`);
     process.exit(1);
 }
+
+// The emulator's errors are thrown from its own callbacks, past main; Node
+// would print the line they come from, the whole minified module.
+function emulator_failed(e) {
+    const text = String((e && e.message) || e).slice(0, 300);
+    console.error(`dosboxx_run: the emulator stopped: ${(e && e.name) || "error"}: ${text}`);
+    process.exit(3);
+}
+process.on("uncaughtException", emulator_failed);
+process.on("unhandledRejection", emulator_failed);
 
 async function main() {
     const init = [{ dosboxConf: conf, jsdosConf: { version: "8" } },

@@ -28,7 +28,16 @@ cmds=('DOSSTATE.COM > S0.TXT' 'CONFORM.COM > CONFORM.OUT' 'DOSSTATE.COM > SC.TXT
       'FRAMES.COM > FRAMES.OUT' 'DOSSTATE.COM > SF.TXT')
 exit_way_commands
 echo "== virtual 8086 mode: DOSBox-X with EMM386"
-node tests/dos/dosboxx_run.js "$modules" "$work" 120 "${cmds[@]}"
+# A failure of the emulator itself (status 3: its own WebAssembly stopped,
+# nothing the programs did: it happens at start-up now and then) is run
+# again, up to five times in all.
+for attempt in 1 2 3 4 5; do
+  status=0
+  node tests/dos/dosboxx_run.js "$modules" "$work" 120 "${cmds[@]}" || status=$?
+  [ "$status" -eq 3 ] && [ "$attempt" -lt 5 ] || break
+  echo "DOSBox-X stopped on an error of its own; running the commands again"
+done
+[ "$status" -eq 0 ] || exit "$status"
 grep -q 'processor mode virtual 8086' "$work/S0.TXT" || { echo "DOSBox-X did not run the programs in virtual 8086 mode"; exit 1; }
 tr -d '\r' < "$work/CONFORM.OUT"
 grep -q 'CONFORM.DMP written' "$work/CONFORM.OUT" || exit 1
