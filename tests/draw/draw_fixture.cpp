@@ -122,6 +122,29 @@ Box painted_box(const Page& p, uint8_t background) {
     return b;
 }
 
+namespace {
+// A hash of the index, cheap enough for whole planes.
+uint32_t scrambled(uint32_t i, uint32_t key) { return (i ^ key) * 2654435761u; }
+}  // namespace
+
+const std::vector<uint32_t>& plane_noise() {
+    static const std::vector<uint32_t> noise = [] {
+        std::vector<uint32_t> n(0x20000);
+        for (uint32_t i = 0; i < n.size(); ++i) n[i] = scrambled(i, 0x5EED) ^ (scrambled(i, 0xA11CE) >> 13);
+        return n;
+    }();
+    return noise;
+}
+
+void clip_at_random(Rng& rng) {
+    if (!rng.chance(60)) return;
+    const int16_t l = int16_t(rng.in(-5, 200)), t = int16_t(rng.in(0, 120));
+    screen.clip_left = l;
+    screen.clip_top = t;
+    screen.clip_right = int16_t(l + rng.in(-2, 200));
+    screen.clip_bottom = int16_t(std::min(t + rng.in(-2, 120), 199));
+}
+
 std::ostream& operator<<(std::ostream& os, const Box& b) {
     return os << "(" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
 }

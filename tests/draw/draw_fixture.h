@@ -71,3 +71,11 @@ struct Rng {
     int in(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
     bool chance(int percent) { return in(1, 100) <= percent; }
 };
+
+// Twice the planes' worth of noise, made once: a case copies a stretch of it
+// into the planes.
+const std::vector<uint32_t>& plane_noise();
+
+// Six times in ten, a clip rectangle at random whose rows lie on the page
+// (the row table ends with page 3); its columns may stray off it.
+void clip_at_random(Rng& rng);

@@ -91,23 +91,10 @@ void draw_case(uint64_t seed, bool by_contract, Drawn& out) {
     screen.blit_opaque = 0;
     screen.read_before_write = rng.chance(15) ? 1 : 0;
     scr_init();
-    static const std::vector<uint32_t> noise = [] {
-        std::vector<uint32_t> n(0x20000);
-        for (uint32_t i = 0; i < n.size(); ++i) n[i] = (i * 2654435761u) ^ (i >> 3);
-        return n;
-    }();
-    std::memcpy(pc_vga_planes, noise.data() + rng.next() % 0x10000, sizeof pc_vga_planes);
+    std::memcpy(pc_vga_planes, plane_noise().data() + rng.next() % 0x10000, sizeof pc_vga_planes);
     screen.draw_rows = screen.page_rows[rng.in(0, 3)];
     if (screen.read_before_write) pc_out16(0x3CE, 0x0F08);  // a bit mask, so the latches show
-    if (rng.chance(60)) {
-        // Any rectangle whose rows lie on the page (the row table ends
-        // with page 3); columns may stray off it.
-        const int16_t l = int16_t(rng.in(-5, 200)), t = int16_t(rng.in(0, 120));
-        screen.clip_left = l;
-        screen.clip_top = t;
-        screen.clip_right = int16_t(l + rng.in(-2, 200));
-        screen.clip_bottom = int16_t(std::min(t + rng.in(-2, 120), 199));
-    }
+    clip_at_random(rng);
     const int16_t w = int16_t(rng.chance(10) ? 1 : rng.in(1, 70));
     const int16_t h = int16_t(rng.chance(10) ? 1 : rng.in(1, 70));
     // The sprite anywhere in a segment (its rows may wrap round the end),

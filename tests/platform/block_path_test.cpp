@@ -51,16 +51,6 @@ void set_register_state(Aside aside) {
 // A hash of the index, cheap enough for whole planes and segments.
 uint32_t scrambled(uint32_t i, uint32_t key) { return (i ^ key) * 2654435761u; }
 
-// Twice the planes' worth of noise, made once: a case copies a stretch of it.
-const std::vector<uint32_t>& plane_noise() {
-    static const std::vector<uint32_t> noise = [] {
-        std::vector<uint32_t> n(0x20000);
-        for (uint32_t i = 0; i < n.size(); ++i) n[i] = scrambled(i, 0x5EED) ^ (scrambled(i, 0xA11CE) >> 13);
-        return n;
-    }();
-    return noise;
-}
-
 // The sprites' source: bytes in no order, a quarter of them 0, in one block.
 FarPtr random_source(Rng& rng, uint32_t bytes) {
     FarPtr p = pc_far_alloc(bytes);
@@ -100,15 +90,7 @@ void run_case(uint64_t seed, bool rows_allowed, bool turned, Outcome& out) {
         scr_set_logical_size(widths[rng.in(0, 4)], int16_t(rng.in(50, 200)));
     }
     screen.draw_rows = screen.page_rows[rng.in(0, 3)];
-    if (rng.chance(60)) {
-        // Any rectangle whose rows lie on the page (the row table ends
-        // with page 3); columns may stray off it.
-        const int16_t l = int16_t(rng.in(-5, 200)), t = int16_t(rng.in(0, 120));
-        screen.clip_left = l;
-        screen.clip_top = t;
-        screen.clip_right = int16_t(l + rng.in(-2, 200));
-        screen.clip_bottom = int16_t(std::min(t + rng.in(-2, 120), 199));
-    }
+    clip_at_random(rng);
     // Now and then a retrace or a tick falls due during the draw.
     pc_wait_us(uint64_t(rng.in(0, 60000)));
     const Aside aside = rng.chance(75) ? Aside::none : Aside(rng.in(1, ASIDE_KINDS - 1));
