@@ -210,16 +210,21 @@ TEST_F(SoundE2eTest, AWavFileThatCannotBeMadeOrWrittenIsReported) {
 
 // The window plays the speaker through its sound device (here SDL's file
 // output, which keeps what it was given); M turns the sound off and the
-// title bar says so; --mute starts it off.
-const char* WINDOW_PLAYER = R"(
+// title bar says so; --mute starts it off. The game is the same every time
+// (a fixed calendar, Space from a key file) and the player keeps to the
+// machine's clock, so a slow run still holds KP5 over the same refreshes:
+// from 2 s to 9 s, where this game raises targets at 5.
+const char* const WINDOW_KEYS = "1000 tap Space\n";
+const char* const WINDOW_ARGS = "--epoch 1234567890 --keys keys.txt --frames frames --frame-every 7";
+const char* const WINDOW_PLAYER = R"(
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=heard.raw
 start "$@"
 xdotool getwindowname "$win" >title_before.txt
-sleep 1.5
-press space 0.2
-sleep 3
-press KP_5 7
-sleep 0.5
+at 140
+xdotool keydown KP_5
+at 630
+xdotool keyup KP_5
+at 665
 press m 0.1
 sleep 0.3
 xdotool getwindowname "$win" >title_after.txt
@@ -234,7 +239,10 @@ TEST_F(SoundE2eTest, TheWindowPlaysTheSpeakerAndMMutesIt) {
     if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     for (bool start_muted : {false, true}) {
         std::string dir = new_dir();
-        ASSERT_EQ(run_window_player(dir, WINDOW_PLAYER, start_muted ? "--mute" : ""), "0\n") << start_muted;
+        ASSERT_TRUE(file_write(dir + "/keys.txt", WINDOW_KEYS));
+        const std::string player = std::string(WINDOW_MACHINE_CLOCK) + WINDOW_PLAYER;
+        const std::string args = std::string(WINDOW_ARGS) + (start_muted ? " --mute" : "");
+        ASSERT_EQ(run_window_player(dir, player, args), "0\n") << start_muted;
         std::string before, after, out;
         ASSERT_TRUE(file_read(dir + "/title_before.txt", &before));
         ASSERT_TRUE(file_read(dir + "/title_after.txt", &after));

@@ -97,15 +97,6 @@ const UpWindow& up_window(const GameArt& art) {
 constexpr const char* KEYPAD_KEYS[9] = {"KP_7", "KP_8", "KP_9", "KP_4", "KP_5", "KP_6", "KP_1", "KP_2", "KP_3"};
 constexpr const char* LETTER_KEYS[9] = {"q", "w", "e", "a", "s", "d", "z", "x", "c"};
 
-// Shell lines that wait for the machine rather than the wall clock: the
-// newest picture written is the refresh the machine has reached, however
-// late it runs. at N waits until refresh N; before N is true until then.
-const char* CLOCK = R"sh(
-refresh() { ls frames 2>/dev/null | tail -n 1 | awk -F'[-.]' '{ print $2 + 0 }'; }
-at() { n=0; while [ "$(refresh)" -lt "$1" ] && [ $n -lt 1200 ]; do sleep 0.02; n=$((n+1)); done; }
-before() { [ "$(refresh)" -lt "$1" ]; }
-)sh";
-
 // A margin either side of a stretch, in refreshes (0.8 s).
 constexpr unsigned long long MARGIN = 56;
 
@@ -289,7 +280,7 @@ TEST_F(GameE2eTest, ShortTapsEachStrikeOnceAndScoreOnARaisedTarget) {
     ASSERT_TRUE(file_write(dir + "/keys.txt", FIXED_START));
     std::string player = std::string(R"(
 start "$@"
-)") + CLOCK + "from=" + std::to_string(up.from - MARGIN) + "; to=" + std::to_string(up.to + MARGIN) + "\n" +
+)") + WINDOW_MACHINE_CLOCK + "from=" + std::to_string(up.from - MARGIN) + "; to=" + std::to_string(up.to + MARGIN) + "\n" +
                          "keys='" + KEYPAD_KEYS[up.hole] + " " + LETTER_KEYS[up.hole] + "'\n" + R"(
 at "$from"
 taps=0
@@ -333,7 +324,7 @@ TEST_F(GameE2eTest, MouseClicksStrikeTheHoleUnderThemAndScore) {
     std::string player = std::string(R"(
 start "$@"
 xdotool windowsize "$win" 1000 600
-)") + CLOCK + "x=" + std::to_string(wx) + "; y=" + std::to_string(wy) + "\n" +
+)") + WINDOW_MACHINE_CLOCK + "x=" + std::to_string(wx) + "; y=" + std::to_string(wy) + "\n" +
                          "play=" + std::to_string(up.play + MARGIN) + "; from=" + std::to_string(up.from - MARGIN) +
                          "; to=" + std::to_string(up.to + MARGIN) + "\n" + R"(
 xdotool mousemove --window "$win" $x $y

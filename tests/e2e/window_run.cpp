@@ -28,6 +28,12 @@ wait_end() {
 }
 )";
 
+const char* const WINDOW_MACHINE_CLOCK = R"sh(
+refresh() { ls frames 2>/dev/null | tail -n 1 | awk -F'[-.]' '{ n = $2 } END { print n + 0 }'; }
+at() { n=0; while [ "$(refresh)" -lt "$1" ] && [ $n -lt 1200 ]; do sleep 0.02; n=$((n+1)); done; }
+before() { [ "$(refresh)" -lt "$1" ]; }
+)sh";
+
 // The X server picks a free display itself, so runs side by side never race
 // for one. The display's libraries (D-Bus, the GL driver) keep blocks until
 // the process ends, which a leak check would report as the game's: leak

@@ -22,6 +22,13 @@ std::string run_window_player(const std::string& dir, const std::string& player,
 //   wait_end SECONDS      waits for the game to end; its status in $ended
 extern const char* const WINDOW_PLAYER_PRELUDE;
 
+// Shell lines that wait for the machine rather than the wall clock, for a
+// game run with --frames frames: the newest picture written is the refresh
+// the machine has reached, however late it runs.
+//   at N                  waits until refresh N
+//   before N              true until refresh N
+extern const char* const WINDOW_MACHINE_CLOCK;
+
 // display.sh: starts an X server of its own on a free display and runs
 // player.sh under it with the same arguments.
 extern const char* const WINDOW_DISPLAY_SCRIPT;
