@@ -6,10 +6,13 @@
 // 64 wide and 16 tall where the registers are that wide): each tile's source
 // runs are loaded whole, turned in registers, and stored as whole pieces of
 // screen rows (with 64-byte registers a block 32 rows tall or more goes in
-// tiles 64 wide and 32 tall, whose runs are read 32 bytes at a time). The
-// last tile of a row or column of tiles overlaps the one before: a tile applied twice leaves what it left once, with or without the
-// 0s skipped. What is narrower than the least tile, and everything on a
-// processor without vector registers, goes byte by byte.
+// tiles 64 wide and 32 tall, whose runs are read 32 bytes at a time). A
+// tile's runs are found by stepping a pointer from one to the next: the
+// multiples of across, held at once, would not fit the general registers
+// and would be spilled. The last tile of a row or column of tiles overlaps
+// the one before: a tile applied twice leaves what it left once, with or
+// without the 0s skipped. What is narrower than the least tile, and
+// everything on a processor without vector registers, goes byte by byte.
 #include "platform/standin/vram_row_copy.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -49,8 +52,8 @@ inline __m128i select_nonzero(__m128i v, __m128i old) {
 template <bool SkipZero>
 inline void tile16(uint8_t* d, const uint8_t* s, uint32_t spacing, int64_t across, int down) {
     __m128i m[16];
-    const uint8_t* const first = down > 0 ? s : s - 15;
-    for (int k = 0; k < 16; ++k) m[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + k * across));
+    const uint8_t* p = down > 0 ? s : s - 15;
+    for (int k = 0; k < 16; ++k, p += across) m[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     for (int round = 0; round < 4; ++round) {
         __m128i t[16];
         for (int i = 0; i < 8; ++i) {
@@ -72,8 +75,8 @@ inline void tile16(uint8_t* d, const uint8_t* s, uint32_t spacing, int64_t acros
 template <bool SkipZero>
 inline void tile8(uint8_t* d, const uint8_t* s, uint32_t spacing, int64_t across, int down) {
     __m128i m[8];
-    const uint8_t* const first = down > 0 ? s : s - 7;
-    for (int k = 0; k < 8; ++k) m[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + k * across));
+    const uint8_t* p = down > 0 ? s : s - 7;
+    for (int k = 0; k < 8; ++k, p += across) m[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
     const __m128i b0 = _mm_unpacklo_epi8(m[0], m[1]), b1 = _mm_unpacklo_epi8(m[2], m[3]);
     const __m128i b2 = _mm_unpacklo_epi8(m[4], m[5]), b3 = _mm_unpacklo_epi8(m[6], m[7]);
     const __m128i w0 = _mm_unpacklo_epi16(b0, b1), w1 = _mm_unpackhi_epi16(b0, b1);
@@ -132,10 +135,10 @@ template <bool SkipZero>
 __attribute__((target("avx2"), always_inline)) inline void tile_avx2(uint8_t* d, const uint8_t* s, uint32_t spacing,
                                                       int64_t across, int down) {
     __m256i m[16];
-    const uint8_t* const first = down > 0 ? s : s - 15;
-    for (int k = 0; k < 16; ++k)
-        m[k] = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(first + (k + 16) * across),
-                                   reinterpret_cast<const __m128i*>(first + k * across));
+    const uint8_t* p = down > 0 ? s : s - 15;
+    const int64_t sixteen = 16 * across;
+    for (int k = 0; k < 16; ++k, p += across)
+        m[k] = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + sixteen), reinterpret_cast<const __m128i*>(p));
     for (int round = 0; round < 4; ++round) {
         __m256i t[16];
         for (int i = 0; i < 8; ++i) {
@@ -178,15 +181,15 @@ template <bool SkipZero>
 __attribute__((target("avx512f,avx512bw"), always_inline)) inline void tile_avx512(uint8_t* d, const uint8_t* s,
                                                                     uint32_t spacing, int64_t across, int down) {
     __m512i m[16];
-    const uint8_t* const first = down > 0 ? s : s - 15;
-    for (int k = 0; k < 16; ++k) {
-        const auto run = [&](int column) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + column * across));
-        };
-        __m512i v = _mm512_zextsi128_si512(run(k));
-        v = _mm512_inserti32x4(v, run(k + 16), 1);
-        v = _mm512_inserti32x4(v, run(k + 32), 2);
-        m[k] = _mm512_inserti32x4(v, run(k + 48), 3);
+    const uint8_t* p = down > 0 ? s : s - 15;
+    const int64_t sixteen = 16 * across;
+    for (int k = 0; k < 16; ++k, p += across) {
+        const auto run = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+        const uint8_t* const later = p + sixteen;
+        __m512i v = _mm512_zextsi128_si512(run(p));
+        v = _mm512_inserti32x4(v, run(later), 1);
+        v = _mm512_inserti32x4(v, run(p + 2 * sixteen), 2);
+        m[k] = _mm512_inserti32x4(v, run(later + 2 * sixteen), 3);
     }
     turn_lanes(m);
     const int64_t pitch = down > 0 ? int64_t(spacing) : -int64_t(spacing);
@@ -194,13 +197,13 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void tile_avx5
     for (int j = 0; j < 16; ++j) store_row<SkipZero>(base + j * pitch, m[j]);
 }
 
-// Two 32-byte runs in one register: column k in the low half, column k + 16
-// in the high half. (The all-ones mask is the plain insert; the unmasked form
-// draws a false may-be-uninitialised warning from some compilers.)
-__attribute__((target("avx512f"), always_inline)) inline __m512i run_pair(const uint8_t* first, int k,
-                                                                           int64_t across) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + k * across));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + (k + 16) * across));
+// Two 32-byte runs in one register: the one at p in the low half, the one
+// at p + apart in the high half. (The all-ones mask is the plain insert; the
+// unmasked form draws a false may-be-uninitialised warning from some
+// compilers.)
+__attribute__((target("avx512f"), always_inline)) inline __m512i run_pair(const uint8_t* p, int64_t apart) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + apart));
     return _mm512_maskz_inserti64x4(0xFF, _mm512_castsi256_si512(low), high, 1);
 }
 
@@ -214,11 +217,13 @@ template <bool SkipZero>
 __attribute__((target("avx512f,avx512bw"), always_inline)) inline void tile_avx512_tall(uint8_t* d, const uint8_t* s,
                                                                                          uint32_t spacing,
                                                                                          int64_t across, int down) {
-    const uint8_t* const first = down > 0 ? s : s - 31;
+    const uint8_t* p = down > 0 ? s : s - 31;
+    const int64_t sixteen = 16 * across;
     __m512i left[16], right[16];
-    for (int k = 0; k < 16; ++k) left[k] = run_pair(first, k, across);
+    for (int k = 0; k < 16; ++k, p += across) left[k] = run_pair(p, sixteen);
     turn_lanes(left);
-    for (int k = 0; k < 16; ++k) right[k] = run_pair(first, k + 32, across);
+    p += sixteen;
+    for (int k = 0; k < 16; ++k, p += across) right[k] = run_pair(p, sixteen);
     turn_lanes(right);
     const __m512i upper_rows = _mm512_set_epi64(13, 12, 9, 8, 5, 4, 1, 0);
     const __m512i lower_rows = _mm512_set_epi64(15, 14, 11, 10, 7, 6, 3, 2);
@@ -245,6 +250,24 @@ __attribute__((target("avx2"))) void transpose_rows_avx2(uint8_t* d, const uint8
     }
 }
 
+// Tiles 64 wide and Tall tall, each kind in a loop of its own: the two
+// tiles inlined into one loop share their registers worse.
+template <bool SkipZero, uint32_t Tall>
+__attribute__((target("avx512f,avx512bw"), noinline)) void tiles_avx512(uint8_t* d, const uint8_t* s, uint32_t n,
+                                                                         int16_t rows, uint32_t spacing,
+                                                                         int64_t across, int down) {
+    for (uint32_t r0 = 0;;) {
+        for (uint32_t c0 = 0;;) {
+            uint8_t* const to = d + r0 * spacing + c0;
+            const uint8_t* const from = s + int64_t(r0) * down + int64_t(c0) * across;
+            if constexpr (Tall == 32) tile_avx512_tall<SkipZero>(to, from, spacing, across, down);
+            else tile_avx512<SkipZero>(to, from, spacing, across, down);
+            if (!next_tile(c0, 64, n)) break;
+        }
+        if (!next_tile(r0, Tall, uint32_t(rows))) break;
+    }
+}
+
 // Tiles 64 wide, and 32 tall where the block is, else 16; a block less wide
 // takes the narrower registers'.
 template <bool SkipZero>
@@ -252,17 +275,8 @@ __attribute__((target("avx512f,avx512bw"))) void transpose_rows_avx512(uint8_t* 
                                                                        int16_t rows, uint32_t spacing,
                                                                        int64_t across, int down) {
     if (n < 64 || rows < 16) return transpose_rows_avx2<SkipZero>(d, s, n, rows, spacing, across, down);
-    const uint32_t tall = rows >= 32 ? 32 : 16;
-    for (uint32_t r0 = 0;;) {
-        for (uint32_t c0 = 0;;) {
-            uint8_t* const to = d + r0 * spacing + c0;
-            const uint8_t* const from = s + int64_t(r0) * down + int64_t(c0) * across;
-            if (tall == 32) tile_avx512_tall<SkipZero>(to, from, spacing, across, down);
-            else tile_avx512<SkipZero>(to, from, spacing, across, down);
-            if (!next_tile(c0, 64, n)) break;
-        }
-        if (!next_tile(r0, tall, uint32_t(rows))) break;
-    }
+    if (rows >= 32) return tiles_avx512<SkipZero, 32>(d, s, n, rows, spacing, across, down);
+    tiles_avx512<SkipZero, 16>(d, s, n, rows, spacing, across, down);
 }
 
 using TransposeRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t, int);
