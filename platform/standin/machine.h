@@ -220,6 +220,13 @@ void pc_vram_log_stop();
 // tests that hold the two side by side. Power-on allows them again.
 void pc_vram_blit_rows_allow(bool allowed);
 
+// The widest registers the row path's copies may take from now on, in bytes:
+// 64, 32, 16, or 1 for plain byte loops. A width the processor lacks gives
+// the widest it has below that, so that one machine can hold every copy to
+// the column walk. The default is 64; power-on leaves it as it is, since it
+// is the host's choice, not the machine's.
+void pc_vram_copies_limit(uint32_t bytes);
+
 // Timing of the display, in nanoseconds.
 constexpr uint64_t PC_LINE_NS = 31778;        // 800 dots at 25.175 MHz
 constexpr int PC_LINES_PER_FRAME = 449;

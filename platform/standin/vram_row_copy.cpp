@@ -3,11 +3,15 @@
 // baseline.
 #include "platform/standin/vram_row_copy.h"
 
+#include "platform/standin/machine.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
 
 namespace {
+
+uint32_t copies_widest = 64;
 
 // Rows of n bytes, spacing apart in the plane store, step apart in the
 // source.
@@ -66,12 +70,19 @@ CopyRowsFn copy_rows_here = copy_rows_first;
 
 void copy_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) copy_rows_here = copy_rows_avx512;
-    else copy_rows_here = __builtin_cpu_supports("avx2") ? copy_rows_avx2 : copy_rows;
+    if (pc_vram_copies_may(64) && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        copy_rows_here = copy_rows_avx512;
+    else if (pc_vram_copies_may(32) && __builtin_cpu_supports("avx2"))
+        copy_rows_here = copy_rows_avx2;
+    else
+        copy_rows_here = copy_rows;
     copy_rows_here(d, s, n, rows, spacing, step);
 }
+
+void copy_rows_choose_again() { copy_rows_here = copy_rows_first; }
 #else
 constexpr auto copy_rows_here = copy_rows;
+void copy_rows_choose_again() {}
 #endif
 
 // Mirrored rows: d[i] = s[-i] for i below n, with SkipZero only where that
@@ -212,18 +223,26 @@ ReverseRowsFn reverse_rows_here[2] = {reverse_rows_first<false>, reverse_rows_fi
 template <bool SkipZero>
 void reverse_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+    if (pc_vram_copies_may(64) && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
         __builtin_cpu_supports("avx512vbmi"))
         reverse_rows_here[SkipZero] = reverse_rows_avx512<SkipZero>;
-    else if (__builtin_cpu_supports("avx2"))
+    else if (pc_vram_copies_may(32) && __builtin_cpu_supports("avx2"))
         reverse_rows_here[SkipZero] = reverse_rows_avx2<SkipZero>;
-    else
+    else if (pc_vram_copies_may(16))
         reverse_rows_here[SkipZero] = reverse_rows_sse2<SkipZero>;
+    else
+        reverse_rows_here[SkipZero] = reverse_rows_portable<SkipZero>;
     reverse_rows_here[SkipZero](d, s, n, rows, spacing, step);
+}
+
+void reverse_rows_choose_again() {
+    reverse_rows_here[0] = reverse_rows_first<false>;
+    reverse_rows_here[1] = reverse_rows_first<true>;
 }
 #else
 using ReverseRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t);
 constexpr ReverseRowsFn reverse_rows_here[2] = {reverse_rows_portable<false>, reverse_rows_portable<true>};
+void reverse_rows_choose_again() {}
 #endif
 
 }  // namespace
@@ -235,4 +254,13 @@ void pc_vram_reverse_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows
 
 void pc_vram_copy_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
     copy_rows_here(d, s, n, rows, spacing, step);
+}
+
+bool pc_vram_copies_may(uint32_t bytes) { return bytes <= copies_widest; }
+
+void pc_vram_copies_limit(uint32_t bytes) {
+    copies_widest = bytes;
+    copy_rows_choose_again();
+    reverse_rows_choose_again();
+    pc_vram_transpose_choose_again();
 }

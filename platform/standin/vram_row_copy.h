@@ -52,3 +52,9 @@ void pc_vram_reverse_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows
 // so that the source's columns are read whole and each row stored whole.
 void pc_vram_transpose_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
                             int64_t across, int down, bool skip_zero);
+
+// Whether the copies may take registers of this many bytes (see
+// pc_vram_copies_limit). The transposed copy's choice is made again at its
+// next call after pc_vram_transpose_choose_again().
+bool pc_vram_copies_may(uint32_t bytes);
+void pc_vram_transpose_choose_again();

@@ -293,23 +293,45 @@ template <bool SkipZero>
 void transpose_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
                           int64_t across, int down) {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    if (pc_vram_copies_may(64) && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
         transpose_rows_here[SkipZero] = transpose_rows_avx512<SkipZero>;
-    else if (__builtin_cpu_supports("avx2"))
+    else if (pc_vram_copies_may(32) && __builtin_cpu_supports("avx2"))
         transpose_rows_here[SkipZero] = transpose_rows_avx2<SkipZero>;
-    else
+    else if (pc_vram_copies_may(16))
         transpose_rows_here[SkipZero] = transpose_rows_sse2<SkipZero>;
+    else
+        transpose_rows_here[SkipZero] = transpose_bytes<SkipZero>;
     transpose_rows_here[SkipZero](d, s, n, rows, spacing, across, down);
 }
-#elif defined(__SSE2__)
-using TransposeRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t, int);
-constexpr TransposeRowsFn transpose_rows_here[2] = {transpose_rows_sse2<false>, transpose_rows_sse2<true>};
+
+}  // namespace
+
+void pc_vram_transpose_choose_again() {
+    transpose_rows_here[0] = transpose_rows_first<false>;
+    transpose_rows_here[1] = transpose_rows_first<true>;
+}
 #else
 using TransposeRowsFn = void (*)(uint8_t*, const uint8_t*, uint32_t, int16_t, uint32_t, int64_t, int);
-constexpr TransposeRowsFn transpose_rows_here[2] = {transpose_bytes<false>, transpose_bytes<true>};
+#if defined(__SSE2__)
+TransposeRowsFn transpose_rows_here[2] = {transpose_rows_sse2<false>, transpose_rows_sse2<true>};
+#else
+TransposeRowsFn transpose_rows_here[2] = {transpose_bytes<false>, transpose_bytes<true>};
 #endif
 
 }  // namespace
+
+void pc_vram_transpose_choose_again() {
+#if defined(__SSE2__)
+    if (pc_vram_copies_may(16)) {
+        transpose_rows_here[0] = transpose_rows_sse2<false>;
+        transpose_rows_here[1] = transpose_rows_sse2<true>;
+        return;
+    }
+#endif
+    transpose_rows_here[0] = transpose_bytes<false>;
+    transpose_rows_here[1] = transpose_bytes<true>;
+}
+#endif
 
 void pc_vram_transpose_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
                             int64_t across, int down, bool skip_zero) {

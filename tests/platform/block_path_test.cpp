@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/draw/draw_fixture.h"
@@ -276,14 +277,21 @@ TEST_P(BlockPathTest, TurnedBlockLeavesWhatTheRotatedWalkLeaves) { expect_same_o
 
 INSTANTIATE_TEST_SUITE_P(Slices, BlockPathTest, ::testing::Range(0, 12));
 
-class OrientedBlockTest : public ::testing::TestWithParam<int> {
+// The row path's copies go by the widest registers the processor has; each
+// narrower copy is held to the walk too, by limiting the copies' width (1:
+// the plain byte loops).
+class OrientedBlockTest : public ::testing::TestWithParam<std::tuple<int, int>> {
 protected:
-    void TearDown() override { pc_vram_blit_rows_allow(true); }
+    void SetUp() override { pc_vram_copies_limit(uint32_t(std::get<1>(GetParam()))); }
+    void TearDown() override {
+        pc_vram_blit_rows_allow(true);
+        pc_vram_copies_limit(64);
+    }
 };
 
 // Every case goes in by the block path, and leaves what the walk leaves.
 TEST_P(OrientedBlockTest, LeavesWhatTheColumnWalkLeaves) {
-    const uint8_t orientation = uint8_t(GetParam());
+    const uint8_t orientation = uint8_t(std::get<0>(GetParam()));
     const int16_t sizes[][2] = {{1, 5}, {7, 3}, {9, 13}, {15, 8}, {16, 16}, {17, 31}, {33, 19},
                                 {40, 64}, {64, 64}, {65, 70}, {97, 33}, {130, 20},
                                 {150, 131}};
@@ -300,6 +308,11 @@ TEST_P(OrientedBlockTest, LeavesWhatTheColumnWalkLeaves) {
                 }
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, OrientedBlockTest, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Orientations, OrientedBlockTest,
+                         ::testing::Combine(::testing::Range(0, 8), ::testing::Values(64, 32, 16, 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "orientation_" + std::to_string(std::get<0>(info.param)) + "_width_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
