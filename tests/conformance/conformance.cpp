@@ -1,4 +1,4 @@
-// The conformance run: every drawing, storage, palette and display
+// The conformance run: every drawing, text, storage, palette and display
 // operation of the library on fixed inputs, then the machine's state in a
 // file. Built for the stand-in and for DOS; the two files must be equal.
 //
@@ -102,6 +102,28 @@ void draw_rotated_and_mosaic() {
         x = int16_t(x + 50);
     }
     spr_draw_mosaic(-10, 185, &made[0], 3);
+}
+
+// Text in both fonts: over what is there and on cells of its own, lines
+// that start again at x, a byte without a glyph, cut at each edge of a clip
+// rectangle, and once with each pixel read before it is written.
+void draw_text() {
+    txt_draw(60, 4, "Score 0123\n~{ok}!", &txt_font_8x8, 15);
+    txt_draw_on(200, 20, "Hi\x7f", &txt_font_8x16, 14, 1);
+    const int16_t left = screen.clip_left, top = screen.clip_top;
+    const int16_t right = screen.clip_right, bottom = screen.clip_bottom;
+    screen.clip_left = 41;
+    screen.clip_top = 51;
+    screen.clip_right = 138;
+    screen.clip_bottom = 88;
+    txt_draw_on(36, 46, "EDGES\nat\nall four sides", &txt_font_8x16, 2, 9);
+    screen.read_before_write = 1;
+    txt_draw(100, 80, "read", &txt_font_8x8, 4);
+    screen.read_before_write = 0;
+    screen.clip_left = left;
+    screen.clip_top = top;
+    screen.clip_right = right;
+    screen.clip_bottom = bottom;
 }
 
 // Captures of what was drawn, drawn again elsewhere: raw and packed.
@@ -309,6 +331,7 @@ int conformance_main() {
     draw_scaled();
     draw_page(1);
     draw_rotated_and_mosaic();
+    draw_text();
     capture_and_redraw();
     draw_page(1);
     fills_and_logic();
