@@ -230,9 +230,11 @@ TEST_F(GameE2eTest, PauseStopsTheMachinesClock) {
     if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
     ASSERT_TRUE(file_write(dir + "/keys.txt", FIXED_START));
-    std::string player = R"(
+    // The pause comes at a refresh of play (4.5 s of machine time) however
+    // late the machine runs; how long it lasts is wall time.
+    std::string player = std::string(WINDOW_MACHINE_CLOCK) + R"(
 start "$@"
-sleep 4.5
+at 315
 press p 0.05
 sleep 3
 press p 0.05
