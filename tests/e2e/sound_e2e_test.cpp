@@ -210,12 +210,10 @@ TEST_F(SoundE2eTest, AWavFileThatCannotBeMadeOrWrittenIsReported) {
 
 // The window plays the speaker through its sound device (here SDL's file
 // output, which keeps what it was given); M turns the sound off and the
-// title bar says so; --mute starts it off. The game is the same every time
-// (a fixed calendar, Space from a key file) and the player keeps to the
-// machine's clock, so a slow run still holds KP5 over the same refreshes:
-// from 2 s to 9 s, where this game raises targets at 5.
-const char* const WINDOW_KEYS = "1000 tap Space\n";
-const char* const WINDOW_ARGS = "--epoch 1234567890 --keys keys.txt --frames frames --frame-every 7";
+// title bar says so; --mute starts it off. The game is the fixed one and
+// the player keeps to the machine's clock, so a slow run still holds KP5
+// over the same refreshes: from 2 s to 9 s, where this game raises targets
+// at 5.
 const char* const WINDOW_PLAYER = R"(
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=heard.raw
 start "$@"
@@ -239,9 +237,10 @@ TEST_F(SoundE2eTest, TheWindowPlaysTheSpeakerAndMMutesIt) {
     if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     for (bool start_muted : {false, true}) {
         std::string dir = new_dir();
-        ASSERT_TRUE(file_write(dir + "/keys.txt", WINDOW_KEYS));
+        ASSERT_TRUE(file_write(dir + "/keys.txt", WINDOW_FIXED_START));
         const std::string player = std::string(WINDOW_MACHINE_CLOCK) + WINDOW_PLAYER;
-        const std::string args = std::string(WINDOW_ARGS) + (start_muted ? " --mute" : "");
+        const std::string args = std::string("--epoch ") + WINDOW_FIXED_EPOCH +
+                                 " --keys keys.txt --frames frames --frame-every 7" + (start_muted ? " --mute" : "");
         ASSERT_EQ(run_window_player(dir, player, args), "0\n") << start_muted;
         std::string before, after, out;
         ASSERT_TRUE(file_read(dir + "/title_before.txt", &before));

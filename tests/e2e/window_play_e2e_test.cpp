@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // Strikes at hole h in pictures of every other refresh: the strike's
 // middle picture shows for two refreshes in a row, so once in such a run.
 int strikes_at(const GameArt& art, const std::string& frames, int h) {
@@ -41,16 +40,10 @@ int final_score(const std::string& out) {
     return score;
 }
 
-// The same game every time: a fixed calendar (so a fixed seed) and Space
-// at a fixed machine time. The window plays it in real time, frame for
-// frame as the headless run does.
-const std::string FIXED_START = "1000 tap Space\n";
-constexpr const char* EPOCH = "1234567890";
-
 double seconds_of(unsigned long long picture) { return double(picture) * double(PC_FRAME_NS) / 1e9; }
 
-// Where the headless run of that game shows a target fully up for a good
-// while (at least 20 refreshes, from 6 s on), and when play begins.
+// Where the headless run of the fixed game shows a target fully up for a
+// good while (at least 20 refreshes, from 6 s on), and when play begins.
 struct UpWindow {
     int hole = -1;
     unsigned long long from = 0, to = 0;  // refreshes
@@ -59,9 +52,9 @@ struct UpWindow {
 
 UpWindow find_up_window(const GameArt& art) {
     GameRunSetup s;
-    s.keys = FIXED_START + "16000 down Esc\n";
+    s.keys = std::string(WINDOW_FIXED_START) + "16000 down Esc\n";
     s.frames = true;
-    s.args = {"--epoch", EPOCH};
+    s.args = {"--epoch", WINDOW_FIXED_EPOCH};
     GameRun r = game_run(s);
     UpWindow best;
     std::vector<unsigned long long> play = play_pictures(art, r.dir + "/frames");
@@ -229,7 +222,7 @@ echo "$ended" >status.txt
 TEST_F(GameE2eTest, PauseStopsTheMachinesClock) {
     if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
-    ASSERT_TRUE(file_write(dir + "/keys.txt", FIXED_START));
+    ASSERT_TRUE(file_write(dir + "/keys.txt", WINDOW_FIXED_START));
     // The pause comes at a refresh of play (4.5 s of machine time) however
     // late the machine runs; how long it lasts is wall time.
     std::string player = std::string(WINDOW_MACHINE_CLOCK) + R"(
@@ -279,7 +272,7 @@ TEST_F(GameE2eTest, ShortTapsEachStrikeOnceAndScoreOnARaisedTarget) {
     const UpWindow& up = up_window(art);
     ASSERT_GE(up.hole, 0) << "no target stays up long enough in the game played";
     std::string dir = new_dir();
-    ASSERT_TRUE(file_write(dir + "/keys.txt", FIXED_START));
+    ASSERT_TRUE(file_write(dir + "/keys.txt", WINDOW_FIXED_START));
     std::string player = std::string(R"(
 start "$@"
 )") + WINDOW_MACHINE_CLOCK + "from=" + std::to_string(up.from - MARGIN) + "; to=" + std::to_string(up.to + MARGIN) + "\n" +
@@ -299,7 +292,7 @@ press Escape 0.1; sleep 1.5; press Escape 0.1
 wait_end 15
 echo "$ended" >status.txt
 )";
-    ASSERT_EQ(run_window_player(dir, player, std::string("--epoch ") + EPOCH +
+    ASSERT_EQ(run_window_player(dir, player, std::string("--epoch ") + WINDOW_FIXED_EPOCH +
                                                  " --keys keys.txt --frames frames --frame-every 2"),
               "0\n");
     std::string taps_text, out;
@@ -319,7 +312,7 @@ TEST_F(GameE2eTest, MouseClicksStrikeTheHoleUnderThemAndScore) {
     const UpWindow& up = up_window(art);
     ASSERT_GE(up.hole, 0) << "no target stays up long enough in the game played";
     std::string dir = new_dir();
-    ASSERT_TRUE(file_write(dir + "/keys.txt", FIXED_START));
+    ASSERT_TRUE(file_write(dir + "/keys.txt", WINDOW_FIXED_START));
     // 1000 x 600: the 4:3 picture is 800 x 600 from x = 100.
     int gx = hole_spots[up.hole].x + 23, gy = hole_spots[up.hole].y - 10;
     int wx = 100 + gx * 800 / 320, wy = gy * 600 / 200;
@@ -347,7 +340,7 @@ press Escape 0.1; sleep 1.5; press Escape 0.1
 wait_end 15
 echo "$ended" >status.txt
 )";
-    ASSERT_EQ(run_window_player(dir, player, std::string("--epoch ") + EPOCH +
+    ASSERT_EQ(run_window_player(dir, player, std::string("--epoch ") + WINDOW_FIXED_EPOCH +
                                                  " --keys keys.txt --frames frames --frame-every 2"),
               "0\n");
     std::string clicks_text, out;

@@ -22,6 +22,12 @@ std::string run_window_player(const std::string& dir, const std::string& player,
 //   wait_end SECONDS      waits for the game to end; its status in $ended
 extern const char* const WINDOW_PLAYER_PRELUDE;
 
+// The same game every time: a fixed calendar (so a fixed seed) for
+// --epoch, and Space at a fixed machine time for a --keys file. The window
+// plays it in real time, frame for frame as the headless run does.
+constexpr const char* WINDOW_FIXED_START = "1000 tap Space\n";
+constexpr const char* WINDOW_FIXED_EPOCH = "1234567890";
+
 // Shell lines that wait for the machine rather than the wall clock, for a
 // game run with --frames frames: the newest picture written is the refresh
 // the machine has reached, however late it runs.
