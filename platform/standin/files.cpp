@@ -126,6 +126,12 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The last part of path, what folder_of leaves off.
+std::string name_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool sync_directory_of(const std::string& path) {
     int fd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -183,8 +189,7 @@ bool is_own_file_of(const char* file, const std::string& base) {
 // The files of earlier saves of path whose programs ended mid-save.
 void delete_stale_own_files(const std::string& path) {
     const std::string folder = folder_of(path);
-    const size_t slash = path.rfind('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string base = name_of(path);
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     const time_t now = time(nullptr);
