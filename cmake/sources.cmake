@@ -267,6 +267,7 @@ set(BUM_TEST_E2E_SOURCES
   tests/e2e/gif_e2e_test.cpp
   tests/e2e/small_heap_e2e_test.cpp
   tests/e2e/shared_folder_e2e_test.cpp
+  tests/e2e/play_again_outputs_e2e_test.cpp
 )
 
 # The front ends of the stand-in PC: the shared session, options and key

@@ -160,14 +160,10 @@ bool play_again(const PcFrame& last) {
     return again && !s_signal;
 }
 
-// The machine itself reports a watchdog stop on stderr before it exits.
-// Files still open are finished here; one that cannot be changes the status.
-void run_on_exit(int) {
-    if (s_run.closed) return;
-    finish_console_line();
-    std::fflush(stdout);
-    PcFrame last = last_screen();
-    // The recordings are of the first run; later ones are not recorded.
+// Finishes the files still open; false when one could not be, each fault
+// said. The recordings are of the first run; later ones are not recorded.
+// Its strings are gone when it returns, before run_on_exit may jump.
+bool finish_outputs(const PcFrame& last) {
     std::string end_error, gif_error, keys_error, wav_error;
     bool end_ok = s_run.runs > 1 || host_recorder_take_end(&last, &end_error);
     bool gif_ok = host_recorder_finish(pc_clock_us(), &gif_error);
@@ -178,7 +174,18 @@ void run_on_exit(int) {
     if (!gif_ok) complain(gif_error);
     if (!keys_ok) complain(keys_error);
     if (!wav_ok) complain(wav_error);
-    bool outputs_ok = end_ok && gif_ok && keys_ok && wav_ok;
+    return end_ok && gif_ok && keys_ok && wav_ok;
+}
+
+// The machine itself reports a watchdog stop on stderr before it exits.
+// Files still open are finished here; one that cannot be changes the status.
+// Nothing alive here has a destructor: playing again jumps out of it.
+void run_on_exit(int) {
+    if (s_run.closed) return;
+    finish_console_line();
+    std::fflush(stdout);
+    const PcFrame last = last_screen();
+    bool outputs_ok = finish_outputs(last);
     if (outputs_ok && play_again(last)) std::longjmp(s_restart, 1);
     s_run.closed = true;
     s_run.front_end->close();
