@@ -284,6 +284,7 @@ set(BUM_HOST_SOURCES
   host/end_note.cpp
   host/program_image.cpp
   host/session.cpp
+  host/last_screen.cpp
   host/headless.cpp
   host/overlay.cpp
   host/capture/frame_png.cpp
@@ -322,6 +323,8 @@ set(BUM_HOST_WEB_SOURCES
   host/end_note.cpp
   host/overlay.cpp
   host/capture/key_recorder.cpp
+  host/last_screen.cpp
+  host/folders.cpp
 )
 # host_main in the browser, for a program of its own (the web host library).
 set(BUM_HOST_WEB_MAIN_SOURCES

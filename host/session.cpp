@@ -20,6 +20,7 @@
 #include "host/capture/key_recorder.h"
 #include "host/capture/wav_recorder.h"
 #include "host/key_script.h"
+#include "host/last_screen.h"
 #include "host/options.h"
 #include "host/pause.h"
 #include "host/program_image.h"
@@ -139,16 +140,6 @@ void finish_console_line() {
     s_run.line_open = false;
 }
 
-// What the display shows as the program ends: the program may well have
-// ended before the next refresh scanned its last screen out.
-PcFrame last_screen() {
-    static uint32_t last[PC_FRAME_MAX_PIXELS];
-    PcFrame frame{last, s_run.refresh + 1, pc_clock_us(), false, 0, 0};
-    pc_scan_out_frame(last, &frame.width, &frame.height);
-    frame.text_mode = frame.width == PC_TEXT_W;
-    return frame;
-}
-
 bool play_again(const PcFrame& last) {
     bool watchdog = s_run.options.max_us != 0 && pc_clock_us() > s_run.options.max_us;
     if (s_run.forced || watchdog || s_run.quit_asked || s_signal || !s_run.front_end->at_end ||
@@ -184,7 +175,7 @@ void run_on_exit(int) {
     if (s_run.closed) return;
     finish_console_line();
     std::fflush(stdout);
-    const PcFrame last = last_screen();
+    const PcFrame last = host_last_screen(s_run.refresh);
     bool outputs_ok = finish_outputs(last);
     if (outputs_ok && play_again(last)) std::longjmp(s_restart, 1);
     s_run.closed = true;
@@ -221,15 +212,6 @@ const HostFrontEnd* choose_front_end(const HostOptions& options) {
 #endif
 }
 
-std::string joined(const std::vector<std::string>& items, const char* between, const char* last) {
-    std::string s;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) s += i + 1 == items.size() ? last : between;
-        s += items[i];
-    }
-    return s;
-}
-
 // The program's own folder and its data. False with error set to the one
 // line to show when the data files are not to be found.
 bool set_up_folders(std::string* error) {
@@ -249,9 +231,7 @@ bool set_up_folders(std::string* error) {
         std::vector<std::string> beside = host_data_folder_candidates(s_files.folder_name);
         if (s_run.data_dir.empty()) looked.insert(looked.end(), beside.begin(), beside.end());
         else looked.push_back(s_run.data_dir);
-        *error = std::string(missing.size() == 1 ? "the data file " : "the data files ") +
-                 joined(missing, ", ", " and ") + (missing.size() == 1 ? " is" : " are") +
-                 " missing: looked in " + joined(looked, ", ", " and ");
+        *error = host_missing_files_line(missing, looked);
         return false;
     }
     if (!made) complain(make_error + "; the best score cannot be kept");
