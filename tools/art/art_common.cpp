@@ -146,3 +146,25 @@ void art_publish(const std::string& path, const std::vector<uint8_t>& bytes) {
         art_fail(path + ": cannot write: " + why);
     }
 }
+
+std::vector<std::string> art_parse_options(const char* verb, const std::vector<std::string>& args,
+                                           std::initializer_list<ArtOption> options) {
+    std::vector<std::string> plain;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const ArtOption* option = nullptr;
+        for (const ArtOption& o : options) option = option ? option : (a == o.name ? &o : nullptr);
+        if (!option) {
+            if (a.size() > 1 && a[0] == '-') art_usage(std::string(verb) + ": unknown option " + a);
+            plain.push_back(a);
+            continue;
+        }
+        if (!option->has_value) {
+            option->take("");
+            continue;
+        }
+        if (i + 1 >= args.size()) art_usage(std::string(verb) + ": " + a + " needs a value");
+        option->take(args[++i]);
+    }
+    return plain;
+}

@@ -11,7 +11,7 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-uint32_t key6(Rgb c) { return uint32_t(art_narrow(c.r)) << 12 | art_narrow(c.g) << 6 | art_narrow(c.b); }
+uint32_t key6(Rgb c) { return art_colour_key(art_narrow(c.r), art_narrow(c.g), art_narrow(c.b)); }
 
 bool representable(Rgb c) {
     return art_widen(art_narrow(c.r)) == c.r && art_widen(art_narrow(c.g)) == c.g &&
@@ -39,7 +39,9 @@ constexpr uint8_t bayer_matrix[8][8] = {
 
 // The nearest entry to a 6-bit colour among first..255; ties go to the lowest.
 uint8_t nearest(const DacPalette& p, uint32_t key, int first) {
-    int r = int(key >> 12), g = int(key >> 6 & 63), b = int(key & 63);
+    uint8_t c[3];
+    art_key_to_entry(key, c);
+    int r = c[0], g = c[1], b = c[2];
     int best = first;
     long best_d = -1;
     for (int i = first; i < 256; ++i) {
@@ -56,7 +58,7 @@ uint8_t nearest(const DacPalette& p, uint32_t key, int first) {
 // The picture's own colours in the order first met, from entry `first` on.
 DacPalette palette_of_colours(const PngPicture& png, int first, const std::string& path) {
     DacPalette p{};
-    std::vector<int16_t> seen(1 << 18, -1);
+    std::vector<int16_t> seen(ART_COLOUR_KEYS, -1);
     int next = first;
     size_t n = size_t(png.width) * size_t(png.height);
     for (size_t i = 0; i < n; ++i) {
@@ -67,9 +69,7 @@ DacPalette palette_of_colours(const PngPicture& png, int first, const std::strin
             art_fail(path + ": more colours than the " + std::to_string(256 - first) +
                      " a palette has room for; make one with 'bumvga-art palette' and give it with --palette");
         seen[k] = int16_t(next);
-        p[3 * next] = uint8_t(k >> 12);
-        p[3 * next + 1] = uint8_t(k >> 6 & 63);
-        p[3 * next + 2] = uint8_t(k & 63);
+        art_key_to_entry(k, &p[size_t(3 * next)]);
         ++next;
     }
     return p;
@@ -120,14 +120,14 @@ void matcher_start(ColourMatcher* m, const DacPalette& palette, int first, bool 
     m->palette = palette;
     m->first = first;
     m->spread = dither ? entry_spacing(palette, first) : 0;
-    m->nearest.assign(1 << 18, -1);
+    m->nearest.assign(ART_COLOUR_KEYS, -1);
 }
 
 uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, int y) {
     uint32_t k;
     if (m->spread > 0) {
         float offset = m->spread * ((float(bayer_matrix[y & 7][x & 7]) + 0.5f) / 64 - 0.5f);
-        k = uint32_t(dithered(r, offset)) << 12 | uint32_t(dithered(g, offset)) << 6 | uint32_t(dithered(b, offset));
+        k = art_colour_key(unsigned(dithered(r, offset)), unsigned(dithered(g, offset)), unsigned(dithered(b, offset)));
     } else {
         k = key6({r, g, b});
     }

@@ -59,13 +59,8 @@ Image swatch() {
 }  // namespace
 
 int art_export(const Args& args) {
-    Args plain;
     bool clear = false;
-    for (const std::string& a : args) {
-        if (a == "--clear") clear = true;
-        else if (a.size() > 1 && a[0] == '-') art_usage("export: unknown option " + a);
-        else plain.push_back(a);
-    }
+    Args plain = art_parse_options("export", args, {{"--clear", false, [&](const std::string&) { clear = true; }}});
     if (plain.size() != 2) art_usage("export: give IN and OUT (see --help)");
     const std::string& in = plain[0];
     const std::string& out = plain[1];

@@ -23,21 +23,12 @@ struct ImportOptions {
 
 ImportOptions parse(const Args& args) {
     ImportOptions o;
-    Args plain;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string* into) {
-            if (i + 1 >= args.size()) art_usage("import: " + a + " needs a value");
-            *into = args[++i];
-        };
-        if (a == "--grid") value(&o.grid);
-        else if (a == "--rects") value(&o.rects);
-        else if (a == "--palette") value(&o.palette);
-        else if (a == "--exact") o.exact = true;
-        else if (a == "--dither") o.dither = true;
-        else if (a.size() > 1 && a[0] == '-') art_usage("import: unknown option " + a);
-        else plain.push_back(a);
-    }
+    Args plain = art_parse_options("import", args,
+                                   {{"--grid", true, [&](const std::string& v) { o.grid = v; }},
+                                    {"--rects", true, [&](const std::string& v) { o.rects = v; }},
+                                    {"--palette", true, [&](const std::string& v) { o.palette = v; }},
+                                    {"--exact", false, [&](const std::string&) { o.exact = true; }},
+                                    {"--dither", false, [&](const std::string&) { o.dither = true; }}});
     if (plain.size() != 2) art_usage("import: give IN.png and OUT (see --help)");
     o.in = plain[0];
     o.out = plain[1];

@@ -36,7 +36,7 @@ struct Report {
 PaletteFacts summary(const DacPalette& p, const std::vector<const Image*>& images) {
     PaletteFacts f;
     std::set<uint32_t> colours;
-    for (int i = 0; i < 256; ++i) colours.insert(uint32_t(p[3 * i]) << 12 | p[3 * i + 1] << 6 | p[3 * i + 2]);
+    for (int i = 0; i < 256; ++i) colours.insert(art_palette_key(p, i));
     f.distinct = int(colours.size());
     bool used[256] = {};
     for (const Image* image : images)
@@ -110,12 +110,7 @@ void png_report(Report* r) {
 
 int art_info(const Args& args) {
     bool json = false;
-    Args plain;
-    for (const std::string& a : args) {
-        if (a == "--json") json = true;
-        else if (a.size() > 1 && a[0] == '-') art_usage("info: unknown option " + a);
-        else plain.push_back(a);
-    }
+    Args plain = art_parse_options("info", args, {{"--json", false, [&](const std::string&) { json = true; }}});
     if (plain.size() != 1) art_usage("info: give one FILE (see --help)");
     Report r;
     r.path = plain[0];

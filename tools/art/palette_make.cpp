@@ -27,18 +27,11 @@ int parse_count(const std::string& text) {
 
 PaletteOptions parse(const Args& args) {
     PaletteOptions o;
-    Args plain;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) art_usage("palette: " + a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--colours" || a == "--colors") o.colours = parse_count(value());
-        else if (a == "--fixed") o.fixed.push_back(value());
-        else if (a.size() > 1 && a[0] == '-') art_usage("palette: unknown option " + a);
-        else plain.push_back(a);
-    }
+    auto count = [&](const std::string& v) { o.colours = parse_count(v); };
+    Args plain = art_parse_options("palette", args,
+                                   {{"--colours", true, count},
+                                    {"--colors", true, count},
+                                    {"--fixed", true, [&](const std::string& v) { o.fixed.push_back(v); }}});
     if (plain.size() < 2) art_usage("palette: give one or more IN.png and OUT.pal (see --help)");
     o.out = plain.back();
     plain.pop_back();
@@ -47,10 +40,6 @@ PaletteOptions parse(const Args& args) {
     for (const std::string& in : o.inputs)
         if (art_kind(in) != FileKind::png) art_usage("palette: " + in + " is not a .png");
     return o;
-}
-
-uint32_t key_of(const DacPalette& p, int i) {
-    return uint32_t(p[3 * i]) << 12 | uint32_t(p[3 * i + 1]) << 6 | p[3 * i + 2];
 }
 
 // "I=#RRGGBB" (8-bit components, as an editor shows them) or "A-B=FILE.pal"
@@ -63,8 +52,8 @@ void add_fixed(const std::string& text, FixedEntries* fixed) {
     if (std::sscanf(text.c_str(), "%d=#%6x%n%c", &a, &rgb, &used, &extra) == 2 && used == int(text.size()) &&
         text.size() == text.find('#') + 7) {
         if (a < 0 || a > 255) bad();
-        (*fixed)[size_t(a)] = int32_t(art_narrow(uint8_t(rgb >> 16))) << 12 |
-                              int32_t(art_narrow(uint8_t(rgb >> 8))) << 6 | art_narrow(uint8_t(rgb));
+        (*fixed)[size_t(a)] =
+            int32_t(art_colour_key(art_narrow(uint8_t(rgb >> 16)), art_narrow(uint8_t(rgb >> 8)), art_narrow(uint8_t(rgb))));
         return;
     }
     if (std::sscanf(text.c_str(), "%d-%d=%n", &a, &b, &used) < 2 || used == 0 || used >= int(text.size())) bad();
@@ -72,7 +61,7 @@ void add_fixed(const std::string& text, FixedEntries* fixed) {
     std::string file = text.substr(size_t(used));
     if (art_kind(file) != FileKind::pal) bad();
     DacPalette from = library_load_palette(file);
-    for (int i = a; i <= b; ++i) (*fixed)[size_t(i)] = int32_t(key_of(from, i));
+    for (int i = a; i <= b; ++i) (*fixed)[size_t(i)] = int32_t(art_palette_key(from, i));
 }
 
 }  // namespace
@@ -84,14 +73,14 @@ int art_palette(const Args& args) {
     fixed.fill(-1);
     fixed[0] = 0;  // clear: black unless given
     for (const std::string& f : o.fixed) add_fixed(f, &fixed);
-    std::vector<uint64_t> counts(1 << 18, 0);
+    std::vector<uint64_t> counts(ART_COLOUR_KEYS, 0);
     for (const std::string& in : o.inputs) {
         PngPicture png = png_load(in, PngUse::sheet);
         size_t n = size_t(png.width) * size_t(png.height);
         for (size_t i = 0; i < n; ++i) {
             const uint8_t* p = &png.rgba[4 * i];
             if (p[3] == 0) continue;  // clear: colour 0
-            ++counts[uint32_t(art_narrow(p[0])) << 12 | uint32_t(art_narrow(p[1])) << 6 | art_narrow(p[2])];
+            ++counts[art_colour_key(art_narrow(p[0]), art_narrow(p[1]), art_narrow(p[2]))];
         }
     }
     std::vector<ColourCount> colours;

@@ -18,16 +18,15 @@ struct Point {
 float axis(const Lab& c, int a) { return a == 0 ? c.l : a == 1 ? c.a : c.b; }
 
 Lab lab_of_key(uint32_t key) {
-    return oklab_from_srgb(art_widen(uint8_t(key >> 12)), art_widen(uint8_t(key >> 6 & 63)),
-                           art_widen(uint8_t(key & 63)));
+    uint8_t c[3];
+    art_key_to_entry(key, c);
+    return oklab_from_srgb(art_widen(c[0]), art_widen(c[1]), art_widen(c[2]));
 }
-
-uint8_t six_bits(uint8_t v) { return uint8_t((v * 63 + 127) / 255); }
 
 uint32_t key_of_lab(Lab c) {
     uint8_t r, g, b;
     oklab_to_srgb(c, &r, &g, &b);
-    return uint32_t(six_bits(r)) << 12 | uint32_t(six_bits(g)) << 6 | six_bits(b);
+    return art_colour_key(art_nearest_six(r), art_nearest_six(g), art_nearest_six(b));
 }
 
 // A run of the index list: the points of one box.
@@ -140,11 +139,10 @@ DacPalette quantise(const std::vector<ColourCount>& colours, const FixedEntries&
     DacPalette out{};
     std::vector<int> free_slots;
     std::vector<Lab> fixed_labs;
-    std::vector<bool> shown(1 << 18, false);  // colours a fixed entry shows exactly
+    std::vector<bool> shown(ART_COLOUR_KEYS, false);  // colours a fixed entry shows exactly
     for (int i = 0; i < 256; ++i) {
         if (fixed[i] >= 0) {
-            out[3 * i] = uint8_t(fixed[i] >> 12), out[3 * i + 1] = uint8_t(fixed[i] >> 6 & 63);
-            out[3 * i + 2] = uint8_t(fixed[i] & 63);
+            art_key_to_entry(uint32_t(fixed[i]), &out[3 * i]);
             if (i > 0) {
                 shown[size_t(fixed[i])] = true;
                 fixed_labs.push_back(lab_of_key(uint32_t(fixed[i])));
@@ -172,8 +170,7 @@ DacPalette quantise(const std::vector<ColourCount>& colours, const FixedEntries&
     });
     for (size_t i = 0; i < keys.size(); ++i) {
         int e = free_slots[i];
-        out[3 * e] = uint8_t(keys[i] >> 12), out[3 * e + 1] = uint8_t(keys[i] >> 6 & 63);
-        out[3 * e + 2] = uint8_t(keys[i] & 63);
+        art_key_to_entry(keys[i], &out[3 * e]);
     }
     return out;
 }

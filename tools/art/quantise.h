@@ -10,7 +10,7 @@
 
 #include "tools/art/art.h"
 
-// A 6-bit colour, red << 12 | green << 6 | blue, and how many pixels have it.
+// A 6-bit colour (art_colour_key) and how many pixels have it.
 struct ColourCount {
     uint32_t key;
     uint64_t pixels;

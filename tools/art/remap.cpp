@@ -17,20 +17,9 @@ struct RemapOptions {
 
 RemapOptions parse(const Args& args) {
     RemapOptions o;
-    Args plain;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--palette") {
-            if (i + 1 >= args.size()) art_usage("remap: --palette needs a value");
-            o.palette = args[++i];
-        } else if (a == "--dither") {
-            o.dither = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            art_usage("remap: unknown option " + a);
-        } else {
-            plain.push_back(a);
-        }
-    }
+    Args plain = art_parse_options("remap", args,
+                                   {{"--palette", true, [&](const std::string& v) { o.palette = v; }},
+                                    {"--dither", false, [&](const std::string&) { o.dither = true; }}});
     if (plain.size() != 2) art_usage("remap: give IN and OUT (see --help)");
     if (o.palette.empty()) art_usage("remap: give the palette with --palette FILE.pal");
     if (art_kind(o.palette) != FileKind::pal) art_usage("remap: --palette wants a .pal file");
