@@ -33,7 +33,7 @@ void grab_write(const GrabWalk& g, uint16_t off, uint8_t value) {
 }
 
 void grab_walk(GrabWalk g) {
-    uint8_t shadow = plane_mask_of(g.plane);
+    uint8_t shadow = pc_plane_mask(g.plane);
     uint16_t column_dest = g.dest.off;
     for (int16_t c = g.ncols; c > 0; --c) {
         uint16_t s = g.src;

@@ -15,8 +15,6 @@
 
 #include "platform/pc.h"
 
-inline uint8_t plane_mask_of(uint16_t x) { return uint8_t(0x11u << (x & 3)); }
-
 // Rotates the doubled-nibble mask one plane on; true when plane 3 wrapped to
 // plane 0, that is when the walk enters the next byte.
 inline bool plane_mask_advance(uint8_t& mask) {
@@ -27,7 +25,7 @@ inline bool plane_mask_advance(uint8_t& mask) {
 
 // Selects the Map Mask in the Sequencer and enables the plane of column x.
 inline uint8_t plane_walk_begin(uint16_t x) {
-    const uint8_t mask = plane_mask_of(x);
+    const uint8_t mask = pc_plane_mask(x);
     pc_out8(VGA_SEQ_INDEX, VGA_SEQ_MAP_MASK);
     pc_out8(VGA_SEQ_DATA, mask);
     return mask;

@@ -99,6 +99,11 @@ struct PcBlitBlock {
     bool skip_zero;        // source bytes of 0 are not stored
 };
 
+// The Map Mask that enables plane `plane` & 3 alone, doubled into both
+// nibbles (11h, 22h, 44h, 88h) so that rotating it left one bit moves to the
+// next plane, and from plane 3 back to plane 0 of the next byte.
+inline uint8_t pc_plane_mask(unsigned plane) { return uint8_t(0x11u << (plane & 3)); }
+
 // Exactly what pc_vram_blit_by_columns (at the end) does: the Sequencer index
 // set to the Map Mask, then column by column the column's plane enabled
 // (the mask 11h rotated left by the plane: 11h, 22h, 44h, 88h) and its pixels
@@ -315,7 +320,7 @@ inline void pc_blit_step(uint16_t& offset, int32_t& acc, const PcBlitStep& step)
 }
 
 inline void pc_vram_blit_by_columns(const PcBlitBlock& b) {
-    uint8_t mask = uint8_t(0x11u << (b.plane & 3));
+    uint8_t mask = pc_plane_mask(b.plane);
     uint16_t column_dst = b.dst;
     uint16_t column_src = b.src;
     int32_t column_acc = 0;

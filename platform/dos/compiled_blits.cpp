@@ -22,8 +22,6 @@ constexpr int KEPT_SLOTS = 64;  // a power of 2; the game keeps 25
 constexpr int16_t KEPT_WIDTH_MAX = 320;
 constexpr uint16_t FREE_SLOT = 0;       // segment of a slot never used
 constexpr uint16_t GONE_SLOT = 0xFFFF;  // segment of a slot forgotten
-constexpr uint16_t SEQ_INDEX = 0x3C4;
-constexpr uint8_t MAP_MASK = 0x02;
 
 // Where the stores of a row of a class begin, and what DI must hold there,
 // less the blit's first plane byte of the class. The block starts with one
@@ -46,18 +44,23 @@ Kept kept[KEPT_SLOTS];
 
 unsigned slot_of(uint16_t seg) { return (seg ^ (seg >> 6)) & (KEPT_SLOTS - 1); }
 
-Kept* find_kept(FarPtr src) {
-    for (unsigned i = slot_of(src.seg), n = 0; n < KEPT_SLOTS; i = (i + 1) & (KEPT_SLOTS - 1), ++n) {
-        if (kept[i].src.seg == FREE_SLOT) return nullptr;
-        if (pc_far_equal(kept[i].src, src)) return &kept[i];
-    }
+// The slots from seg's own on, each once at most, until stop says so: the
+// slot it stopped at, or null.
+template <typename Stop>
+Kept* probe(uint16_t seg, Stop stop) {
+    for (unsigned i = slot_of(seg), n = 0; n < KEPT_SLOTS; i = (i + 1) & (KEPT_SLOTS - 1), ++n)
+        if (stop(kept[i])) return &kept[i];
     return nullptr;
 }
 
+// A block is kept between its own slot and the first slot never used.
+Kept* find_kept(FarPtr src) {
+    Kept* k = probe(src.seg, [&](const Kept& at) { return at.src.seg == FREE_SLOT || pc_far_equal(at.src, src); });
+    return k != nullptr && k->src.seg != FREE_SLOT ? k : nullptr;
+}
+
 Kept* free_slot_for(uint16_t seg) {
-    for (unsigned i = slot_of(seg), n = 0; n < KEPT_SLOTS; i = (i + 1) & (KEPT_SLOTS - 1), ++n)
-        if (kept[i].src.seg == FREE_SLOT || kept[i].src.seg == GONE_SLOT) return &kept[i];
-    return nullptr;
+    return probe(seg, [](const Kept& at) { return at.src.seg == FREE_SLOT || at.src.seg == GONE_SLOT; });
 }
 
 // Machine code, counted in a first pass and written into the far block in
@@ -164,13 +167,13 @@ void call_class(uint16_t seg, uint16_t entry, uint16_t di) {
         "pushw %w1\n\t"
         "pushw %w2\n\t"
         "movw %%sp, %%bx\n\t"
-        "pushw $0xA000\n\t"
+        "pushw %3\n\t"
         "popw %%ds\n\t"
         "lcallw *%%ss:(%%bx)\n\t"
         "addw $4, %%sp\n\t"
         "popw %%ds"
         : "+D"(edi)
-        : "r"(seg), "r"(entry)
+        : "r"(seg), "r"(entry), "i"(PC_VGA_SEGMENT)
         : "ebx", "memory", "cc");
 }
 
@@ -225,23 +228,24 @@ bool blit_kept(const PcKeptBlit& b) {
     }
     for (uint8_t cls = 0; cls < 4; ++cls) {
         const uint8_t plane = uint8_t(b.plane + cls);
-        pc_out16(SEQ_INDEX, uint16_t((0x11u << (plane & 3)) << 8 | MAP_MASK));
+        pc_out16(VGA_SEQ_INDEX, uint16_t(pc_plane_mask(plane) << 8 | VGA_SEQ_MAP_MASK));
         call_class(k->code_seg, entries[cls].code, uint16_t(b.dst + (plane >> 2) + entries[cls].di));
     }
     // The walk ends on the mask of the plane after its last column.
-    pc_out16(SEQ_INDEX, uint16_t((0x11u << ((b.plane + b.cols) & 3)) << 8 | MAP_MASK));
+    pc_out16(VGA_SEQ_INDEX, uint16_t(pc_plane_mask(unsigned(b.plane) + unsigned(b.cols)) << 8 | VGA_SEQ_MAP_MASK));
     return true;
 }
 
 void forget_kept(uint16_t seg) {
-    for (unsigned i = slot_of(seg), n = 0; n < KEPT_SLOTS; i = (i + 1) & (KEPT_SLOTS - 1), ++n) {
-        Kept& k = kept[i];
-        if (k.src.seg == FREE_SLOT) return;
-        if (k.src.seg != seg) continue;
-        const uint16_t code = k.code_seg;
-        k.src.seg = GONE_SLOT;
-        pc_far_free(FarPtr{code, 0});
-    }
+    probe(seg, [&](Kept& k) {
+        if (k.src.seg == FREE_SLOT) return true;
+        if (k.src.seg == seg) {
+            const uint16_t code = k.code_seg;
+            k.src.seg = GONE_SLOT;
+            pc_far_free(FarPtr{code, 0});
+        }
+        return false;
+    });
 }
 
 }  // namespace

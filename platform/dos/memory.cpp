@@ -101,7 +101,7 @@ void blit_columns(const PcBlitBlock& b) {
     const uint16_t row_bytes = b.row_bytes;
     const uint16_t down = b.down.whole;
     const bool fixed_across = step_is_fixed(b.across);
-    uint8_t mask = uint8_t(0x11u << (b.plane & 3));
+    uint8_t mask = pc_plane_mask(b.plane);
     uint16_t column_dst = b.dst;
     uint16_t column_src = b.src;
     int32_t column_acc = 0;

@@ -305,8 +305,6 @@ void blit_rows_of_kind(const PcBlitBlock& b, int32_t across_acc) {
     }
 }
 
-uint8_t mask_of(uint32_t plane) { return uint8_t(0x11u << (plane & 3)); }
-
 // Where the walk stands: the column about to be stored, its plane already
 // enabled in the Map Mask.
 struct WalkAt {
@@ -342,7 +340,7 @@ void walk_one_column(const PcBlitBlock& b, WalkAt& at) {
         pc_blit_step(s, acc, b.down);
     }
     step_columns(b, at, 1);
-    pc_out8(VGA_SEQ_DATA, mask_of(at.plane));
+    pc_out8(VGA_SEQ_DATA, pc_plane_mask(at.plane));
 }
 
 // The next n columns row by row, then what their n port writes leave.
@@ -357,7 +355,7 @@ void rows_of_columns(const PcBlitBlock& b, WalkAt& at, int16_t n) {
     else blit_rows_of_kind<false>(part, at.acc);
     step_columns(b, at, n);
     pc_ports_account_writes(uint32_t(n));
-    pc_vga_out8(VGA_SEQ_DATA, mask_of(at.plane));
+    pc_vga_out8(VGA_SEQ_DATA, pc_plane_mask(at.plane));
 }
 
 }  // namespace
@@ -376,7 +374,7 @@ void pc_vram_blit(const PcBlitBlock& block) {
         if (block.skip_zero) blit_rows_of_kind<true>(block, 0);
         else blit_rows_of_kind<false>(block, 0);
         pc_ports_account_writes(uint32_t(block.cols));
-        pc_vga_out8(VGA_SEQ_DATA, mask_of(uint32_t(block.plane) + uint32_t(block.cols)));
+        pc_vga_out8(VGA_SEQ_DATA, pc_plane_mask(unsigned(block.plane) + unsigned(block.cols)));
         return;
     }
     PcBlitBlock b = block;
@@ -385,13 +383,13 @@ void pc_vram_blit(const PcBlitBlock& block) {
     if (pc_ports_uneventful_writes() >= 2) {
         pc_ports_account_writes(2);
         pc_vga_out8(VGA_SEQ_INDEX, VGA_SEQ_MAP_MASK);
-        pc_vga_out8(VGA_SEQ_DATA, mask_of(b.plane));
+        pc_vga_out8(VGA_SEQ_DATA, pc_plane_mask(b.plane));
     } else {
         pc_out8(VGA_SEQ_INDEX, VGA_SEQ_MAP_MASK);
-        pc_out8(VGA_SEQ_DATA, mask_of(b.plane));
+        pc_out8(VGA_SEQ_DATA, pc_plane_mask(b.plane));
     }
     if (b.rows < 1) {  // the walk still enables each next plane
-        for (; at.column < b.cols; step_columns(b, at, 1)) pc_out8(VGA_SEQ_DATA, mask_of(at.plane + 1));
+        for (; at.column < b.cols; step_columns(b, at, 1)) pc_out8(VGA_SEQ_DATA, pc_plane_mask(at.plane + 1));
         return;
     }
     // Row by row as far as nothing can happen in between; at a port write
