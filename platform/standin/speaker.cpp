@@ -46,6 +46,16 @@ constexpr uint8_t ACCESS_BOTH = 3;
 constexpr uint8_t READ_BACK_NO_COUNT = 0x20;
 constexpr uint8_t READ_BACK_NO_STATUS = 0x10;
 constexpr uint8_t READ_BACK_CHANNEL_2 = 0x08;
+// The control word's fields below its channel, which the status byte holds
+// too, below its two flags.
+constexpr uint8_t CONTROL_ACCESS_SHIFT = 4;  // 2 bits: ACCESS_*
+constexpr uint8_t CONTROL_ACCESS_MASK = 3;
+constexpr uint8_t CONTROL_MODE_SHIFT = 1;  // 3 bits: the counting mode
+constexpr uint8_t CONTROL_MODE_MASK = 7;
+constexpr uint8_t CONTROL_BCD = 0x01;
+constexpr uint8_t STATUS_OUT = 0x80;         // the output's level
+constexpr uint8_t STATUS_NULL_COUNT = 0x40;  // the count written is not loaded yet
+constexpr uint8_t SPEAKER_CHANNEL = 2;
 
 // What the sound sounds like: the speaker's cone follows the level through a
 // coupling that lets no steady level through (a time constant of 20 ms), at
@@ -250,8 +260,8 @@ uint16_t count_at(uint64_t k) {
 
 uint8_t status_byte(uint64_t k) {
     const Channel& c = sp.ch;
-    return uint8_t((out2_at(k) ? 0x80 : 0) | (c.count == 0 ? 0x40 : 0) | (c.access << 4) | (c.mode << 1) |
-                   (c.bcd ? 1 : 0));
+    return uint8_t((out2_at(k) ? STATUS_OUT : 0) | (c.count == 0 ? STATUS_NULL_COUNT : 0) |
+                   c.access << CONTROL_ACCESS_SHIFT | c.mode << CONTROL_MODE_SHIFT | (c.bcd ? CONTROL_BCD : 0));
 }
 
 void latch_count(uint64_t k) {
@@ -272,17 +282,17 @@ void control_word(uint8_t value) {
         if (!(value & READ_BACK_NO_COUNT)) latch_count(k);
         return;
     }
-    if (channel != 2) return;
-    const uint8_t access = (value >> 4) & 3;
+    if (channel != SPEAKER_CHANNEL) return;
+    const uint8_t access = (value >> CONTROL_ACCESS_SHIFT) & CONTROL_ACCESS_MASK;
     if (access == ACCESS_LATCH) {
         latch_count(k);
         return;
     }
     Channel& c = sp.ch;
-    c.mode = (value >> 1) & 7;
+    c.mode = (value >> CONTROL_MODE_SHIFT) & CONTROL_MODE_MASK;
     if (c.mode > 5) c.mode -= 4;  // 6 and 7 are 2 and 3
     c.access = access;
-    c.bcd = value & 1;
+    c.bcd = value & CONTROL_BCD;
     c.high_byte_next = false;
     c.read_high_next = false;
     c.latched = false;
