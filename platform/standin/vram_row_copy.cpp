@@ -69,13 +69,7 @@ void copy_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uin
 CopyRowsFn copy_rows_here = copy_rows_first;
 
 void copy_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
-    __builtin_cpu_init();
-    if (pc_vram_copies_may(64) && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
-        copy_rows_here = copy_rows_avx512;
-    else if (pc_vram_copies_may(32) && __builtin_cpu_supports("avx2"))
-        copy_rows_here = copy_rows_avx2;
-    else
-        copy_rows_here = copy_rows;
+    copy_rows_here = pc_vram_choose_copy<CopyRowsFn>(false, copy_rows_avx512, copy_rows_avx2, copy_rows, copy_rows);
     copy_rows_here(d, s, n, rows, spacing, step);
 }
 
@@ -122,11 +116,6 @@ void reverse_rows_portable(uint8_t* d, const uint8_t* s, uint32_t n, int16_t row
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// v where it is not 0, else the byte already there.
-inline __m128i select_nonzero(__m128i v, __m128i old) {
-    return _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), old));
-}
-
 // 16 bytes end for end in the baseline's shuffles: the dwords, the words in
 // each dword, the bytes in each word.
 inline __m128i reversed_sse2(__m128i v) {
@@ -146,7 +135,7 @@ void reverse_rows_sse2(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, u
             if (i + 16 > n) i = n - 16;
             __m128i* const to = reinterpret_cast<__m128i*>(d + i);
             const __m128i v = reversed_sse2(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 15)));
-            _mm_storeu_si128(to, SkipZero ? select_nonzero(v, _mm_loadu_si128(to)) : v);
+            _mm_storeu_si128(to, SkipZero ? pc_vram_select_nonzero(v, _mm_loadu_si128(to)) : v);
             if (i + 16 == n) break;
         }
     }
@@ -222,16 +211,9 @@ ReverseRowsFn reverse_rows_here[2] = {reverse_rows_first<false>, reverse_rows_fi
 
 template <bool SkipZero>
 void reverse_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step) {
-    __builtin_cpu_init();
-    if (pc_vram_copies_may(64) && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vbmi"))
-        reverse_rows_here[SkipZero] = reverse_rows_avx512<SkipZero>;
-    else if (pc_vram_copies_may(32) && __builtin_cpu_supports("avx2"))
-        reverse_rows_here[SkipZero] = reverse_rows_avx2<SkipZero>;
-    else if (pc_vram_copies_may(16))
-        reverse_rows_here[SkipZero] = reverse_rows_sse2<SkipZero>;
-    else
-        reverse_rows_here[SkipZero] = reverse_rows_portable<SkipZero>;
+    reverse_rows_here[SkipZero] =
+        pc_vram_choose_copy<ReverseRowsFn>(true, reverse_rows_avx512<SkipZero>, reverse_rows_avx2<SkipZero>,
+                                           reverse_rows_sse2<SkipZero>, reverse_rows_portable<SkipZero>);
     reverse_rows_here[SkipZero](d, s, n, rows, spacing, step);
 }
 
@@ -257,6 +239,17 @@ void pc_vram_copy_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, u
 }
 
 bool pc_vram_copies_may(uint32_t bytes) { return bytes <= copies_widest; }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+uint32_t pc_vram_copy_width(bool with_vbmi) {
+    __builtin_cpu_init();
+    if (pc_vram_copies_may(64) && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        (!with_vbmi || __builtin_cpu_supports("avx512vbmi")))
+        return 64;
+    if (pc_vram_copies_may(32) && __builtin_cpu_supports("avx2")) return 32;
+    return pc_vram_copies_may(16) ? 16 : 0;
+}
+#endif
 
 void pc_vram_copies_limit(uint32_t bytes) {
     copies_widest = bytes;

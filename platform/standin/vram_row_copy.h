@@ -5,6 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+// v where it is not 0, else the byte already there.
+inline __m128i pc_vram_select_nonzero(__m128i v, __m128i old) {
+    return _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), old));
+}
+#endif
+
 // One row's stores in a run of the plane store that does not wrap.
 // A short row's copy in 16-byte pieces, the last one overlapping, costs
 // less than a call of memcpy; long rows go to memcpy. (The empty asm keeps
@@ -58,3 +67,23 @@ void pc_vram_transpose_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t ro
 // next call after pc_vram_transpose_choose_again().
 bool pc_vram_copies_may(uint32_t bytes);
 void pc_vram_transpose_choose_again();
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The widest registers the copies may take here: 64 where the processor has
+// AVX-512 with byte operations (and byte permutes, with_vbmi), 32 with AVX2,
+// else 16 (SSE2, the baseline), each within pc_vram_copies_limit; 0 under a
+// limit below 16.
+uint32_t pc_vram_copy_width(bool with_vbmi);
+
+// Of a copy's forms for registers of 64, 32 and 16 bytes and for none, the
+// one pc_vram_copy_width allows.
+template <typename Fn>
+Fn pc_vram_choose_copy(bool with_vbmi, Fn wide64, Fn wide32, Fn wide16, Fn bytes) {
+    switch (pc_vram_copy_width(with_vbmi)) {
+    case 64: return wide64;
+    case 32: return wide32;
+    case 16: return wide16;
+    default: return bytes;
+    }
+}
+#endif

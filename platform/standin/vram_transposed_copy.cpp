@@ -40,10 +40,6 @@ void transpose_bytes(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uin
 }
 
 #if defined(__SSE2__)
-inline __m128i select_nonzero(__m128i v, __m128i old) {
-    return _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), old));
-}
-
 // A 16 x 16 tile, m[k] the 16 source bytes of screen column c0 + k from
 // screen row r0 on (from r0 + 15 back, where down is -1), into screen rows.
 // Interleaving the bytes of m[i] and m[i + 8] into m[2i] and m[2i + 1] moves
@@ -66,7 +62,7 @@ inline void tile16(uint8_t* d, const uint8_t* s, uint32_t spacing, int64_t acros
         // m[j] is screen row r0 + j, or r0 + 15 - j when the runs were read
         // backwards.
         __m128i* const to = reinterpret_cast<__m128i*>(d + uint32_t(down > 0 ? j : 15 - j) * spacing);
-        _mm_storeu_si128(to, SkipZero ? select_nonzero(m[j], _mm_loadu_si128(to)) : m[j]);
+        _mm_storeu_si128(to, SkipZero ? pc_vram_select_nonzero(m[j], _mm_loadu_si128(to)) : m[j]);
     }
 }
 
@@ -86,7 +82,7 @@ inline void tile8(uint8_t* d, const uint8_t* s, uint32_t spacing, int64_t across
     for (int j = 0; j < 8; ++j) {
         const __m128i row = (j & 1) ? _mm_unpackhi_epi64(pairs[j / 2], pairs[j / 2]) : pairs[j / 2];
         __m128i* const to = reinterpret_cast<__m128i*>(d + uint32_t(down > 0 ? j : 7 - j) * spacing);
-        _mm_storel_epi64(to, SkipZero ? select_nonzero(row, _mm_loadl_epi64(to)) : row);
+        _mm_storel_epi64(to, SkipZero ? pc_vram_select_nonzero(row, _mm_loadl_epi64(to)) : row);
     }
 }
 
@@ -292,15 +288,9 @@ TransposeRowsFn transpose_rows_here[2] = {transpose_rows_first<false>, transpose
 template <bool SkipZero>
 void transpose_rows_first(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing,
                           int64_t across, int down) {
-    __builtin_cpu_init();
-    if (pc_vram_copies_may(64) && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
-        transpose_rows_here[SkipZero] = transpose_rows_avx512<SkipZero>;
-    else if (pc_vram_copies_may(32) && __builtin_cpu_supports("avx2"))
-        transpose_rows_here[SkipZero] = transpose_rows_avx2<SkipZero>;
-    else if (pc_vram_copies_may(16))
-        transpose_rows_here[SkipZero] = transpose_rows_sse2<SkipZero>;
-    else
-        transpose_rows_here[SkipZero] = transpose_bytes<SkipZero>;
+    transpose_rows_here[SkipZero] =
+        pc_vram_choose_copy<TransposeRowsFn>(false, transpose_rows_avx512<SkipZero>, transpose_rows_avx2<SkipZero>,
+                                             transpose_rows_sse2<SkipZero>, transpose_bytes<SkipZero>);
     transpose_rows_here[SkipZero](d, s, n, rows, spacing, across, down);
 }
 
