@@ -205,6 +205,7 @@ set(BUM_TEST_STORAGE_SOURCES
   tests/storage/sprite_packing_test.cpp
   tests/storage/bank_file_test.cpp
   tests/storage/picture_file_test.cpp
+  tests/storage/pcx_file_test.cpp
   tests/storage/pcx_interop_test.cpp
   tests/storage/hostile_file_test.cpp
   tests/storage/saver_status_test.cpp

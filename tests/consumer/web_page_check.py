@@ -27,7 +27,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-from web_check import Failure, Page, check, png_rgb, serve  # noqa: E402
+from chromium_page import Failure, Page, check, png_rgb, serve  # noqa: E402
 
 
 HOST_EXIT_DATA = 5  # host/session.h

@@ -133,3 +133,25 @@ Bytes noise_picture(int w, int h, uint32_t seed, bool high) {
     }
     return out;
 }
+
+uint16_t word_at(const Bytes& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+
+Bytes palette_bytes(const Palette& p) { return Bytes(p.rgb, p.rgb + 768); }
+
+Bytes pcx_file(uint16_t w, uint16_t h, uint16_t bytes_per_line, const Bytes& data, uint8_t encoding) {
+    Bytes header(128, 0);
+    header[0] = 0x0A;
+    header[1] = 5;
+    header[2] = encoding;
+    header[3] = 8;
+    header[8] = uint8_t(w - 1);
+    header[9] = uint8_t((w - 1) >> 8);
+    header[10] = uint8_t(h - 1);
+    header[11] = uint8_t((h - 1) >> 8);
+    header[65] = 1;
+    header[66] = uint8_t(bytes_per_line);
+    header[67] = uint8_t(bytes_per_line >> 8);
+    Bytes palette(768);
+    for (int i = 0; i < 768; ++i) palette[size_t(i)] = uint8_t(i * 4);
+    return concat({header, data, {0x0C}, palette});
+}

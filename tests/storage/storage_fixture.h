@@ -46,6 +46,11 @@ protected:
 };
 
 Bytes repeat(size_t count, uint8_t value);
+uint16_t word_at(const Bytes& b, size_t at);  // little-endian
+Bytes palette_bytes(const Palette& p);
+// A PCX file of 8 bits in 1 plane: the header for w x h with bytes_per_line,
+// the image data as given, and a 256-colour palette of 8-bit components.
+Bytes pcx_file(uint16_t w, uint16_t h, uint16_t bytes_per_line, const Bytes& data, uint8_t encoding = 1);
 Bytes concat(std::initializer_list<Bytes> parts);
 Bytes le16(uint16_t v);
 // w x h pixels of large single-colour areas: bands of 8 rows.

@@ -18,26 +18,18 @@ Every wait is bounded; the page is served on 127.0.0.1 only.
 """
 import argparse
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
-import signal
-import socketserver
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
-import urllib.request
-import zlib
 
-import websocket
+from chromium_page import MISSING, SCREEN_H, SCREEN_W, Failure, Page, check, png_rgb, serve
 
-SCREEN_W, SCREEN_H = 320, 200
 NATIVE_EPOCH = 946684800          # the native headless calendar at power-on
 KEPT_AT_MS = [3000, 7000, 15000, 26500, 27300]
 # The panel's BEST line: three digits right-aligned at x 181, rows 39-51.
@@ -45,60 +37,6 @@ BEST_BOX = (150, 39, 189, 52)
 SCORE_BOX = (150, 55, 189, 68)
 # A point on the middle hole (keypad 5) and the target above it.
 HOLE_5 = (141, 129)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-
-
-# ---------------------------------------------------------------- pictures
-
-def png_rgb(path):
-    """The RGB bytes of an 8-bit RGB, non-interlaced PNG (as the game writes)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    check(data[:8] == b"\x89PNG\r\n\x1a\n", path + ": not a PNG")
-    pos, idat, w, h = 8, b"", 0, 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            check(depth == 8 and colour == 2 and interlace == 0, path + ": not 8-bit RGB")
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    stride = w * 3
-    out = bytearray(stride * h)
-    prev = bytearray(stride)
-    for y in range(h):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            a = line[x - 3] if x >= 3 else 0
-            b = prev[x]
-            c = prev[x - 3] if x >= 3 else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[x] = (line[x] + pred) & 255
-        out[y * stride:(y + 1) * stride] = line
-        prev = line
-    check((w, h) == (SCREEN_W, SCREEN_H), path + ": not 320 x 200")
-    return bytes(out)
 
 
 def region(rgb, box, channels=3):
@@ -138,171 +76,6 @@ def native_run(native_dir, work, keys_text, frame_at_ms=(), best=None):
         frames[int(name[6:12])] = png_rgb(os.path.join(frames_dir, name))
     return r.stdout.decode("latin-1"), frames
 
-
-# ---------------------------------------------------------------- the browser
-
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-
-MISSING = []   # what the page asked for and the site does not have (a favicon, say)
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def send_error(self, code, *args, **kwargs):
-        MISSING.append("%s: %d" % (self.path, code))
-        super().send_error(code, *args, **kwargs)
-
-
-def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = Server(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-class Page:
-    """One page of a headless Chromium, spoken to over the DevTools protocol."""
-
-    def __init__(self, work, width, height, phone=False):
-        self.profile = tempfile.mkdtemp(dir=work, prefix="profile-")
-        args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--disable-extensions", "--mute-audio",
-                "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                "--user-data-dir=" + self.profile, "--remote-debugging-address=127.0.0.1",
-                "--remote-debugging-port=0", "--window-size=%d,%d" % (width, height),
-                "about:blank"]
-        if os.geteuid() == 0:
-            args.insert(1, "--no-sandbox")
-        self.browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.time() + 30
-        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
-            check(time.time() < deadline, "Chromium did not start")
-            check(self.browser.poll() is None, "Chromium ended at start")
-            time.sleep(0.1)
-        time.sleep(0.2)
-        port = open(port_file).read().split()[0]
-        targets = []
-        while not targets:
-            check(time.time() < deadline, "Chromium shows no page")
-            with urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port, timeout=5) as r:
-                targets = [t for t in json.load(r) if t.get("type") == "page"]
-            time.sleep(0.1)
-        self.ws = websocket.create_connection(targets[0]["webSocketDebuggerUrl"], timeout=30,
-                                              suppress_origin=True)
-        self.next_id = 0
-        self.errors = []
-        self.call("Runtime.enable")
-        self.call("Page.enable")
-        if phone:
-            self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                      deviceScaleFactor=1, mobile=True)
-            self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-
-    def close(self):
-        try:
-            self.ws.close()
-        except Exception:
-            pass
-        try:
-            os.killpg(self.browser.pid, signal.SIGTERM)
-            self.browser.wait(timeout=10)
-        except Exception:
-            os.killpg(self.browser.pid, signal.SIGKILL)
-            self.browser.wait(timeout=10)
-
-    def _event(self, message):
-        method = message.get("method")
-        if method == "Runtime.exceptionThrown":
-            self.errors.append(message["params"]["exceptionDetails"].get("exception", {})
-                               .get("description", "exception"))
-        elif method == "Runtime.consoleAPICalled" and message["params"]["type"] == "error":
-            self.errors.append(" ".join(str(a.get("value", a.get("description", "")))
-                                        for a in message["params"]["args"]))
-
-    def call(self, method, timeout=30, **params):
-        self.next_id += 1
-        mine = self.next_id
-        self.ws.send(json.dumps({"id": mine, "method": method, "params": params}))
-        deadline = time.time() + timeout
-        while True:
-            self.ws.settimeout(max(0.1, deadline - time.time()))
-            try:
-                message = json.loads(self.ws.recv())
-            except websocket.WebSocketTimeoutException:
-                raise Failure("no answer to %s in %d s" % (method, timeout))
-            if message.get("id") == mine:
-                if "error" in message:
-                    raise Failure("%s: %s" % (method, message["error"]))
-                return message.get("result", {})
-            self._event(message)
-
-    def eval(self, expression, timeout=30):
-        r = self.call("Runtime.evaluate", timeout=timeout, expression=expression,
-                      awaitPromise=True, returnByValue=True)
-        if "exceptionDetails" in r:
-            raise Failure("page: %s: %s" % (expression, r["exceptionDetails"]))
-        return r["result"].get("value")
-
-    def wait_for(self, expression, timeout, what):
-        deadline = time.time() + timeout
-        while not self.eval(expression):
-            check(time.time() < deadline, "timed out waiting for " + what)
-            time.sleep(0.05)
-
-    def goto(self, url):
-        self.call("Page.navigate", url=url)
-        self.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'",
-                      30, "the page to load")
-
-    # Real key events, as a keyboard makes them.
-    KEYS = {
-        "Space": (" ", 32, 0), "Escape": ("Escape", 27, 0),
-        "Numpad7": ("7", 103, 3), "Numpad8": ("8", 104, 3), "Numpad9": ("9", 105, 3),
-        "Numpad4": ("4", 100, 3), "Numpad5": ("5", 101, 3), "Numpad6": ("6", 102, 3),
-        "Numpad1": ("1", 97, 3), "Numpad2": ("2", 98, 3), "Numpad3": ("3", 99, 3),
-        "KeyQ": ("q", 81, 0), "KeyW": ("w", 87, 0), "KeyE": ("e", 69, 0),
-        "KeyA": ("a", 65, 0), "KeyS": ("s", 83, 0), "KeyD": ("d", 68, 0),
-        "KeyZ": ("z", 90, 0), "KeyX": ("x", 88, 0), "KeyC": ("c", 67, 0),
-        "KeyP": ("p", 80, 0),
-        "KeyM": ("m", 77, 0),
-    }
-
-    def key(self, code, down):
-        key, vk, location = self.KEYS[code]
-        params = {"type": "keyDown" if down else "keyUp", "code": code, "key": key,
-                  "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk, "location": location}
-        if down and len(key) == 1:
-            params["text"] = key
-        self.call("Input.dispatchKeyEvent", **params)
-
-    def press(self, code, hold_s):
-        self.key(code, True)
-        time.sleep(hold_s)
-        self.key(code, False)
-
-    def tap(self, x, y, hold_s=0.06):
-        self.call("Input.dispatchTouchEvent", type="touchStart",
-                  touchPoints=[{"x": x, "y": y, "id": 1}])
-        time.sleep(hold_s)
-        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-
-    def rect(self, selector):
-        return self.eval("(() => { const r = document.querySelector(%s).getBoundingClientRect();"
-                         " return [r.left, r.top, r.width, r.height]; })()" % json.dumps(selector))
-
-    def frame_rgba(self):
-        data = self.eval("hostPage.frameRgba()")
-        return base64.b64decode(data) if data else b""
-
-
-# ---------------------------------------------------------------- the checks
 
 def box_score(box):
     lines = box.split("\n")
