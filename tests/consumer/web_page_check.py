@@ -22,12 +22,10 @@ import base64
 import json
 import os
 import re
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-from chromium_page import Failure, Page, check, png_rgb, serve  # noqa: E402
+from chromium_page import check, png_rgb, run_checks  # noqa: E402
 
 
 HOST_EXIT_DATA = 5  # host/session.h
@@ -104,28 +102,12 @@ def main():
     opts = parser.parse_args()
     with open(opts.keys) as f:
         keys_text = f.read()
-    work = tempfile.mkdtemp(prefix="web-page-check-")
-    server = serve(os.path.abspath(opts.pages))
-    page = None
-    try:
-        page = Page(work, 800, 600)
-        base = "http://127.0.0.1:%d" % server.server_address[1]
+
+    def in_the_page(page, base, work):
         frame_matches(page, base, keys_text, opts.frame_at, opts.frame)
         store_keeps_files(page, base)
-        check(not page.errors, "page errors: %s" % page.errors)
-    except Failure as e:
-        print("web page check FAILED: %s" % e, file=sys.stderr)
-        if page and page.errors:
-            print("page errors: %s" % page.errors, file=sys.stderr)
-        return 1
-    finally:
-        if page:
-            page.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
-    print("web page check passed")
-    return 0
 
+    return run_checks("web page check", opts.pages, 800, 600, in_the_page)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -21,15 +21,7 @@ uint32_t le32(const std::string& bytes, size_t at) {
 TEST_F(GameE2eTest, PlayingAgainFinishesEveryOutputOfTheFirstRun) {
     if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
-    std::string player = R"(
-start "$@"
-sleep 2
-press Escape 0.1; sleep 1.5
-press space 0.1; sleep 2
-press Escape 0.1; sleep 1.5; press Escape 0.1
-wait_end 20
-echo "$ended" >status.txt
-)";
+    std::string player = window_play_twice_player("press space 0.1", 20);
     std::string err;
     ASSERT_EQ(run_window_player(dir, player,
                                 "--end-frame end.png --gif run.gif --wav run.wav --record played.keys"),

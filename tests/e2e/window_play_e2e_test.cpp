@@ -174,16 +174,7 @@ echo "once $ended" >>../status.txt
 TEST_F(GameE2eTest, AClickOnTheEndScreenPlaysAgain) {
     if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
-    std::string player = R"(
-start "$@"
-sleep 2
-press Escape 0.1; sleep 1.5
-xdotool mousemove --window "$win" 200 200 click 1
-sleep 2
-press Escape 0.1; sleep 1.5; press Escape 0.1
-wait_end 10
-echo "$ended" >status.txt
-)";
+    std::string player = window_play_twice_player(R"(xdotool mousemove --window "$win" 200 200 click 1)", 10);
     std::string err;
     ASSERT_EQ(run_window_player(dir, player, ""), "0\n") << (file_read(dir + "/stderr.txt", &err), err);
     std::string out;

@@ -49,6 +49,12 @@ sh player.sh "$@"
 kill $x; wait $x 2>/dev/null
 )";
 
+std::string window_play_twice_player(const std::string& again, int wait_end_s) {
+    return "start \"$@\"\nsleep 2\npress Escape 0.1; sleep 1.5\n" + again +
+           "\nsleep 2\npress Escape 0.1; sleep 1.5; press Escape 0.1\nwait_end " + std::to_string(wait_end_s) +
+           "\necho \"$ended\" >status.txt\n";
+}
+
 bool have_program(const char* program) {
     std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
     return std::system(probe.c_str()) == 0;

@@ -16,6 +16,12 @@ bool can_run_window();
 std::string run_window_player(const std::string& dir, const std::string& player,
                               const std::string& args, int timeout_s = 90);
 
+// A player who ends the first game in its opening with Esc, plays again by
+// the shell lines `again` (a key press, a click), ends the second game the
+// same way and quits from its end screen, waiting up to wait_end_s for the
+// game to end; the game's status goes to status.txt.
+std::string window_play_twice_player(const std::string& again, int wait_end_s);
+
 // Shell functions the player scripts share:
 //   press KEY SECONDS     hold a key for a while
 //   start                 starts "$@" as $game, finds its window as $win

@@ -1,16 +1,19 @@
 """Headless Chromium for the web checks, spoken to over the DevTools
-protocol: a page (Page), a folder served on 127.0.0.1 (serve), and what the
-checks share (check and its Failure, png_rgb for the native game's frames).
+protocol: a page (Page), a folder served on 127.0.0.1 (serve), a whole check
+run (run_checks), and what the checks share (check and its Failure, png_rgb
+for the native game's frames).
 """
 import base64
 import functools
 import http.server
 import json
 import os
+import shutil
 import signal
 import socketserver
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -240,3 +243,34 @@ class Page:
 
 
 # ---------------------------------------------------------------- the checks
+
+
+def run_checks(name, site, width, height, checks, after=None):
+    """Serves site and runs checks(page, base_url, work) in a page of width x
+    height, then, with that page closed, after(base_url, work) if given;
+    work is a scratch folder, removed at the end. Says "<name> passed" or why
+    it failed; returns the process status."""
+    work = tempfile.mkdtemp(prefix=name.replace(" ", "-") + "-")
+    server = serve(os.path.abspath(site))
+    base_url = "http://127.0.0.1:%d" % server.server_address[1]
+    page = None
+    try:
+        page = Page(work, width, height)
+        checks(page, base_url, work)
+        check(not page.errors, "page errors: %s" % page.errors)
+        page.close()
+        page = None
+        if after:
+            after(base_url, work)
+    except Failure as e:
+        print("%s FAILED: %s" % (name, e), file=sys.stderr)
+        if page and page.errors:
+            print("page errors: %s" % page.errors, file=sys.stderr)
+        return 1
+    finally:
+        if page:
+            page.close()
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+    print("%s passed" % name)
+    return 0

@@ -28,7 +28,7 @@ import tempfile
 import threading
 import time
 
-from chromium_page import MISSING, SCREEN_H, SCREEN_W, Failure, Page, check, png_rgb, serve
+from chromium_page import MISSING, SCREEN_H, SCREEN_W, Page, check, png_rgb, run_checks
 
 NATIVE_EPOCH = 946684800          # the native headless calendar at power-on
 KEPT_AT_MS = [3000, 7000, 15000, 26500, 27300]
@@ -402,32 +402,16 @@ def main():
     native_dir = os.path.join(opts.build, "native")
     with open(opts.keys) as f:
         keys_text = f.read()
-    work = tempfile.mkdtemp(prefix="web-check-")
-    server = serve(site)
-    base_url = "http://127.0.0.1:%d" % server.server_address[1]
-    page = None
-    try:
-        page = Page(work, 960, 760)
+
+    def in_the_page(page, base_url, work):
         unpaced_matches_native(page, base_url, native_dir, work, keys_text)
         paced_game(page, base_url, native_dir, work, opts.report, opts.screenshot)
-        check(not page.errors, "page errors: %s" % page.errors)
-        page.close()
-        page = None
+
+    def on_phones(base_url, work):
         phones(work, base_url)
         check(not MISSING, "the page asked for what the site has not: %s" % MISSING)
-    except Failure as e:
-        print("web check FAILED: %s" % e, file=sys.stderr)
-        if page and page.errors:
-            print("page errors: %s" % page.errors, file=sys.stderr)
-        return 1
-    finally:
-        if page:
-            page.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
-    print("web check passed")
-    return 0
 
+    return run_checks("web check", site, 960, 760, in_the_page, on_phones)
 
 if __name__ == "__main__":
     sys.exit(main())
