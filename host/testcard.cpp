@@ -17,13 +17,8 @@
 
 namespace {
 
-constexpr uint16_t SEQ_INDEX = 0x3C4;
-constexpr uint16_t CRTC_INDEX = 0x3D4;
-constexpr uint16_t INPUT_STATUS1 = 0x3DA;
-constexpr uint16_t DAC_READ_INDEX = 0x3C7;
-constexpr uint16_t DAC_WRITE_INDEX = 0x3C8;
-constexpr uint16_t DAC_DATA = 0x3C9;
-constexpr uint8_t RETRACE_BITS = 0x09;  // vertical retrace and display blanked
+// Vertical retrace and the display blanked.
+constexpr uint8_t RETRACE_BITS = VGA_STATUS_VRETRACE | VGA_STATUS_BLANK;
 
 constexpr int WIDTH = 320;
 constexpr int HEIGHT = 200;
@@ -65,15 +60,15 @@ void bios_set_mode(uint8_t mode) {
 // Chain-4 and odd/even off, doubleword and word addressing off: every
 // plane byte is reachable and the display reads the planes as stored.
 void unchain() {
-    pc_out16(SEQ_INDEX, 0x0604);
-    pc_out16(CRTC_INDEX, 0x0014);
-    pc_out16(CRTC_INDEX, 0xE317);
+    pc_out16(VGA_SEQ_INDEX, 0x06 << 8 | VGA_SEQ_MEMORY_MODE);
+    pc_out16(VGA_CRTC_INDEX, 0x00 << 8 | VGA_CRTC_UNDERLINE);
+    pc_out16(VGA_CRTC_INDEX, 0xE3 << 8 | VGA_CRTC_MODE_CONTROL);
 }
 
 // Plane by plane, so that the Map Mask changes four times, not per pixel.
 void draw_page(uint16_t base, uint8_t (*colour)(int, int)) {
     for (int plane = 0; plane < 4; ++plane) {
-        pc_out16(SEQ_INDEX, uint16_t((1 << plane) << 8 | 0x02));
+        pc_out16(VGA_SEQ_INDEX, uint16_t((1 << plane) << 8 | VGA_SEQ_MAP_MASK));
         for (int y = 0; y < HEIGHT; ++y) {
             for (int col = 0; col < ROW_BYTES; ++col) {
                 uint16_t off = uint16_t(base + y * ROW_BYTES + col);
@@ -87,20 +82,20 @@ void draw_page(uint16_t base, uint8_t (*colour)(int, int)) {
 // the display to take the address over), never returning inside the one
 // that was under way.
 void show_page(uint16_t start) {
-    pc_out16(CRTC_INDEX, uint16_t((start & 0xFF) << 8 | 0x0D));
-    pc_out16(CRTC_INDEX, uint16_t((start & 0xFF00) | 0x0C));
-    while ((pc_in8(INPUT_STATUS1) & RETRACE_BITS) == RETRACE_BITS) {}
-    while ((pc_in8(INPUT_STATUS1) & RETRACE_BITS) != RETRACE_BITS) {}
+    pc_out16(VGA_CRTC_INDEX, uint16_t((start & 0xFF) << 8 | VGA_CRTC_START_LOW));
+    pc_out16(VGA_CRTC_INDEX, uint16_t((start & 0xFF00) | VGA_CRTC_START_HIGH));
+    while ((pc_in8(VGA_INPUT_STATUS_1) & RETRACE_BITS) == RETRACE_BITS) {}
+    while ((pc_in8(VGA_INPUT_STATUS_1) & RETRACE_BITS) != RETRACE_BITS) {}
 }
 
 void read_dac(uint8_t palette[768]) {
-    pc_out8(DAC_READ_INDEX, 0);
-    for (int i = 0; i < 768; ++i) palette[i] = pc_in8(DAC_DATA);
+    pc_out8(VGA_DAC_READ_INDEX, 0);
+    for (int i = 0; i < 768; ++i) palette[i] = pc_in8(VGA_DAC_DATA);
 }
 
 void write_dac(const uint8_t palette[768], int level) {
-    pc_out8(DAC_WRITE_INDEX, 0);
-    for (int i = 0; i < 768; ++i) pc_out8(DAC_DATA, uint8_t(palette[i] * level / FULL_LEVEL));
+    pc_out8(VGA_DAC_WRITE_INDEX, 0);
+    for (int i = 0; i < 768; ++i) pc_out8(VGA_DAC_DATA, uint8_t(palette[i] * level / FULL_LEVEL));
 }
 
 int fade_level(long frame) {
