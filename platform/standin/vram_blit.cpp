@@ -46,12 +46,6 @@ void store_forward(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t 
 }
 
 #if defined(__SSE2__)
-// v where it is not 0, else the byte already there: applied twice to a byte
-// it gives the same, so the last piece of a row may overlap the one before.
-inline __m128i select_nonzero(__m128i v, __m128i old) {
-    return _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), old));
-}
-
 // Every other byte of the 31 from s on: the even ones of s[0..15] and the
 // odd ones of s[15..30], so that nothing past the last pixel is read.
 inline __m128i halved_piece(const uint8_t* s) {
@@ -70,7 +64,7 @@ void store_halved(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n
             if (i + 16 > n) i = n - 16;
             __m128i* const to = reinterpret_cast<__m128i*>(d + i);
             const __m128i v = halved_piece(s + 2 * i);
-            _mm_storeu_si128(to, SkipZero ? select_nonzero(v, _mm_loadu_si128(to)) : v);
+            _mm_storeu_si128(to, SkipZero ? pc_vram_select_nonzero(v, _mm_loadu_si128(to)) : v);
             if (i + 16 == n) return;
         }
     }

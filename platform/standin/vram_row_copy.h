@@ -8,7 +8,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-// v where it is not 0, else the byte already there.
+// v where it is not 0, else the byte already there: applied twice to a byte
+// it gives the same, so the last piece of a row may overlap the one before.
 inline __m128i pc_vram_select_nonzero(__m128i v, __m128i old) {
     return _mm_or_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), old));
 }
