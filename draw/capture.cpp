@@ -45,7 +45,7 @@ void grab_walk(GrabWalk g) {
         }
         g.plane = uint8_t((g.plane + 1) & 3);
         pc_out8(VGA_GC_DATA, g.plane);
-        if (plane_mask_advance(shadow)) ++g.src;
+        if (pc_plane_mask_advance(shadow)) ++g.src;
         ++column_dest;
     }
 }

@@ -15,14 +15,6 @@
 
 #include "platform/pc.h"
 
-// Rotates the doubled-nibble mask one plane on; true when plane 3 wrapped to
-// plane 0, that is when the walk enters the next byte.
-inline bool plane_mask_advance(uint8_t& mask) {
-    const bool carry = (mask & 0x80) != 0;
-    mask = uint8_t((mask << 1) | (mask >> 7));
-    return carry;
-}
-
 // Selects the Map Mask in the Sequencer and enables the plane of column x.
 inline uint8_t plane_walk_begin(uint16_t x) {
     const uint8_t mask = pc_plane_mask(x);
@@ -34,7 +26,7 @@ inline uint8_t plane_walk_begin(uint16_t x) {
 // Moves the walk to the next screen column: the next plane, and the next
 // byte of the destination after plane 3.
 inline void plane_walk_next(uint8_t& mask, uint16_t& dst) {
-    if (plane_mask_advance(mask)) ++dst;
+    if (pc_plane_mask_advance(mask)) ++dst;
     pc_out8(VGA_SEQ_DATA, mask);
 }
 

@@ -103,6 +103,13 @@ struct PcBlitBlock {
 // nibbles (11h, 22h, 44h, 88h) so that rotating it left one bit moves to the
 // next plane, and from plane 3 back to plane 0 of the next byte.
 inline uint8_t pc_plane_mask(unsigned plane) { return uint8_t(0x11u << (plane & 3)); }
+// Rotates such a mask one plane on; true when plane 3 wrapped to plane 0,
+// that is when the walk enters the next byte.
+inline bool pc_plane_mask_advance(uint8_t& mask) {
+    const bool carry = (mask & 0x80) != 0;
+    mask = uint8_t((mask << 1) | (mask >> 7));
+    return carry;
+}
 
 // Exactly what pc_vram_blit_by_columns (at the end) does: the Sequencer index
 // set to the Map Mask, then column by column the column's plane enabled
@@ -336,9 +343,7 @@ inline void pc_vram_blit_by_columns(const PcBlitBlock& b) {
             d = uint16_t(d + b.row_bytes);
             pc_blit_step(s, acc, b.down);
         }
-        const bool next_byte = (mask & 0x80) != 0;
-        mask = uint8_t((mask << 1) | (mask >> 7));
-        if (next_byte) ++column_dst;
+        if (pc_plane_mask_advance(mask)) ++column_dst;
         pc_out8(VGA_SEQ_DATA, mask);
         pc_blit_step(column_src, column_acc, b.across);
     }

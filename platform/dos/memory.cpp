@@ -121,9 +121,7 @@ void blit_columns(const PcBlitBlock& b) {
                 pc_blit_step(s, acc, b.down);
             }
         }
-        const bool next_byte = (mask & 0x80) != 0;
-        mask = uint8_t((mask << 1) | (mask >> 7));
-        if (next_byte) ++column_dst;
+        if (pc_plane_mask_advance(mask)) ++column_dst;
         pc_out8(VGA_SEQ_DATA, mask);
         if (fixed_across) {
             column_src = uint16_t(column_src + b.across.whole);
