@@ -3,8 +3,10 @@
 //
 // Every vector the program sets is saved the first time it is set and put
 // back on every way out (pc_exit, a return from main, a divide error), as
-// are the video mode and the far heap.
+// are the video mode, the DAC, the speaker's bits of port 61h and the far
+// heap.
 #include "platform/dos/internal.h"
+#include "platform/vga_registers.h"
 
 int main();
 
@@ -25,6 +27,13 @@ struct SavedVector {
 SavedVector saved_vectors[SAVED_VECTORS];
 int saved_count = 0;
 uint8_t start_video_mode = 3;
+uint8_t start_speaker_bits = 0;  // port 61h's gate and data bits as the program found them
+// The colours as the program found them, in a DOS block of their own (the
+// programs' segments have no 768 bytes to spare), not one of the far heap's:
+// a BIOS's text mode sets only the first 64 and leaves the rest as the last
+// mode had them. 0: no room, the colours are left as they are.
+constexpr uint16_t DAC_BYTES = 768;
+uint16_t start_dac_segment = 0;
 uint32_t int86_vector;
 
 uint32_t dos_get_vector(uint8_t n) {
@@ -64,6 +73,26 @@ void divide_error() {
     pc_exit(255);
 }
 
+void dac_save() {
+    PcDosRegs r{0x4800, DAC_BYTES / 16, 0, 0, false};
+    pc_dos_call(&r);
+    if (r.carry) return;
+    start_dac_segment = r.ax;
+    pc_out8(VGA_DAC_READ_INDEX, 0);
+    for (uint16_t i = 0; i < DAC_BYTES; ++i) pc_poke8(FarPtr{start_dac_segment, i}, pc_in8(VGA_DAC_DATA));
+}
+
+void dac_restore() {
+    if (start_dac_segment == 0) return;
+    pc_out8(VGA_DAC_WRITE_INDEX, 0);
+    for (uint16_t i = 0; i < DAC_BYTES; ++i) pc_out8(VGA_DAC_DATA, pc_peek8(FarPtr{start_dac_segment, i}));
+    asm volatile("pushw %%es\n\tmovw %w0, %%es\n\tint $0x21\n\tpopw %%es"
+                 :
+                 : "r"(start_dac_segment), "a"(uint16_t(0x4900))
+                 : "memory", "cc");
+    start_dac_segment = 0;
+}
+
 uint8_t video_mode() {
     PcRegs r{0x0F00, 0, 0, 0, false, false};
     pc_int86(0x10, &r);
@@ -78,6 +107,8 @@ extern "C" [[noreturn]] void pc_dos_start(uint16_t psp) {
     PcDosRegs shrink{0x4A00, PROGRAM_PARAGRAPHS, 0, 0, false};
     pc_dos_call(&shrink);
     start_video_mode = video_mode();
+    start_speaker_bits = pc_in8(PC_SYSTEM_CONTROL_PORT) & (PC_SPEAKER_GATE | PC_SPEAKER_DATA);
+    dac_save();
     dos_set_vector(CTRL_C_VECTOR, our_far(handler_word(pc_dos_break_handler)));
     dos_set_vector(CRITICAL_ERROR_VECTOR, our_far(handler_word(pc_dos_critical_handler)));
     pc_set_vector(DIVIDE_ERROR_VECTOR, divide_error);
@@ -111,12 +142,16 @@ void pc_dos_vectors_restore() {
 void pc_exit(int status) {
     pc_dos_console_finish();
     pc_dos_vectors_restore();
-    // With the tick handlers gone nothing would end a tone still sounding.
-    pc_out8(PC_SYSTEM_CONTROL_PORT, uint8_t(pc_in8(PC_SYSTEM_CONTROL_PORT) & ~(PC_SPEAKER_GATE | PC_SPEAKER_DATA)));
+    // With the tick handlers gone nothing would end a tone still sounding:
+    // the speaker's two bits go back as they were found (some BIOSes leave
+    // the timer's gate set), the rest of the port as it is.
+    constexpr uint8_t SPEAKER_BITS = PC_SPEAKER_GATE | PC_SPEAKER_DATA;
+    pc_out8(PC_SYSTEM_CONTROL_PORT, uint8_t((pc_in8(PC_SYSTEM_CONTROL_PORT) & ~SPEAKER_BITS) | start_speaker_bits));
     if (video_mode() != start_video_mode) {
         PcRegs r{uint16_t(start_video_mode), 0, 0, 0, false, false};
         pc_int86(0x10, &r);
     }
+    dac_restore();
     pc_dos_heap_release();
     asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | uint8_t(status))) : "memory");
     __builtin_unreachable();
