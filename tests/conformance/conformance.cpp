@@ -351,6 +351,7 @@ int conformance_main() {
     dump_dac();
     dump_registers();
     if (!pc_file_close(dump) || !dump_ok) {
+        pc_dos_delete_file("CONFORM.DMP");  // a dump cut short must not pass for one
         pc_console_write("conform: writing CONFORM.DMP failed\n");
         return 3;
     }

@@ -34,6 +34,11 @@ tr -d '\r' < "$work/c/CONFORM.OUT"
 ! grep -q 'did not' "$work/c/CONFORM.OUT" || exit 1
 python3 "$here/conformance_diff.py" "$work/standin/CONFORM.DMP" "$work/c/CONFORM.DMP"
 
+echo "== full disks: DOSBox"
+disk_status=0
+bash "$here/full_disk_check.sh" "$dos" "$data" "$work/full-disk" || disk_status=$?
+[ "$disk_status" = 0 ] || [ "$disk_status" = 77 ] || exit 1
+
 echo "== kept sprites against the walk: DOSBox"
 bash "$here/kept_check.sh" "$dos" "$data" "$work/kept"
 
