@@ -79,13 +79,21 @@ void dac_save() {
     if (r.carry) return;
     start_dac_segment = r.ax;
     pc_out8(VGA_DAC_READ_INDEX, 0);
-    for (uint16_t i = 0; i < DAC_BYTES; ++i) pc_poke8(FarPtr{start_dac_segment, i}, pc_in8(VGA_DAC_DATA));
+    uint16_t n = DAC_BYTES, at = 0;
+    asm volatile("pushw %%es\n\tmovw %w2, %%es\n\trep insb\n\tpopw %%es"
+                 : "+c"(n), "+D"(at)
+                 : "r"(r.ax), "d"(VGA_DAC_DATA)
+                 : "memory");
 }
 
 void dac_restore() {
     if (start_dac_segment == 0) return;
     pc_out8(VGA_DAC_WRITE_INDEX, 0);
-    for (uint16_t i = 0; i < DAC_BYTES; ++i) pc_out8(VGA_DAC_DATA, pc_peek8(FarPtr{start_dac_segment, i}));
+    uint16_t n = DAC_BYTES, at = 0;
+    asm volatile("pushw %%ds\n\tmovw %w2, %%ds\n\trep outsb\n\tpopw %%ds"
+                 : "+c"(n), "+S"(at)
+                 : "r"(start_dac_segment), "d"(VGA_DAC_DATA)
+                 : "memory");
     asm volatile("pushw %%es\n\tmovw %w0, %%es\n\tint $0x21\n\tpopw %%es"
                  :
                  : "r"(start_dac_segment), "a"(uint16_t(0x4900))
@@ -97,6 +105,28 @@ uint8_t video_mode() {
     PcRegs r{0x0F00, 0, 0, 0, false, false};
     pc_int86(0x10, &r);
     return pc_lo(r.ax) & 0x7F;
+}
+
+// The digits of v, at the end of buf (which holds 6), and where they begin.
+const char* decimal(uint16_t v, char* buf) {
+    char* p = buf + 5;
+    *p = '\0';
+    do *--p = char('0' + v % 10);
+    while ((v /= 10) != 0);
+    return p;
+}
+
+// The program's stated need against what DOS has left it.
+void refuse_short_memory() {
+    uint32_t free_kib = pc_far_free_bytes() / 1024;
+    if (free_kib >= pc_far_kib_needed) return;
+    char need[6], have[6];
+    pc_console_write("Not enough memory: needs ");
+    pc_console_write(decimal(pc_far_kib_needed, need));
+    pc_console_write(" KiB, ");
+    pc_console_write(decimal(uint16_t(free_kib), have));
+    pc_console_write(" KiB free\n");
+    pc_exit(1);
 }
 
 }  // namespace
@@ -113,6 +143,7 @@ extern "C" [[noreturn]] void pc_dos_start(uint16_t psp) {
     dos_set_vector(CRITICAL_ERROR_VECTOR, our_far(handler_word(pc_dos_critical_handler)));
     pc_set_vector(DIVIDE_ERROR_VECTOR, divide_error);
     pc_dos_heap_init();
+    refuse_short_memory();
     pc_exit(main());
 }
 
@@ -140,6 +171,12 @@ void pc_dos_vectors_restore() {
 }
 
 void pc_exit(int status) {
+    pc_dos_give_back();
+    asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | uint8_t(status))) : "memory");
+    __builtin_unreachable();
+}
+
+void pc_dos_give_back() {
     pc_dos_console_finish();
     pc_dos_vectors_restore();
     // With the tick handlers gone nothing would end a tone still sounding:
@@ -153,8 +190,6 @@ void pc_exit(int status) {
     }
     dac_restore();
     pc_dos_heap_release();
-    asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | uint8_t(status))) : "memory");
-    __builtin_unreachable();
 }
 
 // ---------------------------------------------------------------------------
