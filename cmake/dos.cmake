@@ -57,6 +57,15 @@ target_link_libraries(exit_check PRIVATE bumlib platform)
 bum_dos_program(kept_check KEPTCHK tests/dos/kept_check.cpp)
 target_link_libraries(kept_check PRIVATE bumlib platform)
 
+# The game's save of its best score alone, for the check on full disks.
+bum_dos_program(save_check SAVECHK tests/dos/save_check.cpp)
+target_link_libraries(save_check PRIVATE bumgame bumlib platform)
+
+# A memory-eating stand-in that stays resident, for the checks of the
+# programs' stated memory needs.
+bum_dos_program(leave_memory LEAVE tests/dos/leave_memory.cpp tests/dos/leave_hook.S)
+target_link_libraries(leave_memory PRIVATE platform)
+
 # The boot image's parts for the emulator checks (tests/dos/): a boot
 # sector and a minimal stand-in DOS. A test harness, never shipped, so only
 # the tree's own build makes it. They are linked by their own rules: the

@@ -6,6 +6,13 @@
 
 #include <cstdint>
 
+// The far memory the game needs in KiB: its pictures and their unpacking,
+// and the quick forms of the sprites every frame draws, with DOS's arena
+// headers. Measured in DOSBox, loading takes all of 254 KiB at its peak (252
+// refuse an allocation); one more for a DOS that gives a few bytes less.
+// The DOS programs that load the game state it as theirs.
+constexpr uint16_t GAME_FAR_KIB_NEEDED = 255;
+
 [[noreturn]] void game_main();
 
 // Start-up: text screen cleared, the display mode, the keyboard handler, the

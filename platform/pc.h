@@ -191,6 +191,14 @@ void pc_far_free(FarPtr block);         // null is ignored; anything not allocat
 uint32_t pc_far_block_size(FarPtr block);  // bytes asked for, 0 if not a live block
 uint32_t pc_far_free_bytes();           // bytes still free (sum of holes)
 uint32_t pc_far_blocks_in_use();
+uint32_t pc_far_alloc_failures();       // allocations refused for want of room since the heap began
+
+// The far memory a program needs to run correctly, in KiB (1,024 bytes),
+// stated by the program itself in one of its own files:
+//     const uint16_t pc_far_kib_needed = 254;
+// On DOS the start-up refuses to run with less free, with one line naming
+// both figures and status 1. A program that states nothing needs nothing.
+extern const uint16_t pc_far_kib_needed;
 
 // ---------------------------------------------------------------------------
 // Ports. Pending interrupts are delivered at every port access.

@@ -3,7 +3,10 @@
 // 70 a second) while the keys of the holes are held in turn, so that strikes
 // run too; the BIOS tick count times them. Prints the rate and the far heap
 // left after loading. On a slow machine the 2,100 frames outlast the game's
-// clock: it is wound back now and then, so that play goes on.
+// clock: it is wound back now and then, so that play goes on. Also prints
+// how many of the game's pictures are missing or still packed after loading
+// and how many far allocations were refused: none of either where the
+// machine has the memory the game states it needs.
 #include <cstdio>
 
 #include "display/screen.h"
@@ -14,6 +17,8 @@
 #include "platform/pc.h"
 #include "system/keyboard.h"
 #include "system/sound.h"
+
+const uint16_t pc_far_kib_needed = GAME_FAR_KIB_NEEDED;
 
 namespace {
 
@@ -50,12 +55,21 @@ void hold_keys() { key_held[hole_key(turn_hole)] = turn_frame < TURN_HELD; }
     if (clock_seconds_left() < 30) start_time = pc_time();
 }
 
+bool ready(const Sprite& s) { return !pc_far_is_null(s.pixels) && s.size == uint16_t(s.width * s.height + 4); }
+
+int pictures_missing() {
+    int missing = ready(background[0]) ? 0 : 1;
+    for (const Sprite& s : game_sprites) missing += ready(s) ? 0 : 1;
+    return missing;
+}
+
 }  // namespace
 
 int main() {
     game_start();
     pc_srand(1);  // the same targets every run, whatever the date
     uint32_t heap_left = pc_far_free_bytes();
+    int missing = pictures_missing();
     start_time = pc_time();
     int16_t page = 1;
     // Start on a tick, so that the count is whole ticks.
@@ -78,6 +92,9 @@ int main() {
     char line[96];
     std::snprintf(line, sizeof line, "frames %d ticks %u rate %u.%u\nfar heap left after loading %u bytes\n", FRAMES,
                   unsigned(t), unsigned(tenths / 10), unsigned(tenths % 10), unsigned(heap_left));
+    pc_console_write(line);
+    std::snprintf(line, sizeof line, "pictures missing %d, far allocations refused %u\n", missing,
+                  unsigned(pc_far_alloc_failures()));
     pc_console_write(line);
     return 0;
 }

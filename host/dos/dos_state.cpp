@@ -1,13 +1,24 @@
 // DOSSTATE.COM: what a program must leave as it found it, as text on
-// standard output: the interrupt vector table, the video mode, the largest
-// free block of memory and the processor's mode. Run before and after
-// another program, the two outputs must be equal.
+// standard output, one row of the table below after another: the interrupt
+// vector table, the video mode, the largest free block of memory, the
+// processor's mode, port 61h, the timer's channel 0, the interrupt
+// controllers' masks, the VGA's registers and the DAC. Run before and after
+// another program, the two outputs must be equal. A row prints only what
+// stays still while nothing runs: bits that follow a running counter, and
+// the text cursor (which the shell moves as it echoes a command), are left
+// out.
 #include <cstdio>
 
 #include "platform/pc.h"
+#include "platform/vga_registers.h"
 
-int main() {
-    char line[96];
+namespace {
+
+char line[112];
+
+void print(const char* text) { pc_console_write(text); }
+
+void vectors() {
     for (uint16_t n = 0; n < 256; n += 4) {
         int len = 0;
         for (uint16_t k = n; k < n + 4; ++k) {
@@ -17,15 +28,115 @@ int main() {
                                  unsigned(off));
         }
         std::snprintf(line + len, sizeof line - size_t(len), "\n");
-        pc_console_write(line);
+        print(line);
     }
+}
+
+void video_mode() {
     PcRegs r{0x0F00, 0, 0, 0, false, false};
     pc_int86(0x10, &r);
-    // The machine status word's PE bit: set in virtual 8086 mode.
+    std::snprintf(line, sizeof line, "video mode %02x\n", unsigned(pc_lo(r.ax)));
+    print(line);
+}
+
+void free_memory() {
+    std::snprintf(line, sizeof line, "largest free block %u bytes\n", unsigned(pc_far_free_bytes()));
+    print(line);
+}
+
+// The machine status word's PE bit: set in virtual 8086 mode.
+void processor_mode() {
     uint16_t msw;
     asm volatile("smsw %0" : "=r"(msw));
-    std::snprintf(line, sizeof line, "video mode %02x\nlargest free block %u bytes\nprocessor mode %s\n",
-                  unsigned(pc_lo(r.ax)), unsigned(pc_far_free_bytes()), (msw & 1) ? "virtual 8086" : "real");
-    pc_console_write(line);
+    print((msw & 1) ? "processor mode virtual 8086\n" : "processor mode real\n");
+}
+
+// The timer's gate, the speaker's data and the parity and channel checks;
+// the upper four bits are the refresh toggle and the timers' outputs.
+void system_control_port() {
+    std::snprintf(line, sizeof line, "port 61h %02x\n", unsigned(pc_in8(PC_SYSTEM_CONTROL_PORT) & 0x0F));
+    print(line);
+}
+
+// Channel 0's mode, access and counting, by the read-back command (status
+// only), without the output and null-count bits, which follow the count.
+void timer_channel0() {
+    constexpr uint8_t READ_BACK_STATUS_CHANNEL0 = 0xE2;
+    pc_cli();
+    pc_out8(PC_PIT_CONTROL_PORT, READ_BACK_STATUS_CHANNEL0);
+    uint8_t status = pc_in8(0x40);
+    pc_sti();
+    std::snprintf(line, sizeof line, "timer channel 0 status %02x\n", unsigned(status & 0x3F));
+    print(line);
+}
+
+void interrupt_masks() {
+    std::snprintf(line, sizeof line, "interrupt masks %02x %02x\n", unsigned(pc_in8(0x21)), unsigned(pc_in8(0xA1)));
+    print(line);
+}
+
+uint8_t read_indexed(uint16_t port, uint8_t index) {
+    pc_out8(port, index);
+    return pc_in8(uint16_t(port + 1));
+}
+
+// A row of hex bytes after a name.
+void hex_row(const char* name, const uint8_t* bytes, int n) {
+    int len = std::snprintf(line, sizeof line, "%s", name);
+    for (int i = 0; i < n && len < int(sizeof line) - 4; ++i)
+        len += std::snprintf(line + len, sizeof line - size_t(len), " %02x", unsigned(bytes[i]));
+    std::snprintf(line + len, sizeof line - size_t(len), "\n");
+    print(line);
+}
+
+constexpr uint8_t CRTC_CURSOR_HIGH = 0x0E, CRTC_CURSOR_LOW = 0x0F;
+
+// Miscellaneous Output, Sequencer 1-4, CRTC 0-18h (the cursor's place
+// left out), Graphics 0-8, Attribute 0-14h and the DAC's pixel mask.
+void vga_registers() {
+    uint8_t regs[25];
+    regs[0] = pc_in8(VGA_MISC_READ);
+    for (uint8_t i = 1; i < 5; ++i) regs[i] = read_indexed(VGA_SEQ_INDEX, i);
+    regs[5] = pc_in8(VGA_DAC_PEL_MASK);
+    hex_row("vga misc, sequencer 1-4, pixel mask", regs, 6);
+    for (uint8_t i = 0; i < 25; ++i) {
+        bool cursor = i == CRTC_CURSOR_HIGH || i == CRTC_CURSOR_LOW;
+        regs[i] = cursor ? 0 : read_indexed(VGA_CRTC_INDEX, i);
+    }
+    hex_row("vga crtc 0-18h", regs, 25);
+    for (uint8_t i = 0; i < 9; ++i) regs[i] = read_indexed(VGA_GC_INDEX, i);
+    hex_row("vga graphics 0-8", regs, 9);
+    for (uint8_t i = 0; i < 21; ++i) {
+        pc_in8(VGA_INPUT_STATUS_1);
+        pc_out8(VGA_ATTR_INDEX, uint8_t(0x20 | i));  // keep the display on
+        regs[i] = pc_in8(VGA_ATTR_DATA_READ);
+    }
+    pc_in8(VGA_INPUT_STATUS_1);
+    hex_row("vga attribute 0-14h", regs, 21);
+}
+
+void dac() {
+    constexpr int ROW_BYTES = 24;  // eight colours a row
+    uint8_t rgb[ROW_BYTES];
+    pc_out8(VGA_DAC_READ_INDEX, 0);
+    for (int row = 0; row < 768 / ROW_BYTES; ++row) {
+        for (uint8_t& c : rgb) c = pc_in8(VGA_DAC_DATA);
+        char name[16];
+        std::snprintf(name, sizeof name, "dac %3d", row * ROW_BYTES / 3);
+        hex_row(name, rgb, ROW_BYTES);
+    }
+}
+
+// One row for each thing a program must give back; a new one goes at the
+// end, so that the rows before it read as they did.
+void (*const rows[])() = {
+    vectors, video_mode, free_memory, processor_mode, system_control_port, timer_channel0, interrupt_masks,
+    vga_registers, dac,
+};
+
+}  // namespace
+
+int main() {
+    for (auto row : rows) row();
     return 0;
 }

@@ -13,6 +13,10 @@
 #include "platform/pc.h"
 #include "system/keyboard.h"
 
+// The block left for the exit to free and the foreign stack: 40,000 and
+// 4,096 bytes and their arena headers, just over 43 KiB.
+const uint16_t pc_far_kib_needed = 44;
+
 namespace {
 
 // The command tail DOS keeps at offset 81h of the program segment, which for

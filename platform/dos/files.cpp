@@ -6,6 +6,7 @@
 // window or across the end of its segment goes through a small buffer, byte
 // by byte into far memory as the stand-in does it.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/dos/internal.h"
 
@@ -82,6 +83,21 @@ int32_t attributes(const char* name) {
     return r.carry ? -1 : int32_t(r.cx);
 }
 
+// Whether the file holds the n bytes at buf from its start. Some drives
+// take bytes they cannot keep (a network or host drive that writes them out
+// only later, onto a full disk) and report every step done: what they hand
+// back is what the disk holds.
+bool reads_back(int h, const void* buf, uint16_t n) {
+    if (pc_file_seek(h, 0, 0) != 0) return false;
+    const uint8_t* want = static_cast<const uint8_t*>(buf);
+    for (uint16_t done = 0; done < n;) {
+        uint16_t piece = uint16_t(std::min<uint32_t>(CHUNK, n - done));
+        if (pc_file_read(h, chunk, piece) != piece || std::memcmp(chunk, want + done, piece) != 0) return false;
+        done = uint16_t(done + piece);
+    }
+    return true;
+}
+
 }  // namespace
 
 int pc_file_open(const char* name, int mode) {
@@ -154,14 +170,20 @@ bool pc_file_close(int h) {
 // it first and leave no file at all, should the power fail in between. A
 // file that is there is changed in place instead (for a small file one
 // sector written), and one is created only where there is none. A
-// read-only, hidden, system or directory entry in name's place stays.
+// read-only, hidden, system or directory entry in name's place stays. A
+// file created here that did not take the bytes (a full disk), or does not
+// give them back, is deleted again: there was no file before, and there is
+// none after.
 bool pc_file_save(const char* name, const void* buf, uint16_t n) {
     int32_t attr = attributes(name);
     if (attr >= 0 && (attr & 0x1F) != 0) return false;
-    int h = pc_file_open(name, attr >= 0 ? PC_FILE_UPDATE : PC_FILE_CREATE);
+    bool created = attr < 0;
+    int h = pc_file_open(name, created ? PC_FILE_CREATE : PC_FILE_UPDATE);
     if (h < 0) return false;
-    bool ok = pc_file_write(h, buf, n) == int32_t(n) && pc_file_write(h, buf, 0) == 0;
-    return pc_file_close(h) && ok;
+    bool ok = pc_file_write(h, buf, n) == int32_t(n) && pc_file_write(h, buf, 0) == 0 && reads_back(h, buf, n);
+    ok = pc_file_close(h) && ok;
+    if (!ok && created) pc_dos_delete_file(name);
+    return ok;
 }
 
 // One program at a time runs on DOS: there is no one to lock out.

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int MAX_BLOCKS = 512;  // live at once; the game holds about 40
+constexpr int MAX_BLOCKS = 384;  // live at once; the game holds about 40
 
 struct Block {
     uint16_t seg;
@@ -14,6 +14,7 @@ struct Block {
 };
 Block blocks[MAX_BLOCKS];
 int block_count = 0;
+uint32_t alloc_failures = 0;
 
 int find_block(FarPtr p) {
     if (p.off != 0 || p.seg == 0) return -1;
@@ -33,6 +34,10 @@ bool dos_free(uint16_t seg) {
 
 }  // namespace
 
+// What a program that states no need of its own needs. Defined here, where
+// nothing reads it, so that no reader can take this 0 for the program's.
+[[gnu::weak]] extern const uint16_t pc_far_kib_needed = 0;
+
 void pc_dos_heap_init() { block_count = 0; }
 
 void pc_dos_heap_release() {
@@ -40,10 +45,13 @@ void pc_dos_heap_release() {
 }
 
 FarPtr pc_far_alloc(uint32_t bytes) {
-    if (bytes == 0 || bytes > 0xFFFF || block_count == MAX_BLOCKS) return FAR_NULL;
+    if (bytes == 0 || bytes > 0xFFFF) return FAR_NULL;
     PcDosRegs r{0x4800, uint16_t((bytes + 15) / 16), 0, 0, false};
-    pc_dos_call(&r);
-    if (r.carry) return FAR_NULL;
+    if (block_count < MAX_BLOCKS) pc_dos_call(&r);
+    if (block_count == MAX_BLOCKS || r.carry) {
+        ++alloc_failures;
+        return FAR_NULL;
+    }
     blocks[block_count++] = Block{r.ax, uint16_t(bytes)};
     return FarPtr{r.ax, 0};
 }
@@ -72,3 +80,5 @@ uint32_t pc_far_free_bytes() {
 }
 
 uint32_t pc_far_blocks_in_use() { return uint32_t(block_count); }
+
+uint32_t pc_far_alloc_failures() { return alloc_failures; }

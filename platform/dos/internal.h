@@ -19,6 +19,9 @@ constexpr int PC_DOS_THUNKS = 8;
 // start_exit.cpp
 extern uint16_t pc_dos_psp;        // our segment: code, data and stack
 void pc_dos_vectors_restore();
+// Everything pc_exit puts back before it ends the program: the console's
+// last line, the vectors, port 61h, the video mode, the DAC, the far heap.
+void pc_dos_give_back();
 
 // memory.cpp: whether n bytes at p are plain memory below the VGA window
 // or above it, with no wrap at the segment's end (DOS can move them itself).

@@ -3,8 +3,10 @@
 //
 // Every vector the program sets is saved the first time it is set and put
 // back on every way out (pc_exit, a return from main, a divide error), as
-// are the video mode and the far heap.
+// are the video mode, the DAC, the speaker's bits of port 61h and the far
+// heap.
 #include "platform/dos/internal.h"
+#include "platform/vga_registers.h"
 
 int main();
 
@@ -25,6 +27,13 @@ struct SavedVector {
 SavedVector saved_vectors[SAVED_VECTORS];
 int saved_count = 0;
 uint8_t start_video_mode = 3;
+uint8_t start_speaker_bits = 0;  // port 61h's gate and data bits as the program found them
+// The colours as the program found them, in a DOS block of their own (the
+// programs' segments have no 768 bytes to spare), not one of the far heap's:
+// a BIOS's text mode sets only the first 64 and leaves the rest as the last
+// mode had them. 0: no room, the colours are left as they are.
+constexpr uint16_t DAC_BYTES = 768;
+uint16_t start_dac_segment = 0;
 uint32_t int86_vector;
 
 uint32_t dos_get_vector(uint8_t n) {
@@ -64,10 +73,60 @@ void divide_error() {
     pc_exit(255);
 }
 
+void dac_save() {
+    PcDosRegs r{0x4800, DAC_BYTES / 16, 0, 0, false};
+    pc_dos_call(&r);
+    if (r.carry) return;
+    start_dac_segment = r.ax;
+    pc_out8(VGA_DAC_READ_INDEX, 0);
+    uint16_t n = DAC_BYTES, at = 0;
+    asm volatile("pushw %%es\n\tmovw %w2, %%es\n\trep insb\n\tpopw %%es"
+                 : "+c"(n), "+D"(at)
+                 : "r"(r.ax), "d"(VGA_DAC_DATA)
+                 : "memory");
+}
+
+void dac_restore() {
+    if (start_dac_segment == 0) return;
+    pc_out8(VGA_DAC_WRITE_INDEX, 0);
+    uint16_t n = DAC_BYTES, at = 0;
+    asm volatile("pushw %%ds\n\tmovw %w2, %%ds\n\trep outsb\n\tpopw %%ds"
+                 : "+c"(n), "+S"(at)
+                 : "r"(start_dac_segment), "d"(VGA_DAC_DATA)
+                 : "memory");
+    asm volatile("pushw %%es\n\tmovw %w0, %%es\n\tint $0x21\n\tpopw %%es"
+                 :
+                 : "r"(start_dac_segment), "a"(uint16_t(0x4900))
+                 : "memory", "cc");
+    start_dac_segment = 0;
+}
+
 uint8_t video_mode() {
     PcRegs r{0x0F00, 0, 0, 0, false, false};
     pc_int86(0x10, &r);
     return pc_lo(r.ax) & 0x7F;
+}
+
+// The digits of v, at the end of buf (which holds 6), and where they begin.
+const char* decimal(uint16_t v, char* buf) {
+    char* p = buf + 5;
+    *p = '\0';
+    do *--p = char('0' + v % 10);
+    while ((v /= 10) != 0);
+    return p;
+}
+
+// The program's stated need against what DOS has left it.
+void refuse_short_memory() {
+    uint32_t free_kib = pc_far_free_bytes() / 1024;
+    if (free_kib >= pc_far_kib_needed) return;
+    char need[6], have[6];
+    pc_console_write("Not enough memory: needs ");
+    pc_console_write(decimal(pc_far_kib_needed, need));
+    pc_console_write(" KiB, ");
+    pc_console_write(decimal(uint16_t(free_kib), have));
+    pc_console_write(" KiB free\n");
+    pc_exit(1);
 }
 
 }  // namespace
@@ -78,10 +137,13 @@ extern "C" [[noreturn]] void pc_dos_start(uint16_t psp) {
     PcDosRegs shrink{0x4A00, PROGRAM_PARAGRAPHS, 0, 0, false};
     pc_dos_call(&shrink);
     start_video_mode = video_mode();
+    start_speaker_bits = pc_in8(PC_SYSTEM_CONTROL_PORT) & (PC_SPEAKER_GATE | PC_SPEAKER_DATA);
+    dac_save();
     dos_set_vector(CTRL_C_VECTOR, our_far(handler_word(pc_dos_break_handler)));
     dos_set_vector(CRITICAL_ERROR_VECTOR, our_far(handler_word(pc_dos_critical_handler)));
     pc_set_vector(DIVIDE_ERROR_VECTOR, divide_error);
     pc_dos_heap_init();
+    refuse_short_memory();
     pc_exit(main());
 }
 
@@ -109,17 +171,25 @@ void pc_dos_vectors_restore() {
 }
 
 void pc_exit(int status) {
+    pc_dos_give_back();
+    asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | uint8_t(status))) : "memory");
+    __builtin_unreachable();
+}
+
+void pc_dos_give_back() {
     pc_dos_console_finish();
     pc_dos_vectors_restore();
-    // With the tick handlers gone nothing would end a tone still sounding.
-    pc_out8(PC_SYSTEM_CONTROL_PORT, uint8_t(pc_in8(PC_SYSTEM_CONTROL_PORT) & ~(PC_SPEAKER_GATE | PC_SPEAKER_DATA)));
+    // With the tick handlers gone nothing would end a tone still sounding:
+    // the speaker's two bits go back as they were found (some BIOSes leave
+    // the timer's gate set), the rest of the port as it is.
+    constexpr uint8_t SPEAKER_BITS = PC_SPEAKER_GATE | PC_SPEAKER_DATA;
+    pc_out8(PC_SYSTEM_CONTROL_PORT, uint8_t((pc_in8(PC_SYSTEM_CONTROL_PORT) & ~SPEAKER_BITS) | start_speaker_bits));
     if (video_mode() != start_video_mode) {
         PcRegs r{uint16_t(start_video_mode), 0, 0, 0, false, false};
         pc_int86(0x10, &r);
     }
+    dac_restore();
     pc_dos_heap_release();
-    asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | uint8_t(status))) : "memory");
-    __builtin_unreachable();
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@ struct Block {
 std::vector<Block> blocks;
 uint32_t heap_total = PC_FAR_HEAP_DEFAULT;
 uint32_t heap_used = 0;  // in bytes, whole paragraphs
+uint32_t alloc_failures = 0;
 
 uint32_t paras_for(uint32_t bytes) { return (bytes + 15) / 16; }
 
@@ -38,6 +39,7 @@ void pc_heap_reset_internal(uint32_t total) {
     blocks.clear();
     heap_total = std::min<uint32_t>(total, uint32_t(HEAP_END_SEG - HEAP_FIRST_SEG) * 16);
     heap_used = 0;
+    alloc_failures = 0;
 }
 
 void pc_far_heap_reset(uint32_t total_bytes) { pc_heap_reset_internal(total_bytes); }
@@ -45,14 +47,20 @@ void pc_far_heap_reset(uint32_t total_bytes) { pc_heap_reset_internal(total_byte
 FarPtr pc_far_alloc(uint32_t bytes) {
     if (bytes == 0 || bytes > 0xFFFF) return FAR_NULL;
     uint32_t paras = paras_for(bytes);
-    if (heap_used + paras * 16 > heap_total) return FAR_NULL;
+    if (heap_used + paras * 16 > heap_total) {
+        ++alloc_failures;
+        return FAR_NULL;
+    }
     uint32_t seg = HEAP_FIRST_SEG;
     size_t i = 0;
     for (; i < blocks.size(); ++i) {
         if (seg + paras <= blocks[i].seg) break;
         seg = uint32_t(blocks[i].seg) + blocks[i].paras;
     }
-    if (seg + paras > heap_end_seg()) return FAR_NULL;
+    if (seg + paras > heap_end_seg()) {
+        ++alloc_failures;
+        return FAR_NULL;
+    }
     blocks.insert(blocks.begin() + long(i), Block{uint16_t(seg), uint16_t(paras), bytes});
     heap_used += paras * 16;
     return FarPtr{uint16_t(seg), 0};
@@ -82,3 +90,5 @@ uint32_t pc_far_free_bytes() { return heap_total - heap_used; }
 uint32_t pc_far_heap_total() { return heap_total; }
 
 uint32_t pc_far_blocks_in_use() { return uint32_t(blocks.size()); }
+
+uint32_t pc_far_alloc_failures() { return alloc_failures; }

@@ -308,6 +308,13 @@ void dump_registers() {
     put(regs, uint16_t(n));
 }
 
+// Whatever the run drew with too little memory (a picture not loaded, a
+// sprite not made or not unpacked) is not what it must dump.
+int out_of_memory() {
+    pc_console_write("conform: out of memory\n");
+    return 5;
+}
+
 }  // namespace
 
 int conformance_main() {
@@ -315,6 +322,7 @@ int conformance_main() {
     FileName sprites = name_of("bumtor.spr"), picture = name_of("buback.pcx");
     bank_load(0, BANK_SPRITES - 1, &sprites, bank);
     pcx_load(&picture, &background[0]);
+    if (pc_far_alloc_failures() != 0) return out_of_memory();
     if (pc_far_is_null(bank[0].pixels) || pc_far_is_null(background[0].pixels)) {
         pc_console_write("conform: the game's data files are missing\n");
         return 2;
@@ -339,6 +347,7 @@ int conformance_main() {
     draw_page(3);
     draw_bank();
     storage_round_trips();
+    if (pc_far_alloc_failures() != 0) return out_of_memory();
 
     dump = pc_file_open("CONFORM.DMP", PC_FILE_CREATE);
     if (dump < 0) {
@@ -351,6 +360,7 @@ int conformance_main() {
     dump_dac();
     dump_registers();
     if (!pc_file_close(dump) || !dump_ok) {
+        pc_dos_delete_file("CONFORM.DMP");  // a dump cut short must not pass for one
         pc_console_write("conform: writing CONFORM.DMP failed\n");
         return 3;
     }

@@ -34,11 +34,19 @@ tr -d '\r' < "$work/c/CONFORM.OUT"
 ! grep -q 'did not' "$work/c/CONFORM.OUT" || exit 1
 python3 "$here/conformance_diff.py" "$work/standin/CONFORM.DMP" "$work/c/CONFORM.DMP"
 
+echo "== full disks: DOSBox"
+disk_status=0
+bash "$here/full_disk_check.sh" "$dos" "$data" "$work/full-disk" || disk_status=$?
+[ "$disk_status" = 0 ] || [ "$disk_status" = 77 ] || exit 1
+
+echo "== memory needs: DOSBox"
+bash "$here/memory_check.sh" "$dos" "$data" "$work/memory" "$work/standin/CONFORM.DMP"
+
 echo "== kept sprites against the walk: DOSBox"
 bash "$here/kept_check.sh" "$dos" "$data" "$work/kept"
 
 echo "== frame rate: DOSBox at fixed cycles"
-bash "$here/frame_rate.sh" "$dos" "$data" "$work/frames" 6000:69.5 3000:35
+bash "$here/frame_rate.sh" "$dos" "$data" "$work/frames" 6000:69.5:need 3000:35
 
 bash "$here/emulator_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
 bash "$here/v86_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
@@ -62,7 +70,9 @@ echo "return, pc_exit and a divide error each leave vectors, video mode and memo
 echo "== game: DOSBox under Xvfb"
 play="$work/play"
 mkdir -p "$play"
-cp "$dos/BUMTOR.COM" "$dos/DOSSTATE.COM" "$data/bumtor.spr" "$data/buback.pcx" "$play/"
+cp "$dos/BUMTOR.COM" "$dos/DOSSTATE.COM" "$dos/LEAVE.COM" "$data/bumtor.spr" "$data/buback.pcx" "$play/"
+# The first game has the far memory it states it needs and no more.
+game_need=$(tr -d '\r' < "$work/memory/m/ZBUMTOR.TXT" | sed -n 's/.*needs \([0-9]*\) KiB.*/\1/p')
 xvfb_pid=""
 dosbox_pid=""
 cleanup() {
@@ -79,10 +89,11 @@ export DISPLAY=":$(head -1 "$work/xvfb.display")"
 
 # DOSBox stays at the prompt after the commands, as scripts/dos.sh leaves
 # it: the last game runs with its output on the screen, and the check types
-# exit as the README tells the player to.
+# exit as the README tells the player to. The first game runs with the far
+# memory it states it needs and no more (LEAVE.COM).
 DOSBOX_WINDOW=1 DOSBOX_STAY=1 bash "$scripts/dosbox_run.sh" "$play" 100 max \
   'DOSSTATE.COM > BEFORE.TXT' \
-  'BUMTOR.COM > GAME.OUT' \
+  "LEAVE.COM $game_need BUMTOR.COM > GAME.OUT" \
   'if errorlevel 1 echo failed > STATUS.TXT' \
   'DOSSTATE.COM > AFTER.TXT' \
   'BUMTOR.COM' \

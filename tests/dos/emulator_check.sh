@@ -14,6 +14,16 @@ data=$(realpath -m "${3:-build/release/game-data}")
 work=$dos/check/emulators
 rm -rf "$work"
 files=("$dos/CONFORM.COM" "$data/bumtor.spr" "$data/buback.pcx")
+# state_kept DIR NAME: the program left port 61h and the interrupt masks as
+# it found them (tests/dos/boot/dos.cpp reads them before and after it).
+# Bochs's BIOS leaves the timer's gate (port 61h bit 0) set, so there a
+# program that clears it is caught.
+state_kept() {
+  local before after
+  read -r before after < "$1/state"
+  [ "$before" = "$after" ] || { echo "$2: port 61h and interrupt masks $before before, $after after"; exit 1; }
+  case $2 in bochs*) [ $((0x$before >> 16 & 1)) = 1 ] || { echo "$2: the BIOS left the timer's gate clear"; exit 1; } ;; esac
+}
 run() {  # NAME MACHINE LIMITS(checked: the CPU enforces them) QUIRK...
   local name=$1 machine=$2 limits=$3
   shift 3
@@ -24,6 +34,7 @@ run() {  # NAME MACHINE LIMITS(checked: the CPU enforces them) QUIRK...
   # The program runs in plain real mode: no segment limit raised. Where the
   # CPU checks no limits (QEMU's TCG) the harness cannot tell.
   [ "$limits" != checked ] || [ "$(cat "$work/$name/limits")" = 00 ] || { echo "$name: CONFORM.COM left segment limits raised (mask $(cat "$work/$name/limits"))"; exit 1; }
+  state_kept "$work/$name" "$name"
   python3 tests/dos/dump_quirks.py "$reference" "$work/$name/CONFORM.DMP" "$@"
 }
 run bochs bochs checked
@@ -43,3 +54,4 @@ cat "$frames/console.txt"
 grep -q '^frames 2100 ' "$frames/console.txt" || { echo "FRAMES.COM did not play its frames on Bochs"; exit 1; }
 [ "$(cat "$frames/status")" = 0 ] && [ "$(cat "$frames/limits")" = 00 ] ||
   { echo "FRAMES.COM ended with status $(cat "$frames/status"), limits $(cat "$frames/limits")"; exit 1; }
+state_kept "$frames" bochs-frames

@@ -7,11 +7,17 @@
 // cut at every edge of the screen, under the logical operations and the bit
 // mask, and a kept sprite freed and its block taken by other pixels.
 // Prints the number of cases, or the first that differs, and ends with
-// status 1 when any does.
+// status 1 when any does; with status 3 and "out of memory" when a block
+// it needed (a sprite, a copy, a kept form) could not be had.
 #include <cstdio>
 
 #include "bumvga/bumvga.h"
 #include "platform/pc.h"
+
+// The game's sprites unpacked, their copies and their quick forms: it runs
+// in 121 KiB in DOSBox (not in 120), and one more is for a DOS that gives a
+// few bytes less.
+const uint16_t pc_far_kib_needed = 122;
 
 namespace {
 
@@ -25,6 +31,7 @@ int cases = 0;
 char line[120];
 
 FarPtr copy_of(const Sprite& s) {
+    if (pc_far_is_null(s.pixels)) return FAR_NULL;
     const uint16_t n = uint16_t(s.width * s.height);
     FarPtr p = pc_far_alloc(n);
     if (pc_far_is_null(p)) return p;
@@ -41,6 +48,7 @@ FarPtr copy_of(const Sprite& s) {
 // and lone pixels.
 Sprite made(int16_t w, int16_t h, uint8_t seed) {
     Sprite s{uint16_t(w * h + 4), w, h, pc_far_alloc(uint16_t(w * h))};
+    if (pc_far_is_null(s.pixels)) return Sprite{0, w, h, FAR_NULL};
     for (int16_t y = 0; y < h; ++y)
         for (int16_t x = 0; x < w; ++x) {
             uint8_t c = uint8_t(seed + x * 7 + y * 13);
@@ -173,9 +181,13 @@ int main() {
     }
     pc_srand(7);
     fill_pages();
-    const bool ok = kept_count == BANK + 2 && edge_cases() && random_cases(RANDOM_CASES) && logic_cases() &&
-                    reuse_case();
+    const bool ok = pc_far_alloc_failures() == 0 && kept_count == BANK + 2 && edge_cases() &&
+                    random_cases(RANDOM_CASES) && logic_cases() && reuse_case();
     scr_text_mode();
+    if (pc_far_alloc_failures() != 0) {
+        pc_console_write("kept blits: out of memory\n");
+        return 3;
+    }
     std::snprintf(line, sizeof line, "kept blits: %d of %d sprites kept, %d cases, %s\n", kept_count, BANK + 2, cases,
                   ok ? "all alike" : "a case differs");
     pc_console_write(line);

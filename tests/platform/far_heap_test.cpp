@@ -56,6 +56,22 @@ TEST_F(FarHeapTest, SettableTotalMakesExhaustionReachable) {
     EXPECT_TRUE(pc_far_is_null(pc_far_alloc(1000)));
 }
 
+// Only a request there is no room for counts: sizes no block can have are
+// the caller's mistake, not a shortage. A reset starts the count again.
+TEST_F(FarHeapTest, CountsTheAllocationsRefusedForWantOfRoom) {
+    pc_far_heap_reset(100'000);
+    EXPECT_EQ(pc_far_alloc_failures(), 0u);
+    pc_far_alloc(0);
+    pc_far_alloc(65536);
+    EXPECT_EQ(pc_far_alloc_failures(), 0u);
+    ASSERT_FALSE(pc_far_is_null(pc_far_alloc(65535)));
+    EXPECT_TRUE(pc_far_is_null(pc_far_alloc(40'000)));
+    EXPECT_TRUE(pc_far_is_null(pc_far_alloc(40'000)));
+    EXPECT_EQ(pc_far_alloc_failures(), 2u);
+    pc_far_heap_reset(100'000);
+    EXPECT_EQ(pc_far_alloc_failures(), 0u);
+}
+
 TEST_F(FarHeapTest, ResetFreesEveryBlock) {
     pc_far_alloc(1000);
     pc_far_alloc(2000);

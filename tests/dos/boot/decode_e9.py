@@ -2,7 +2,9 @@
 """Reads what the stand-in DOS sent through port E9 (records beginning @@,
 among whatever else the emulator printed; see tests/dos/boot/dos.cpp) and puts the program's output in
 OUT_DIR: console.txt, each written file under its own name, limits (the
-segment registers left with a limit above 64 KiB, as a hex mask), status.
+segment registers left with a limit above 64 KiB, as a hex mask), state
+(the machine's state at the program's start and at its end, in hex: port
+61h's low four bits, then the two interrupt masks), status.
 Fails when the run did not end, was cut short, or made a call the stand-in
 DOS does not serve.
 Usage: decode_e9.py E9_OUTPUT OUT_DIR"""
@@ -19,7 +21,7 @@ def main():
     status = None
     unsupported = []
     os.makedirs(out_dir, exist_ok=True)
-    record = re.compile(r"@@([TFULX]) ?([^\n]*)\n")
+    record = re.compile(r"@@([TFULSX]) ?([^\n]*)\n")
     at = 0
     while (m := record.search(text, at)):
         kind, rest = m.groups()
@@ -34,6 +36,8 @@ def main():
                 print(f"{name}: cut short")
                 data = b""
             files[name] = (int(size), data)
+        elif kind == "S":
+            open(os.path.join(out_dir, "state"), "w").write(rest + "\n")
         elif kind == "L":
             open(os.path.join(out_dir, "limits"), "w").write(rest + "\n")
         elif kind == "U":

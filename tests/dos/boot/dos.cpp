@@ -10,6 +10,9 @@
 //                          they are (a string out, which a virtual
 //                          machine takes a page at a time), then @@E
 //   @@U <what>             a call this DOS does not serve (the check fails)
+//   @@S <before> <after>   the machine's state the program must leave as it
+//                          found it (port 61h's low four bits, the interrupt
+//                          controllers' masks), in hex, at its start and end
 //   @@L <mask>             at the end, the segment registers whose limit is
 //                          above 64 KiB (DS 1, ES 2, FS 4, GS 8, SS 10h)
 //   @@X <status>           the exit status; then the machine stops
@@ -137,6 +140,21 @@ bool block_move(uint32_t to, uint32_t from, uint16_t bytes) {
 }
 
 uint32_t our_linear(const void* p) { return uint32_t(DOS_SEGMENT) * 16 + uint32_t(reinterpret_cast<uintptr_t>(p)); }
+
+// --- what the program must give back ---
+
+uint8_t in8(uint16_t port) {
+    uint8_t v;
+    asm volatile("inb %w1, %b0" : "=a"(v) : "Nd"(port));
+    return v;
+}
+
+// Port 61h's gate, speaker, parity and channel check bits (the upper four
+// are the timer's and the refresh's, which change as they run), and the
+// masks of both interrupt controllers.
+uint32_t machine_state() { return uint32_t(in8(0x61) & 0x0F) << 16 | uint32_t(in8(0x21)) << 8 | in8(0xA1); }
+
+uint32_t state_at_start;
 
 // --- port E9 ---
 
@@ -516,6 +534,11 @@ void send_file(int i) {
 [[noreturn]] void exit_call(uint8_t status) {
     for (int i = 0; i < SLOTS; ++i)
         if (files[i].used && files[i].written) send_file(i);
+    e9_text("@@S ");
+    e9_hex(state_at_start, 6);
+    e9(' ');
+    e9_hex(machine_state(), 6);
+    e9('\n');
     e9_text("@@L ");
     e9_hex(dos_raised_limits(), 2);
     e9('\n');
@@ -638,5 +661,6 @@ extern "C" [[noreturn]] void dos_main() {
     poke16(0, 0x21 * 4, uint16_t(reinterpret_cast<uintptr_t>(dos_int21_entry)));
     poke16(0, 0x21 * 4 + 2, DOS_SEGMENT);
     asm volatile("sti");
+    state_at_start = machine_state();
     dos_run(psp);
 }
