@@ -385,11 +385,13 @@ list(APPEND BUM_LIBRARY_SOURCES
   draw/polygon.cpp
   draw/flood_fill.cpp
   draw/table_draw.cpp
+  draw/collision.cpp
   palette/colour_table.cpp
 )
 list(APPEND BUM_LIBRARY_HEADERS
   draw/shapes.h
   draw/table_draw.h
+  draw/collision.h
   palette/colour_table.h
 )
 list(APPEND BUM_TEST_DRAW_SOURCES
@@ -400,6 +402,7 @@ list(APPEND BUM_TEST_DRAW_SOURCES
   tests/draw/polygon_test.cpp
   tests/draw/flood_fill_test.cpp
   tests/draw/table_draw_test.cpp
+  tests/draw/collision_test.cpp
 )
 list(APPEND BUM_TEST_PALETTE_SOURCES
   tests/palette/colour_table_test.cpp
