@@ -36,7 +36,8 @@ TEST_F(CollisionTest, RandomPairsInEveryOrientationMeetWhereADrawingShowsBoth) {
         if (rng.chance(50)) rle_pack_sprite(&a);
         if (rng.chance(50)) rle_pack_sprite(&b);
         const int ax = rng.in(100, 140), ay = rng.in(60, 100), bx = rng.in(80, 160), by = rng.in(40, 120);
-        const int oa = rng.in(0, 7), ob = rng.in(0, 7);
+        // Every third pair in orientations whose rows run forward in memory.
+        const int oa = i % 3 == 0 ? 2 * rng.in(0, 1) : rng.in(0, 7), ob = i % 3 == 0 ? 2 * rng.in(0, 1) : rng.in(0, 7);
         SCOPED_TRACE(testing::Message() << "case " << i);
         const Page pa = drawn_alone(ax, ay, ia, oa), pb = drawn_alone(bx, by, ib, ob);
         int want_x = -1, want_y = -1;
