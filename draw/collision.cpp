@@ -4,7 +4,6 @@
 #include "draw/collision.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "storage/sprite_pixels.h"
@@ -74,7 +73,7 @@ int32_t first_shared_by_words(const uint8_t* pa, const uint8_t* pb, int32_t left
         std::memcpy(&wa, pa, 8);
         std::memcpy(&wb, pb, 8);
         const uint64_t both = non_zero_bytes(wa) & non_zero_bytes(wb);
-        if (both != 0) return x + std::countr_zero(both) / 8;
+        if (both != 0) return x + __builtin_ctzll(both) / 8;
     }
     for (; x <= right; ++x, ++pa, ++pb)
         if (*pa != 0 && *pb != 0) return x;
