@@ -392,6 +392,7 @@ list(APPEND BUM_LIBRARY_HEADERS
   draw/shapes.h
   draw/table_draw.h
   draw/collision.h
+  draw/turned.h
   palette/colour_table.h
 )
 list(APPEND BUM_TEST_DRAW_SOURCES
@@ -403,6 +404,7 @@ list(APPEND BUM_TEST_DRAW_SOURCES
   tests/draw/flood_fill_test.cpp
   tests/draw/table_draw_test.cpp
   tests/draw/collision_test.cpp
+  tests/draw/turned_test.cpp
 )
 list(APPEND BUM_TEST_PALETTE_SOURCES
   tests/palette/colour_table_test.cpp
