@@ -387,6 +387,7 @@ list(APPEND BUM_LIBRARY_SOURCES
   draw/table_draw.cpp
   draw/collision.cpp
   palette/colour_table.cpp
+  storage/bmp_file.cpp
 )
 list(APPEND BUM_LIBRARY_HEADERS
   draw/shapes.h
@@ -394,6 +395,7 @@ list(APPEND BUM_LIBRARY_HEADERS
   draw/collision.h
   draw/turned.h
   palette/colour_table.h
+  storage/bmp.h
 )
 list(APPEND BUM_TEST_DRAW_SOURCES
   tests/draw/shape_fixture.cpp
@@ -408,4 +410,8 @@ list(APPEND BUM_TEST_DRAW_SOURCES
 )
 list(APPEND BUM_TEST_PALETTE_SOURCES
   tests/palette/colour_table_test.cpp
+)
+list(APPEND BUM_TEST_STORAGE_SOURCES
+  tests/storage/bmp_file_test.cpp
+  tests/storage/bmp_interop_test.cpp
 )
