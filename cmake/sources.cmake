@@ -382,3 +382,43 @@ set(BUM_HOST_HEADERS
   bumvga/host.h
   host/session.h
 )
+
+# Shapes, colour tables and collisions (drawing for any program).
+list(APPEND BUM_LIBRARY_SOURCES
+  draw/shape_target.cpp
+  draw/line.cpp
+  draw/rectangle.cpp
+  draw/ellipse.cpp
+  draw/polygon.cpp
+  draw/flood_fill.cpp
+  draw/table_draw.cpp
+  draw/collision.cpp
+  palette/colour_table.cpp
+  storage/bmp_file.cpp
+)
+list(APPEND BUM_LIBRARY_HEADERS
+  draw/shapes.h
+  draw/table_draw.h
+  draw/collision.h
+  draw/turned.h
+  palette/colour_table.h
+  storage/bmp.h
+)
+list(APPEND BUM_TEST_DRAW_SOURCES
+  tests/draw/shape_fixture.cpp
+  tests/draw/line_test.cpp
+  tests/draw/shapes_test.cpp
+  tests/draw/ellipse_test.cpp
+  tests/draw/polygon_test.cpp
+  tests/draw/flood_fill_test.cpp
+  tests/draw/table_draw_test.cpp
+  tests/draw/collision_test.cpp
+  tests/draw/turned_test.cpp
+)
+list(APPEND BUM_TEST_PALETTE_SOURCES
+  tests/palette/colour_table_test.cpp
+)
+list(APPEND BUM_TEST_STORAGE_SOURCES
+  tests/storage/bmp_file_test.cpp
+  tests/storage/bmp_interop_test.cpp
+)

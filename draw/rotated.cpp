@@ -8,6 +8,7 @@
 
 #include "display/screen.h"
 #include "draw/blit.h"
+#include "draw/turned.h"
 #include "storage/rle.h"
 
 namespace {
@@ -228,8 +229,10 @@ void rotated_walk(const RotatedWalk& r) {
 
 constexpr std::array<int16_t, 91> sine_table = make_sine_table();
 
-void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int16_t angle) {
-    const Turn t = turn_of(angle);
+namespace {
+
+// The drawing of the turned and zoomed sprite, whatever gave the turn.
+void draw_turn(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, const Turn& t) {
     const uint16_t cos7 = uint16_t(t.cos_m >> 7);
     const uint16_t sin7 = uint16_t(t.sin_m >> 7);
     // The box of the turned sprite at natural size.
@@ -277,6 +280,36 @@ void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int
         if (pc_vram_blit_turned(block)) return;
     }
     rotated_walk(r);
+}
+
+// An angle of whole degrees, any sign (counter-clockwise when positive),
+// with a size of its own.
+Turn turn_at(int16_t degrees, int16_t size) {
+    int16_t theta = int16_t(degrees % 360);
+    if (theta < 0) theta = int16_t(theta + 360);
+    Turn t = turn_of(theta);
+    t.size = size;
+    return t;
+}
+
+}  // namespace
+
+void blit_rotated(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int16_t angle) {
+    draw_turn(x, y, pixels, w, h, turn_of(angle));
+}
+
+void blit_turned(int16_t x, int16_t y, FarPtr pixels, int16_t w, int16_t h, int16_t degrees, int16_t scale) {
+    // Below the smallest size the 1/8192 steps outgrow the walk's
+    // accumulators; above the largest the zoomed box outgrows 16 bits.
+    const int32_t longest = int32_t(w) + h;
+    if (scale < BLIT_TURN_SCALE_MIN || w <= 0 || h <= 0 || longest * scale > 0x7FFF) return;
+    draw_turn(x, y, pixels, w, h, turn_at(degrees, scale));
+}
+
+void spr_draw_turned(int16_t x, int16_t y, const Sprite* sprite, int16_t degrees, int16_t scale) {
+    SpritePixels p = spr_pixels_begin(sprite);
+    if (!pc_far_is_null(p.pixels)) blit_turned(x, y, p.pixels, sprite->width, sprite->height, degrees, scale);
+    spr_pixels_end(p);
 }
 
 void spr_draw_rotated(int16_t x, int16_t y, const Sprite* sprite, int16_t angle) {

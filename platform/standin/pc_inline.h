@@ -21,6 +21,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace pc_detail {
 
@@ -188,8 +189,8 @@ inline void pc_rep_stosw(FarPtr dst, uint16_t value, uint16_t count) {
     if (dst.seg == PC_VGA_SEGMENT && pc_detail::pc_vga_fast.write_kind == pc_detail::PC_VGA_WRITE_CPU &&
         pc_detail::pc_vga_fast.lanes == 0xFFFFFFFFu && uint8_t(value) == uint8_t(value >> 8) &&
         dst.off + bytes <= 0x10000u) {
-        uint32_t bits = uint8_t(value) * 0x01010101u;
-        for (uint32_t* w = pc_detail::pc_vga_planes + dst.off; bytes > 0; --bytes) *w++ = bits;
+        // Every byte of every plane word becomes the value.
+        std::memset(pc_detail::pc_vga_planes + dst.off, uint8_t(value), size_t(bytes) * 4);
         return;
     }
     pc_detail::pc_rep_stosw_any(dst, value, count);

@@ -247,3 +247,56 @@ TEST(ExampleViewer, WithoutFilesSaysHowToUseIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cross of one colour other than the backdrop's, nine pixels each way,
+// somewhere on the frame.
+bool has_cross(const PngImage& f) {
+    const uint32_t backdrop = px(f, 5, 5);
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x) {
+            const uint32_t c = px(f, x, y);
+            if (c == backdrop) continue;
+            auto is = [&](int u, int v) { return u >= 0 && v >= 0 && u < SCREEN_W && v < SCREEN_H && px(f, u, v) == c; };
+            bool all = true;
+            for (int d = -4; d <= 4 && all; ++d) all = is(x + d, y) && is(x, y + d);
+            if (all) return true;
+        }
+    return false;
+}
+
+TEST_F(Example, ShapesSitOnTheBackdropAndTheDiscShowsThemThrough) {
+    std::vector<PngImage> f = run("shapes", "500 down Right\n900 up Right\n1000 down Esc\n", {300, 950});
+    ASSERT_EQ(f.size(), 2u);
+    const uint32_t backdrop = px(f[0], 300, 100);
+    // The flood fill filled the circle's inside and stopped at its outline.
+    EXPECT_EQ(px(f[0], 160, 30), px(f[0], 190, 60));
+    EXPECT_NE(px(f[0], 160, 30), backdrop);
+    EXPECT_EQ(px(f[0], 160, 14), px(f[0], 160, 106));  // outline at top and bottom
+    // Even-odd leaves the star's middle empty, non-zero fills it.
+    EXPECT_EQ(px(f[0], 60, 152), backdrop);
+    EXPECT_NE(px(f[0], 160, 152), backdrop);
+    // The disc at x = 80 is neither the backdrop nor plain white where it lies
+    // over it, and it moved right with the key.
+    const uint32_t white = px(f[0], 160, 15);
+    EXPECT_NE(px(f[0], 80, 100), backdrop);
+    EXPECT_NE(px(f[0], 80, 100), white);
+    EXPECT_EQ(px(f[1], 80, 100), backdrop);
+    EXPECT_NE(px(f[1], 136, 100), px(f[0], 136, 100));
+}
+
+TEST_F(Example, CollisionsMarkWhereTheCrittersMeet) {
+    std::vector<PngImage> f = run("collide", "200 down Right\n1900 up Right\n2200 down Esc\n", {150, 2000});
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_FALSE(has_cross(f[0]));
+    EXPECT_TRUE(has_cross(f[1]));
+    EXPECT_NE(px(f[1], 0, 0), px(f[0], 0, 0));  // the frame turned red
+    // The turning critter at the top changed between the frames.
+    int changed = 0;
+    for (int y = 10; y < 80; ++y)
+        for (int x = 120; x < 200; ++x) changed += px(f[0], x, y) != px(f[1], x, y);
+    EXPECT_GT(changed, 50);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "palette/palette.h"
 #include "platform/standin/machine.h"
 #include "storage/bank.h"
+#include "storage/bmp.h"
 #include "storage/picture.h"
 #include "storage/rle.h"
 
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
             Sprite s = picture(size.w, size.h, kind);
             FileName cel = seed_name("cel_load", tag + ".cel");
             cel_save(&cel, &s);
+            FileName bmp = seed_name("bmp_load", tag + ".bmp");
+            bmp_save(&bmp, &s, BMP_UNCOMPRESSED);
+            FileName rle8 = seed_name("bmp_load", tag + "-rle8.bmp");
+            bmp_save(&rle8, &s, BMP_RLE8);
             FileName pcx = seed_name("pcx_load", tag + ".pcx");
             pcx_save(&pcx, &s);
             spr_free(&s);
