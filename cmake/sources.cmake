@@ -227,6 +227,7 @@ set(BUM_TEST_SYSTEM_SOURCES
 set(BUM_TEST_GAME_SOURCES
   tests/game/game_test_support.cpp
   tests/game/rules_test.cpp
+  tests/game/miss_sound_test.cpp
   tests/game/drawing_test.cpp
   tests/game/lifecycle_test.cpp
   tests/game/best_score_shared_test.cpp

@@ -37,11 +37,10 @@ void host_overlay_text(uint32_t* pixels, int width, int height, int x, int y, co
     }
 }
 
-void host_overlay_paused(uint32_t* pixels, int width, int height) {
+void host_overlay_paused(uint32_t* pixels, int width, int height, const char* hint) {
     for (size_t i = 0; i < size_t(width) * size_t(height); ++i) pixels[i] = (pixels[i] >> 2) & 0x3F3F3F;
     int big = 2 * scale_for(width), small = scale_for(width);
     const char* title = "Paused";
-    const char* hint = "P: go on";
     int y = height / 2 - (PC_FONT_H * big + PC_FONT_H * small) / 2;
     host_overlay_text(pixels, width, height, (width - host_overlay_text_width(title, big)) / 2, y, title, WHITE, big);
     y += PC_FONT_H * big;

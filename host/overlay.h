@@ -13,8 +13,12 @@ void host_overlay_text(uint32_t* pixels, int width, int height, int x, int y, co
 // The width in pixels of text drawn at scale.
 int host_overlay_text_width(const char* text, int scale);
 
-// The picture dimmed, with "Paused" in the middle and how to go on.
-void host_overlay_paused(uint32_t* pixels, int width, int height);
+// The picture dimmed, with "Paused" in the middle and under it hint, how to
+// go on in the player's own words (a key and a click, or a tap).
+void host_overlay_paused(uint32_t* pixels, int width, int height, const char* hint);
+
+// How a paused picture goes on where there is a keyboard and a mouse.
+constexpr const char* HOST_PAUSED_HINT = "P or a click: go on";
 
 // The bottom row given over to one centred line of text, dark on light.
 void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const char* text);

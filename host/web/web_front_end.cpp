@@ -181,7 +181,7 @@ void hand_on_sound() {
 void hold_paused() {
     size_t n = size_t(s_web.shown_w) * size_t(s_web.shown_h);
     std::memcpy(s_web.veiled, s_web.shown, n * sizeof s_web.shown[0]);
-    host_overlay_paused(s_web.shown, s_web.shown_w, s_web.shown_h);
+    host_overlay_paused(s_web.shown, s_web.shown_w, s_web.shown_h, HOST_PAUSED_HINT);
     for (size_t i = 0; i < n; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
     web_page_draw(s_web.rgba, s_web.shown_w, s_web.shown_h);
     while (host_paused()) emscripten_sleep(PAUSED_WAIT_MS);

@@ -69,7 +69,7 @@ TEST(Overlay, TheEndLineIsDarkOnLightAcrossTheBottomRow) {
 
 TEST(Overlay, ThePauseVeilDimsThePictureAndSaysPaused) {
     std::vector<uint32_t> px(size_t(PC_SCREEN_W) * PC_SCREEN_H, 0xC08040);
-    host_overlay_paused(px.data(), PC_SCREEN_W, PC_SCREEN_H);
+    host_overlay_paused(px.data(), PC_SCREEN_W, PC_SCREEN_H, HOST_PAUSED_HINT);
     EXPECT_EQ(px[0], 0x302010u);
     int white = 0;
     for (uint32_t c : px) white += c == 0xFFFFFF;
