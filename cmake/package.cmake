@@ -16,6 +16,9 @@ foreach(header ${BUM_PC_HEADERS} ${BUM_LIBRARY_HEADERS} ${BUM_HOST_HEADERS})
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga/${folder})
 endforeach()
 
+# What a program's end screen or page says of its run (bumvga/host/end_note.h).
+install(FILES host/end_note.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga/host)
+
 install(FILES ${BUM_VERSION_HEADER} ${BUM_MACHINE_INLINE_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga)
 
 install(FILES LICENSE CHANGELOG.md docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -28,7 +31,7 @@ if(EMSCRIPTEN)
 endif()
 set(BUM_WEB_KIT_DIR ${CMAKE_INSTALL_DATADIR}/bumvga/web)
 if(BUM_PACKAGE_WEB)
-  install(FILES host/web/page/index.html.in host/web/page/program_store.js
+  install(FILES host/web/page/index.html.in host/web/page/program_store.js host/web/page/page.js
           DESTINATION ${BUM_WEB_KIT_DIR})
   install(FILES cmake/web_page.cmake DESTINATION ${bum_package_dir} RENAME bumvgaWebPage.cmake)
 endif()

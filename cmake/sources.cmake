@@ -268,6 +268,7 @@ set(BUM_TEST_E2E_SOURCES
   tests/e2e/gif_e2e_test.cpp
   tests/e2e/small_heap_e2e_test.cpp
   tests/e2e/shared_folder_e2e_test.cpp
+  tests/e2e/play_again_outputs_e2e_test.cpp
 )
 
 # The front ends of the stand-in PC: the shared session, options and key
@@ -284,6 +285,7 @@ set(BUM_HOST_SOURCES
   host/end_note.cpp
   host/program_image.cpp
   host/session.cpp
+  host/last_screen.cpp
   host/headless.cpp
   host/overlay.cpp
   host/capture/frame_png.cpp
@@ -297,6 +299,8 @@ set(BUM_HOST_SOURCES
 )
 set(BUM_HOST_WINDOW_SOURCES
   host/window/window.cpp
+  host/window/window_draw.cpp
+  host/window/window_inspector.cpp
   host/window/window_scale.cpp
   host/window/window_audio.cpp
   host/window/window_fit.cpp
@@ -322,6 +326,8 @@ set(BUM_HOST_WEB_SOURCES
   host/end_note.cpp
   host/overlay.cpp
   host/capture/key_recorder.cpp
+  host/last_screen.cpp
+  host/folders.cpp
 )
 # host_main in the browser, for a program of its own (the web host library).
 set(BUM_HOST_WEB_MAIN_SOURCES

@@ -14,13 +14,18 @@
 # stand-in's keys, full screen (F), and a store that keeps what the program
 # writes in its own folder between visits. A page of the program's own is
 # configured as the kit's is (@BUMVGA_PAGE_SCRIPT@, _WASM@, _DATA@, _STORE@,
-# _TITLE@, _HELP@) and speaks to the module as the kit's does (Module.host*
-# in host/web/page/index.html.in and host/web/page.h). Relative paths are taken
+# _TITLE@, _HELP@) and includes the kit's script, page.js, as the kit's page
+# does (host/web/page/page.js says what it needs of the page). Relative paths are taken
 # from the current source folder; a data file generated in the build needs its
 # producing target added as a dependency of the program's.
 #
 # BUMVGA_WEB_KIT_DIR names the folder of the page and its scripts (the
 # package's config file sets it; the source tree sets it to host/web/page).
+
+# The program's folder in the module's file system: the data files are
+# preloaded there, the store keeps it (program_store.js) and host_main makes
+# it current (host/web/web_host_main.cpp, given it by host/web/CMakeLists.txt).
+set(BUMVGA_WEB_PROGRAM_FOLDER /program)
 
 # Debian's emscripten runs its JavaScript tools under node with the modules
 # in /usr/share/nodejs, found through NODE_PATH; a link started outside an
@@ -64,7 +69,7 @@ function(bumvga_add_web_page target)
   # The store is mounted at /<name> in the module's file system, beside the
   # folders the module has of its own.
   if(NOT arg_STORE MATCHES "^[A-Za-z0-9_][A-Za-z0-9_.-]*$" OR
-     arg_STORE MATCHES "^(program|tmp|home|dev|proc)$")
+     arg_STORE MATCHES "^(tmp|home|dev|proc)$" OR "/${arg_STORE}" STREQUAL BUMVGA_WEB_PROGRAM_FOLDER)
     message(FATAL_ERROR "bumvga_add_web_page: STORE '${arg_STORE}' is not a plain name of its own")
   endif()
   set(page ${kit}/index.html.in)
@@ -79,7 +84,10 @@ function(bumvga_add_web_page target)
   if(NOT name)
     set(name ${target})
   endif()
-  set(depends ${kit}/program_store.js)
+  # The store's script, given the program's folder.
+  set(store_js ${CMAKE_CURRENT_BINARY_DIR}/${target}-kit/program_store.js)
+  configure_file(${kit}/program_store.js ${store_js} @ONLY)
+  set(depends ${store_js})
   set(preloads)
   set(seen)
   foreach(file ${arg_DATA})
@@ -91,7 +99,7 @@ function(bumvga_add_web_page target)
     list(APPEND seen ${base})
     list(APPEND depends ${path})
     # The program's folder: the one host_main makes current on the web.
-    list(APPEND preloads "SHELL:--preload-file \"${path}@/program/${base}\"")
+    list(APPEND preloads "SHELL:--preload-file \"${path}@${BUMVGA_WEB_PROGRAM_FOLDER}/${base}\"")
   endforeach()
 
   set_target_properties(${target} PROPERTIES
@@ -104,7 +112,7 @@ function(bumvga_add_web_page target)
     -sEXPORT_NAME=bumvgaProgram
     -sENVIRONMENT=web
     -lidbfs.js
-    "SHELL:--pre-js \"${kit}/program_store.js\""
+    "SHELL:--pre-js \"${store_js}\""
     ${preloads})
   bumvga_web_linker_launcher(launcher)
   set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER ${launcher})
@@ -126,4 +134,5 @@ function(bumvga_add_web_page target)
     string(REPLACE ">" "&gt;" ${text} "${${text}}")
   endforeach()
   configure_file(${page} ${arg_OUTPUT_DIRECTORY}/index.html @ONLY)
+  configure_file(${kit}/page.js ${arg_OUTPUT_DIRECTORY}/page.js COPYONLY)
 endfunction()

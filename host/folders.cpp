@@ -97,3 +97,23 @@ std::vector<std::string> host_missing_files(const char* const* names,
     }
     return missing;
 }
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items, const char* between, const char* last) {
+    std::string s;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) s += i + 1 == items.size() ? last : between;
+        s += items[i];
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string host_missing_files_line(const std::vector<std::string>& missing,
+                                    const std::vector<std::string>& looked) {
+    bool one = missing.size() == 1;
+    return std::string(one ? "the data file " : "the data files ") + joined(missing, ", ", " and ") +
+           (one ? " is" : " are") + " missing: looked in " + joined(looked, ", ", " and ");
+}

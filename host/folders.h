@@ -29,3 +29,8 @@ std::string host_absolute(const std::string& path);
 // skipped).
 std::vector<std::string> host_missing_files(const char* const* names,
                                             const std::vector<std::string>& folders);
+
+// The one line that says which data files are missing and where they were
+// looked for: "the data file a is missing: looked in /x and /y".
+std::string host_missing_files_line(const std::vector<std::string>& missing,
+                                    const std::vector<std::string>& looked);

@@ -20,6 +20,7 @@
 #include "host/capture/key_recorder.h"
 #include "host/capture/wav_recorder.h"
 #include "host/key_script.h"
+#include "host/last_screen.h"
 #include "host/options.h"
 #include "host/pause.h"
 #include "host/program_image.h"
@@ -139,16 +140,6 @@ void finish_console_line() {
     s_run.line_open = false;
 }
 
-// What the display shows as the program ends: the program may well have
-// ended before the next refresh scanned its last screen out.
-PcFrame last_screen() {
-    static uint32_t last[PC_FRAME_MAX_PIXELS];
-    PcFrame frame{last, s_run.refresh + 1, pc_clock_us(), false, 0, 0};
-    pc_scan_out_frame(last, &frame.width, &frame.height);
-    frame.text_mode = frame.width == PC_TEXT_W;
-    return frame;
-}
-
 bool play_again(const PcFrame& last) {
     bool watchdog = s_run.options.max_us != 0 && pc_clock_us() > s_run.options.max_us;
     if (s_run.forced || watchdog || s_run.quit_asked || s_signal || !s_run.front_end->at_end ||
@@ -160,14 +151,10 @@ bool play_again(const PcFrame& last) {
     return again && !s_signal;
 }
 
-// The machine itself reports a watchdog stop on stderr before it exits.
-// Files still open are finished here; one that cannot be changes the status.
-void run_on_exit(int) {
-    if (s_run.closed) return;
-    finish_console_line();
-    std::fflush(stdout);
-    PcFrame last = last_screen();
-    // The recordings are of the first run; later ones are not recorded.
+// Finishes the files still open; false when one could not be, each fault
+// said. The recordings are of the first run; later ones are not recorded.
+// Its strings are gone when it returns, before run_on_exit may jump.
+bool finish_outputs(const PcFrame& last) {
     std::string end_error, gif_error, keys_error, wav_error;
     bool end_ok = s_run.runs > 1 || host_recorder_take_end(&last, &end_error);
     bool gif_ok = host_recorder_finish(pc_clock_us(), &gif_error);
@@ -178,7 +165,18 @@ void run_on_exit(int) {
     if (!gif_ok) complain(gif_error);
     if (!keys_ok) complain(keys_error);
     if (!wav_ok) complain(wav_error);
-    bool outputs_ok = end_ok && gif_ok && keys_ok && wav_ok;
+    return end_ok && gif_ok && keys_ok && wav_ok;
+}
+
+// The machine itself reports a watchdog stop on stderr before it exits.
+// Files still open are finished here; one that cannot be changes the status.
+// Nothing alive here has a destructor: playing again jumps out of it.
+void run_on_exit(int) {
+    if (s_run.closed) return;
+    finish_console_line();
+    std::fflush(stdout);
+    const PcFrame last = host_last_screen(s_run.refresh);
+    bool outputs_ok = finish_outputs(last);
     if (outputs_ok && play_again(last)) std::longjmp(s_restart, 1);
     s_run.closed = true;
     s_run.front_end->close();
@@ -214,15 +212,6 @@ const HostFrontEnd* choose_front_end(const HostOptions& options) {
 #endif
 }
 
-std::string joined(const std::vector<std::string>& items, const char* between, const char* last) {
-    std::string s;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) s += i + 1 == items.size() ? last : between;
-        s += items[i];
-    }
-    return s;
-}
-
 // The program's own folder and its data. False with error set to the one
 // line to show when the data files are not to be found.
 bool set_up_folders(std::string* error) {
@@ -242,9 +231,7 @@ bool set_up_folders(std::string* error) {
         std::vector<std::string> beside = host_data_folder_candidates(s_files.folder_name);
         if (s_run.data_dir.empty()) looked.insert(looked.end(), beside.begin(), beside.end());
         else looked.push_back(s_run.data_dir);
-        *error = std::string(missing.size() == 1 ? "the data file " : "the data files ") +
-                 joined(missing, ", ", " and ") + (missing.size() == 1 ? " is" : " are") +
-                 " missing: looked in " + joined(looked, ", ", " and ");
+        *error = host_missing_files_line(missing, looked);
         return false;
     }
     if (!made) complain(make_error + "; the best score cannot be kept");

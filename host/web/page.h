@@ -1,7 +1,7 @@
-// What the web front end asks of its page (the kit's generic one,
-// host/web/page/index.html.in with its store program_store.js, or a page of
-// the program's own given to the kit): the canvas, the settings of the run,
-// the frame clock's figures and the end of a run.
+// What the web front end asks of its page (the kit's script
+// host/web/page/page.js, on the kit's generic page index.html.in or on a
+// page of the program's own, with the store program_store.js): the canvas,
+// the settings of the run, the frame clock's figures and the end of a run.
 #pragma once
 
 #include <cstdint>

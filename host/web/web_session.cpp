@@ -10,6 +10,8 @@
 #include "host/front_end.h"
 #include "host/held_keys.h"
 #include "host/key_script.h"
+#include "host/last_screen.h"
+#include "host/session.h"
 #include "host/web/page.h"
 #include "platform/standin/machine.h"
 
@@ -34,13 +36,8 @@ void run_pump(uint64_t time_us) { s_session.front_end->pump(time_us); }
 void run_console_write(const char* text) { s_session.console += text; }
 void run_console_clear() { s_session.console.clear(); }
 
-// The display as the program ends: it may well have ended before the next
-// refresh scanned its last screen out.
 void run_on_exit(int status) {
-    static uint32_t screen[PC_FRAME_MAX_PIXELS];
-    PcFrame last{screen, s_session.refresh + 1, pc_clock_us(), false, 0, 0};
-    pc_scan_out_frame(screen, &last.width, &last.height);
-    last.text_mode = last.width == PC_TEXT_W;
+    const PcFrame last = host_last_screen(s_session.refresh);
     s_session.front_end->at_end(&last);
     s_session.front_end->close();
     const std::string note = host_end_note_lines(s_session.folder, s_session.console);
@@ -71,8 +68,10 @@ void host_web_main(const char* data_folder, void (*entry)()) {
     std::vector<HostKeyEvent> keys;
     std::string error;
     std::istringstream script(run.keys);
-    if (!host_key_script_parse(script, "keys", &keys, &error)) web_page_finish(error.c_str(), 2);
-    if (chdir(data_folder) != 0) web_page_finish("the program's files are missing", 1);
+    if (!host_key_script_parse(script, "keys", &keys, &error)) {
+        web_page_finish(error.c_str(), HOST_EXIT_USAGE);
+    }
+    if (chdir(data_folder) != 0) web_page_finish("the program's files are missing", HOST_EXIT_DATA);
     // The page's store has put back what the program kept before main ran.
     s_session.folder = data_folder;
     host_end_note_start(s_session.folder);
@@ -85,7 +84,9 @@ void host_web_main(const char* data_folder, void (*entry)()) {
     pc_power_on(config);
     host_held_reset();
     host_key_script_send(keys);
-    if (!s_session.front_end->open(options, "", &error)) web_page_finish(error.c_str(), 1);
+    if (!s_session.front_end->open(options, "", &error)) {
+        web_page_finish(error.c_str(), HOST_EXIT_FRONT_END);
+    }
     entry();
     pc_exit(0);
 }

@@ -22,18 +22,19 @@
 #include "host/front_end.h"
 #include "host/held_keys.h"
 #include "host/machine_view/machine_view.h"
-#include "host/machine_view/machine_view_window.h"
-#include "host/overlay.h"
 #include "host/pause.h"
 #include "host/pointer_keys.h"
 #include "host/window/sdl_keys.h"
-#include "host/end_note.h"
 #include "host/session.h"
 #include "host/sound.h"
 #include "host/window/window_audio.h"
-#include "host/window/window_fit.h"
+#include "host/window/window_draw.h"
+#include "host/window/window_inspector.h"
 #include "host/window/window_scale.h"
+#include "host/window/window_state.h"
 #include "host/window/window_x11.h"
+
+HostWindowState host_window;
 
 namespace {
 
@@ -44,44 +45,23 @@ constexpr Uint32 IDLE_WAIT_MS = 15;
 // before the program ended (while its picture fades out, say), is taken as
 // the end screen's Esc: the player meant to quit.
 constexpr Uint64 ESC_AGAIN_MS = 3000;
-constexpr int FRAME_ALLOWANCE = 48;  // title bar and borders, which the window's size leaves out
 static_assert(SDL_NUM_SCANCODES <= HOST_KEY_POSITIONS);
 
-enum class EndChoice { none, again, quit };
+HostWindowState& s_win = host_window;
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;  // null: the picture goes to the window surface
-    SDL_Texture* texture = nullptr;
-    int texture_w = 0, texture_h = 0;
-    std::string title;
-    bool keypad_letters = true;
-    bool fullscreen = false;
-    bool integer_scale = false;
-    bool surface_only = false;              // try the window surface before a renderer
-    uint32_t frame[PC_FRAME_MAX_PIXELS] = {};  // the machine's last picture
-    uint64_t frame_number = 0;                 // the refresh it is of; 0: not known
-    int frame_w = PC_SCREEN_W, frame_h = PC_SCREEN_H;
-    uint32_t shown[PC_FRAME_MAX_PIXELS] = {};  // as last composed, with what the window draws over it
-    bool shown_is_frame = false;            // the screen shows the frame with nothing over it
-    bool redraw = true;                     // the screen needs it again
-    bool ended = false;                     // the program has ended: the end screen is up
-    EndChoice choice = EndChoice::none;
-    Uint64 esc_down_ms[2] = {0, 0};         // the last two Esc presses the program got, latest first
-    // The inspector beside the picture (F9).
-    bool inspecting = false;
-    int before_inspect_w = 0, before_inspect_h = 0;  // the window's size before it opened
-    int before_inspect_x = 0, before_inspect_y = 0;  // and its place
-    int inspect_w = 0, inspect_h = 0;                // the size opening gave it
-    int inspect_x = 0, inspect_y = 0;                // and the place
-    SDL_Texture* inspect_texture = nullptr;
-    uint32_t inspect_pixels[HOST_INSPECT_W * HOST_INSPECT_H] = {};
-    uint64_t drawn_since_ms = 0;  // pictures drawn in the wall second from this
-    int drawn = 0;
-    double drawn_per_second = 0;
-};
-
-Window s_win;
+// Opens or closes the inspector beside the picture.
+void toggle_inspector() {
+    s_win.inspecting = !s_win.inspecting;
+    host_window_place_inspector(s_win.window, s_win.inspecting, s_win.fullscreen);
+    if (s_win.inspecting) {
+        host_inspect_reset();
+        if (s_win.renderer && !s_win.inspect_texture) {
+            s_win.inspect_texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
+                                                      SDL_TEXTUREACCESS_STREAMING, HOST_INSPECT_W, HOST_INSPECT_H);
+        }
+    }
+    s_win.redraw = true;
+}
 
 void update_title() {
     std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]" : "  [F12: letter keypad]") +
@@ -94,221 +74,6 @@ void toggle_fullscreen() {
     s_win.fullscreen = !s_win.fullscreen;
     SDL_SetWindowFullscreen(s_win.window, s_win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     s_win.redraw = true;
-}
-
-// The picture's place in an area of w x h: the largest 4:3 rectangle, or
-// with whole-multiple scaling the largest whole multiple of 320 x 200,
-// centred.
-SDL_Rect picture_rect(int w, int h) {
-    if (s_win.integer_scale) {
-        int k = std::max(1, std::min(w / PC_SCREEN_W, h / PC_SCREEN_H));
-        int pw = PC_SCREEN_W * k, ph = PC_SCREEN_H * k;
-        return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
-    }
-    int pw = w, ph = w * 3 / 4;
-    if (ph > h) {
-        ph = h;
-        pw = h * 4 / 3;
-    }
-    return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
-}
-
-// The width left to the picture in a window of w x h.
-int picture_area_w(int w, int h) {
-    return s_win.inspecting ? std::max(0, w - host_inspector_view_width(h)) : w;
-}
-
-// --- The inspector.
-
-// Opening the inspector widens the window by its area (and makes it at
-// least as high), closing gives the window back the size and the place it
-// had; the picture keeps its size. The window never grows past the
-// desktop's room: it moves over to fit, and where even that is not enough
-// the picture makes room, as it does full screen.
-void toggle_inspector() {
-    s_win.inspecting = !s_win.inspecting;
-    int w = 0, h = 0, x = 0, y = 0;
-    SDL_GetWindowSize(s_win.window, &w, &h);
-    SDL_GetWindowPosition(s_win.window, &x, &y);
-    if (s_win.inspecting) {
-        int k = host_inspector_view_factor(h);
-        s_win.before_inspect_w = w;
-        s_win.before_inspect_h = h;
-        s_win.before_inspect_x = x;
-        s_win.before_inspect_y = y;
-        HostWindowArea room{x, y, w + HOST_INSPECT_W * k, std::max(h, HOST_INSPECT_H * k)};
-        SDL_Rect usable;
-        int display = SDL_GetWindowDisplayIndex(s_win.window);
-        if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            room = host_window_fit(room, HostWindowArea{usable.x, usable.y, usable.w, usable.h - FRAME_ALLOWANCE});
-        }
-        s_win.inspect_w = room.w;
-        s_win.inspect_h = room.h;
-        s_win.inspect_x = room.x;
-        s_win.inspect_y = room.y;
-        SDL_SetWindowMinimumSize(s_win.window, 320 + HOST_INSPECT_W, HOST_INSPECT_H);
-        if (!s_win.fullscreen) {
-            SDL_SetWindowSize(s_win.window, room.w, room.h);
-            if (room.x != x || room.y != y) SDL_SetWindowPosition(s_win.window, room.x, room.y);
-        }
-        host_inspect_reset();
-        if (s_win.renderer && !s_win.inspect_texture) {
-            s_win.inspect_texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
-                                                      SDL_TEXTUREACCESS_STREAMING, HOST_INSPECT_W, HOST_INSPECT_H);
-        }
-    } else {
-        SDL_SetWindowMinimumSize(s_win.window, 320, 240);
-        // Back to the size it had, unless the player has resized it since.
-        bool as_left = w == s_win.inspect_w && h == s_win.inspect_h;
-        int back_w = as_left ? s_win.before_inspect_w : std::max(320, w - host_inspector_view_width(h));
-        if (!s_win.fullscreen) SDL_SetWindowSize(s_win.window, back_w, as_left ? s_win.before_inspect_h : h);
-        // Back where it was, unless the player has moved it since.
-        if (!s_win.fullscreen && as_left && (x != s_win.before_inspect_x || y != s_win.before_inspect_y) &&
-            x == s_win.inspect_x && y == s_win.inspect_y) {
-            SDL_SetWindowPosition(s_win.window, s_win.before_inspect_x, s_win.before_inspect_y);
-        }
-    }
-    s_win.redraw = true;
-}
-
-void render_inspector() {
-    uint64_t now = SDL_GetTicks64();
-    if (now - s_win.drawn_since_ms >= 1000) {
-        s_win.drawn_per_second = s_win.drawn * 1000.0 / double(now - s_win.drawn_since_ms);
-        s_win.drawn_since_ms = now;
-        s_win.drawn = 0;
-    }
-    host_inspect_render(s_win.inspect_pixels, HostInspectHost{s_win.drawn_per_second, host_paused()});
-}
-
-// --- Drawing.
-
-// Where the picture changed since the last draw; with full, all of it and
-// the borders (the window needs a full redraw).
-struct Changed {
-    std::vector<HostBox> boxes;
-    bool full;
-    const PcRowChange* rows = nullptr;  // what changed in each row, when known
-};
-
-// At most this many boxes go to the display for one frame.
-constexpr int MOST_BOXES = 6;
-
-bool overlay_shown() { return s_win.ended || host_paused(); }
-
-void compose() {
-    size_t n = size_t(s_win.frame_w) * size_t(s_win.frame_h);
-    std::memcpy(s_win.shown, s_win.frame, n * 4);
-    s_win.shown_is_frame = !overlay_shown();
-    if (s_win.ended) {
-        host_overlay_note(s_win.shown, s_win.frame_w, s_win.frame_h, host_end_lines());
-        host_overlay_bottom_line(s_win.shown, s_win.frame_w, s_win.frame_h, HOST_END_CHOICES);
-    } else if (host_paused()) {
-        host_overlay_paused(s_win.shown, s_win.frame_w, s_win.frame_h, HOST_PAUSED_HINT);
-    }
-}
-
-// Nearest-neighbour scaling of a whole picture of any size straight into
-// the window's pixels: each source row is widened once and copied down for
-// the rows that repeat it.
-void scale_whole(const uint32_t* pixels, int sw, int sh, SDL_Surface* surface, const SDL_Rect& r) {
-    auto* base = static_cast<uint8_t*>(surface->pixels);
-    static std::vector<uint16_t> columns;  // source column of each window column
-    static int columns_for = 0;
-    if (int(columns.size()) != r.w || columns_for != sw) {
-        columns.resize(size_t(r.w));
-        for (int x = 0; x < r.w; ++x) columns[size_t(x)] = uint16_t(x * sw / r.w);
-        columns_for = sw;
-    }
-    const uint32_t* widened_from = nullptr;
-    uint32_t* widened = nullptr;
-    for (int y = 0; y < r.h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(base + size_t(r.y + y) * surface->pitch) + r.x;
-        const uint32_t* src = pixels + (y * sh / r.h) * sw;
-        if (src == widened_from) {
-            std::memcpy(row, widened, size_t(r.w) * 4);
-            continue;
-        }
-        for (int x = 0; x < r.w; ++x) row[x] = src[columns[size_t(x)]];
-        widened_from = src;
-        widened = row;
-    }
-}
-
-// Straight into the window's own pixels: the graphics picture only where it
-// changed, and only those parts handed to the display; anything else whole.
-// Without a GPU this costs a fraction of what a scaled renderer copy does.
-void draw_to_surface(const uint32_t* pixels, int sw, int sh, const Changed& changed) {
-    SDL_Surface* surface = SDL_GetWindowSurface(s_win.window);
-    if (!surface || SDL_LockSurface(surface) != 0) return;
-    int area_w = picture_area_w(surface->w, surface->h);
-    SDL_Rect r = picture_rect(area_w, surface->h);
-    r.w = std::min(r.w, area_w);
-    r.h = std::min(r.h, surface->h);
-    r.x = std::max(r.x, 0);
-    r.y = std::max(r.y, 0);
-    bool full = changed.full || sw != PC_SCREEN_W || sh != PC_SCREEN_H;
-    if (full) {
-        SDL_Rect borders[4] = {{0, 0, area_w, r.y},
-                               {0, r.y + r.h, area_w, surface->h - r.y - r.h},
-                               {0, r.y, r.x, r.h},
-                               {r.x + r.w, r.y, area_w - r.x - r.w, r.h}};
-        SDL_FillRects(surface, borders, 4, 0);
-    }
-    std::vector<SDL_Rect> parts;
-    if (r.w > 0 && r.h > 0 && (sw != PC_SCREEN_W || sh != PC_SCREEN_H)) {
-        scale_whole(pixels, sw, sh, surface, r);
-    } else if (r.w > 0 && r.h > 0) {
-        const HostPictureArea area{static_cast<uint8_t*>(surface->pixels), surface->pitch, r.x, r.y, r.w, r.h};
-        std::vector<HostBox> boxes = full ? std::vector<HostBox>{HOST_WHOLE_FRAME} : changed.boxes;
-        for (const HostBox& box : boxes) {
-            const HostBox drawn = host_scale_box(pixels, box, area, full ? nullptr : changed.rows);
-            if (drawn.right >= drawn.left && drawn.bottom >= drawn.top)
-                parts.push_back({r.x + drawn.left, r.y + drawn.top, drawn.right - drawn.left + 1, drawn.bottom - drawn.top + 1});
-        }
-    }
-    if (s_win.inspecting) host_inspector_view_to_surface(surface, s_win.inspect_pixels);
-    SDL_UnlockSurface(surface);
-    if (full) SDL_UpdateWindowSurface(s_win.window);
-    else if (!parts.empty()) SDL_UpdateWindowSurfaceRects(s_win.window, parts.data(), int(parts.size()));
-}
-
-void draw_with_renderer(const uint32_t* pixels, int sw, int sh) {
-    if (!s_win.texture || s_win.texture_w != sw || s_win.texture_h != sh) {
-        if (s_win.texture) SDL_DestroyTexture(s_win.texture);
-        s_win.texture = SDL_CreateTexture(s_win.renderer, SDL_PIXELFORMAT_RGB888,
-                                          SDL_TEXTUREACCESS_STREAMING, sw, sh);
-        s_win.texture_w = sw;
-        s_win.texture_h = sh;
-        if (!s_win.texture) return;
-    }
-    SDL_UpdateTexture(s_win.texture, nullptr, pixels, sw * 4);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(s_win.renderer, &w, &h);
-    SDL_Rect r = picture_rect(picture_area_w(w, h), h);
-    SDL_SetRenderDrawColor(s_win.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s_win.renderer);
-    SDL_RenderCopy(s_win.renderer, s_win.texture, nullptr, &r);
-    if (s_win.inspecting && s_win.inspect_texture) {
-        SDL_Rect inspector = host_inspector_view_rect(w, h);
-        SDL_UpdateTexture(s_win.inspect_texture, nullptr, s_win.inspect_pixels, HOST_INSPECT_W * 4);
-        SDL_RenderCopy(s_win.renderer, s_win.inspect_texture, nullptr, &inspector);
-    }
-    SDL_RenderPresent(s_win.renderer);
-}
-
-// The frame with what the window draws over it, whole.
-void draw() {
-    if (host_window_x11_lost()) return;
-    compose();
-    if (s_win.inspecting) render_inspector();
-    s_win.redraw = false;
-    ++s_win.drawn;
-    if (!s_win.renderer) {
-        draw_to_surface(s_win.shown, s_win.frame_w, s_win.frame_h, Changed{{}, true});
-        return;
-    }
-    draw_with_renderer(s_win.shown, s_win.frame_w, s_win.frame_h);
 }
 
 // --- Input.
@@ -393,7 +158,7 @@ void pointer_down(int pointer, int x, int y, uint64_t time_us) {
     if (s_win.frame_w != PC_SCREEN_W) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(s_win.window, &w, &h);
-    SDL_Rect r = picture_rect(picture_area_w(w, h), h);
+    SDL_Rect r = host_window_picture_rect(host_window_picture_area_w(w, h), h);
     if (r.w <= 0 || r.h <= 0 || x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) return;
     HostKey keys[HOST_POINTER_KEYS];
     int px = (x - r.x) * PC_SCREEN_W / r.w, py = (y - r.y) * PC_SCREEN_H / r.h;
@@ -499,7 +264,7 @@ void wait_events() {
     if (host_window_x11_lost()) return;
     SDL_Delay(IDLE_WAIT_MS);
     pump_events(pc_clock_us());
-    if (s_win.redraw) draw();
+    if (s_win.redraw) host_window_draw();
 }
 
 // --- Set-up.
@@ -552,11 +317,11 @@ bool fail(std::string* error, const char* what) {
 // The window's size for --scale, shrunk to what the desktop has room for
 // (its panels and the window's frame left out), keeping 4:3.
 void window_size(const HostOptions& options, int* w, int* h) {
-    *w = 320 * options.scale;
-    *h = 240 * options.scale;
+    *w = WINDOW_MIN_W * options.scale;
+    *h = WINDOW_MIN_H * options.scale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    int room_w = std::max(320, usable.w), room_h = std::max(240, usable.h - FRAME_ALLOWANCE);
+    int room_w = std::max(WINDOW_MIN_W, usable.w), room_h = std::max(WINDOW_MIN_H, usable.h - WINDOW_FRAME_ALLOWANCE);
     if (*w > room_w) {
         *w = room_w;
         *h = room_w * 3 / 4;
@@ -615,11 +380,11 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
         failed = create_window(options);
     }
     if (failed) return fail(error, failed);
-    SDL_SetWindowMinimumSize(s_win.window, 320, 240);
+    SDL_SetWindowMinimumSize(s_win.window, WINDOW_MIN_W, WINDOW_MIN_H);
     if (options.inspect) toggle_inspector();
     host_window_audio_open(options.mute);
     update_title();
-    draw();
+    host_window_draw();
     return true;
 }
 
@@ -641,12 +406,12 @@ void window_present(const PcFrame* frame) {
     const bool rows_known =
         frame->changed_rows && frame->changed_since != 0 && frame->changed_since == s_win.frame_number;
     s_win.frame_number = frame->number;
-    if (!s_win.redraw && same_size && graphics && !overlay_shown() && s_win.shown_is_frame && !s_win.renderer) {
+    if (!s_win.redraw && same_size && graphics && !host_window_overlay_shown() && s_win.shown_is_frame && !s_win.renderer) {
         // Where the machine says what changed, the picture needs no look.
         static PcRowChange looked[PC_SCREEN_H];
         if (!rows_known) host_row_changes(s_win.frame, frame->pixels, looked);
         const PcRowChange* rows = rows_known ? frame->changed_rows : looked;
-        std::vector<HostBox> boxes = host_boxes_of_rows(rows, MOST_BOXES);
+        std::vector<HostBox> boxes = host_boxes_of_rows(rows, HOST_WINDOW_MOST_BOXES);
         if (boxes.empty()) return;
         // Only what changed is taken; with nothing drawn over the picture the
         // window draws from the frame itself (the next compose makes the
@@ -654,24 +419,24 @@ void window_present(const PcFrame* frame) {
         for (int y = 0; y < PC_SCREEN_H; ++y) {
             if (rows[y].left > rows[y].right) continue;
             const size_t from = size_t(y) * PC_SCREEN_W + size_t(rows[y].left);
-            std::memcpy(s_win.frame + from, frame->pixels + from, sizeof(uint32_t) * size_t(rows[y].right - rows[y].left + 1));
+            std::memcpy(s_win.frame + from, frame->pixels + from, WINDOW_PIXEL_BYTES * size_t(rows[y].right - rows[y].left + 1));
         }
-        draw_to_surface(s_win.frame, PC_SCREEN_W, PC_SCREEN_H, Changed{boxes, false, rows});
+        host_window_draw_to_surface(s_win.frame, PC_SCREEN_W, PC_SCREEN_H, HostWindowChanged{boxes, false, rows});
         return;
     }
-    size_t bytes = size_t(frame->width) * size_t(frame->height) * 4;
-    bool overlay_fresh = s_win.shown_is_frame == !overlay_shown();
+    size_t bytes = size_t(frame->width) * size_t(frame->height) * WINDOW_PIXEL_BYTES;
+    bool overlay_fresh = s_win.shown_is_frame == !host_window_overlay_shown();
     if (!s_win.redraw && same_size && overlay_fresh && std::memcmp(s_win.frame, frame->pixels, bytes) == 0) return;
     std::memcpy(s_win.frame, frame->pixels, bytes);
     s_win.frame_w = frame->width;
     s_win.frame_h = frame->height;
-    draw();
+    host_window_draw();
 }
 
 void window_pump(uint64_t time_us) {
     pump_events(time_us);
     if (host_window_x11_lost()) host_quit(time_us);
-    if (s_win.redraw) draw();
+    if (s_win.redraw) host_window_draw();
 }
 
 void window_paused() {
@@ -692,14 +457,14 @@ bool window_at_end(const PcFrame* last) {
     bool quit = esc_pressed_again();
     s_win.esc_down_ms[0] = s_win.esc_down_ms[1] = 0;
     if (quit) return false;
-    size_t bytes = size_t(last->width) * size_t(last->height) * 4;
+    size_t bytes = size_t(last->width) * size_t(last->height) * WINDOW_PIXEL_BYTES;
     std::memcpy(s_win.frame, last->pixels, bytes);
     s_win.frame_number = 0;  // scanned out apart from the refreshes
     s_win.frame_w = last->width;
     s_win.frame_h = last->height;
     s_win.ended = true;
     s_win.choice = EndChoice::none;
-    draw();
+    host_window_draw();
     while (s_win.choice == EndChoice::none && !host_quit_asked() && !host_window_x11_lost()) wait_events();
     s_win.ended = false;
     s_win.redraw = true;

@@ -67,6 +67,29 @@ HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPicture
     return out;
 }
 
+void host_scale_whole(const uint32_t* pixels, int sw, int sh, const HostPictureArea& a) {
+    static std::vector<uint16_t> columns;  // source column of each rectangle column
+    static int columns_for = 0;
+    if (int(columns.size()) != a.w || columns_for != sw) {
+        columns.resize(size_t(a.w));
+        for (int x = 0; x < a.w; ++x) columns[size_t(x)] = uint16_t(x * sw / a.w);
+        columns_for = sw;
+    }
+    const uint32_t* widened_from = nullptr;
+    uint32_t* widened = nullptr;
+    for (int y = 0; y < a.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(a.pixels + size_t(a.y + y) * size_t(a.pitch)) + a.x;
+        const uint32_t* src = pixels + (y * sh / a.h) * sw;
+        if (src == widened_from) {
+            std::memcpy(row, widened, size_t(a.w) * sizeof(uint32_t));
+            continue;
+        }
+        for (int x = 0; x < a.w; ++x) row[x] = src[columns[size_t(x)]];
+        widened_from = src;
+        widened = row;
+    }
+}
+
 void host_row_changes(const uint32_t* shown, const uint32_t* frame, PcRowChange* rows) {
     constexpr size_t row_bytes = PC_SCREEN_W * sizeof(uint32_t);
     for (int y = 0; y < PC_SCREEN_H; ++y) {

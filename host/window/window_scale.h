@@ -32,6 +32,11 @@ struct HostPictureArea {
 HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPictureArea& area,
                        const PcRowChange* rows = nullptr);
 
+// Nearest-neighbour scaling of a whole picture of any size (sw x sh) into
+// the rectangle: each source row is widened once and copied down for the
+// rows that repeat it.
+void host_scale_whole(const uint32_t* pixels, int sw, int sh, const HostPictureArea& area);
+
 // Where frame differs from shown, row by row (PC_SCREEN_H entries).
 void host_row_changes(const uint32_t* shown, const uint32_t* frame, PcRowChange* rows);
 

@@ -9,7 +9,9 @@ Chromium, all from one build folder of the pages:
    its folder counts 1, 2 on running again in the page and 3 after a
    reload, while reading the data file it came with; the same program
    asking for a data file the page lacks (store_missing/) ends with the
-   host's missing-data status and says what is missing.
+   host's missing-data status and says what is missing, as it does when its
+   folder is gone (store_no_folder/). The kit's page shows the end note
+   (the count) under the last screen.
 
   web_page_check.py --pages DIR --keys KEYS --frame-at MS --frame FRAME.PNG
 
@@ -75,14 +77,22 @@ def store_keeps_files(page, base):
         check(result["status"] == 0 and result["console"] == want,
               "run %d%s: status %s, wrote %r" % (runs, " after a reload" if reload else "",
                                                  result["status"], result["console"]))
+        note = "runs: %d · kept" % runs
+        shown = page.eval("document.getElementById('summary').textContent")
+        check(page.eval("hostPage.summary") == note and shown == note,
+              "run %d: the end note is %r, the page shows %r" % (runs, page.eval("hostPage.summary"), shown))
     load(page, base + "/store_missing/index.html?test")
     result = page_run(page, {"unpaced": True})
     check(result["status"] == HOST_EXIT_DATA and "absent.txt is missing" in result["console"],
           "a missing data file: status %s, wrote %r" % (result["status"], result["console"]))
     shown = page.eval("document.getElementById('status').textContent")
     check("absent.txt is missing" in shown, "the page shows %r for a missing data file" % shown)
+    load(page, base + "/store_no_folder/index.html?test")
+    result = page_run(page, {"unpaced": True})
+    check(result["status"] == HOST_EXIT_DATA and "missing" in result["console"],
+          "no folder: status %s, wrote %r" % (result["status"], result["console"]))
     print("web page: the store keeps the program's file over runs and a reload;"
-          " a missing data file is named")
+          " a missing data file is named; a missing folder is missing data; the end note shows")
 
 
 def main():

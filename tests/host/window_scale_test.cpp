@@ -125,3 +125,29 @@ TEST(WindowScale, ChangedBoxesHoldEveryChangedPixelAndNoMore) {
 }
 
 }  // namespace
+
+// A picture of another size (the text screen's, say) scaled whole: each
+// rectangle pixel shows its nearest source pixel, at sizes up and down and
+// after a call at another size, and nothing outside the rectangle is touched.
+TEST(WindowScale, AWholePictureOfAnySizeIsScaledNearestNeighbour) {
+    struct Case {
+        int sw, sh, x, y, w, h;
+    };
+    const Case cases[] = {{640, 400, 3, 2, 100, 75}, {640, 400, 0, 0, 1280, 960}, {8, 4, 1, 1, 17, 9}, {8, 4, 0, 0, 8, 4}};
+    uint32_t seed = 11;
+    for (const Case& c : cases) {
+        std::vector<uint32_t> picture(size_t(c.sw * c.sh));
+        for (uint32_t& p : picture) p = next(seed) & 0xFFFFFF;
+        Window win(c.x + c.w + 2, c.y + c.h + 2, c.x, c.y, c.w, c.h);
+        host_scale_whole(picture.data(), c.sw, c.sh, win.area);
+        for (int j = 0; j < win.h; ++j) {
+            for (int i = 0; i < win.w; ++i) {
+                const bool inside = i >= c.x && i < c.x + c.w && j >= c.y && j < c.y + c.h;
+                const uint32_t want =
+                    inside ? picture[size_t(((j - c.y) * c.sh / c.h) * c.sw + (i - c.x) * c.sw / c.w)] : GUARD;
+                ASSERT_EQ(win.pixels[size_t(j * win.w + i)], want) << c.sw << "x" << c.sh << " into " << c.w << "x"
+                                                                   << c.h << " at (" << i << ", " << j << ")";
+            }
+        }
+    }
+}

@@ -258,7 +258,7 @@ class Page:
 
     def goto(self, url):
         self.call("Page.navigate", url=url)
-        self.wait_for("typeof window.bumtor == 'object' && document.readyState == 'complete'",
+        self.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'",
                       30, "the page to load")
 
     # Real key events, as a keyboard makes them.
@@ -298,7 +298,7 @@ class Page:
                          " return [r.left, r.top, r.width, r.height]; })()" % json.dumps(selector))
 
     def frame_rgba(self):
-        data = self.eval("bumtor.frameRgba()")
+        data = self.eval("hostPage.frameRgba()")
         return base64.b64decode(data) if data else b""
 
 
@@ -314,11 +314,11 @@ def unpaced_matches_native(page, base_url, native_dir, work, keys_text):
     want_out, want_frames = native_run(native_dir, work, keys_text, KEPT_AT_MS)
     page.goto(base_url + "/index.html?test")
     run = {"unpaced": True, "epoch": NATIVE_EPOCH, "keys": keys_text, "frameAtMs": KEPT_AT_MS}
-    page.eval("bumtor.start(%s)" % json.dumps(run))
-    page.wait_for("bumtor.state == 'ended'", 120, "the unpaced game to end")
-    box = page.eval("bumtor.box")
+    page.eval("hostPage.start(%s)" % json.dumps(run))
+    page.wait_for("hostPage.state == 'ended'", 120, "the unpaced game to end")
+    box = page.eval("hostPage.console")
     check(box == want_out, "unpaced score box %r, natively %r" % (box, want_out))
-    got = {int(f["number"]): base64.b64decode(f["rgb"]) for f in page.eval("bumtor.frames")}
+    got = {int(f["number"]): base64.b64decode(f["rgb"]) for f in page.eval("hostPage.frames")}
     check(sorted(got) == sorted(want_frames),
           "kept refreshes %s, natively %s" % (sorted(got), sorted(want_frames)))
     for number, rgb in want_frames.items():
@@ -346,7 +346,7 @@ def wait_for_panel(page, want, timeout, what):
 
 
 def start_play(page):
-    page.wait_for("bumtor.state == 'playing' && bumtor.refreshes.length > 20", 30,
+    page.wait_for("hostPage.state == 'running' && hostPage.refreshes.length > 20", 30,
                   "the game to start")
     page.press("Space", 0.15)
 
@@ -357,7 +357,7 @@ def focus_loss_releases_keys(page):
     page.eval("window.dispatchEvent(new KeyboardEvent('keydown', {code: 'Escape', key: 'Escape'}));"
               "window.dispatchEvent(new FocusEvent('blur'))")
     time.sleep(1.0)
-    check(page.eval("bumtor.state") == "playing", "Esc stayed held after the focus was lost")
+    check(page.eval("hostPage.state") == "running", "Esc stayed held after the focus was lost")
 
 
 def stalls_are_not_raced(page):
@@ -365,9 +365,9 @@ def stalls_are_not_raced(page):
     machine's own speed afterwards instead of racing through the refreshes it
     missed: the game's time stood still meanwhile."""
     before = page.eval("(() => { const t = performance.now(); while (performance.now() - t < 1500) {}"
-                       " return bumtor.refreshes.length; })()")
+                       " return hostPage.refreshes.length; })()")
     time.sleep(0.5)
-    after = page.eval("bumtor.refreshes.length")
+    after = page.eval("hostPage.refreshes.length")
     # 0.5 s at 70 refreshes a second is 35; racing would run over 100 more.
     check(after - before < 60, "%d refreshes in the 0.5 s after a stall" % (after - before))
 
@@ -407,9 +407,9 @@ def pause_holds_the_game(page):
     veil (the picture dimmed to a quarter, the word in white); P and a tap go
     on."""
     def refreshes_in(seconds):
-        before = page.eval("bumtor.refreshes.length")
+        before = page.eval("hostPage.refreshes.length")
         time.sleep(seconds)
-        return page.eval("bumtor.refreshes.length") - before
+        return page.eval("hostPage.refreshes.length") - before
 
     def veiled():
         rgba = page.frame_rgba()
@@ -468,8 +468,8 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     page.press("KeyM", 0.05)
     check(page.eval("bumvgaSound.muted") is False, "M again does not turn the sound on")
     page.press("Escape", 0.2)
-    page.wait_for("bumtor.state == 'ended'", 30, "the paced game to end after Esc")
-    box = page.eval("bumtor.box")
+    page.wait_for("hostPage.state == 'ended'", 30, "the paced game to end after Esc")
+    box = page.eval("hostPage.console")
     score = box_score(box)
     check(score > 0, "%d strikes and no point: %r" % (n, box))
     shown = page.eval("getComputedStyle(document.getElementById('end')).display != 'none'"
@@ -482,7 +482,7 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     last = page.frame_rgba()
     check(any(v for i, v in enumerate(last) if i % 4 != 3),
           "the canvas does not keep the last screen, the box on the text screen")
-    refreshes = page.eval("bumtor.refreshes")
+    refreshes = page.eval("hostPage.refreshes")
     check(len(refreshes) > 500, "only %d paced refreshes" % len(refreshes))
     intervals = [r[0] for r in refreshes]
     busy = [r[1] for r in refreshes]
@@ -502,7 +502,7 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     want = panel_reference(native_dir, work, best)
     check(want != panel_reference(native_dir, work, 0), "the panel reference shows no best score")
     page.press("Space", 0.1)   # play again, in the same page
-    page.wait_for("bumtor.games == 2", 30, "play again to start a new game")
+    page.wait_for("hostPage.runs == 2", 30, "play again to start a new game")
     start_play(page)
     wait_for_panel(page, want, 20, "after play again")
     focus_loss_releases_keys(page)
@@ -573,20 +573,20 @@ def phone_game(page, base_url, width, height):
     portrait = height > width
     name = "phone %dx%d" % (width, height)
     page.goto(base_url + "/index.html")
-    page.wait_for("bumtor.state == 'playing' && bumtor.refreshes.length > 20", 30, name + ": the opening")
+    page.wait_for("hostPage.state == 'running' && hostPage.refreshes.length > 20", 30, name + ": the opening")
     check_phone_layout(page, portrait, name + " in play")
     taps = taps_score(page, name)
-    page.wait_for("bumtor.state == 'ended'", 90, name + ": the clock to run out")
-    score = box_score(page.eval("bumtor.box"))
+    page.wait_for("hostPage.state == 'ended'", 90, name + ": the clock to run out")
+    score = box_score(page.eval("hostPage.console"))
     check(score > 0, "%s: the game ended with no point" % name)
-    summary = page.eval("bumtor.summary")
+    summary = page.eval("hostPage.summary")
     check(summary.startswith("Your score: %d " % score) and "new best" in summary,
           "%s: the end says %r of a first game of %d" % (name, summary, score))
     check_phone_layout(page, portrait, name + " at the end")
     # Play again: a tap on the picture upright, the button on its side.
     x, y, w, h = page.rect("#again" if not portrait else "#screen")
     page.tap(x + w / 2, y + (h / 2 if not portrait else h / 4))
-    page.wait_for("bumtor.games == 2 && bumtor.state == 'playing' && bumtor.refreshes.length > 20", 30,
+    page.wait_for("hostPage.runs == 2 && hostPage.state == 'running' && hostPage.refreshes.length > 20", 30,
                   name + ": a tap to play again")
     taps_score(page, name + ", played again")
     check(not page.errors, "%s: page errors: %s" % (name, page.errors))

@@ -1,12 +1,12 @@
 // The program's own folder between visits. The program reads and writes
-// files in /program (its current folder, where its data files are
+// files in its folder (its current one, where its data files are
 // preloaded) in the module's memory; this keeps what it wrote there (every
 // file but the data files as they came) in the browser's IndexedDB, under
 // the store the page names (Module.hostStoreName, mounted at /<name>: its
 // IndexedDB database is named so), reads it back before the
 // program starts, and writes it when the program ends or the page goes out
 // of sight.
-var hostProgramFolder = "/program";
+var hostProgramFolder = "@BUMVGA_WEB_PROGRAM_FOLDER@";  // cmake/web_page.cmake
 var hostStoreFolder = "/" + (Module["hostStoreName"] || "program-store");
 var hostShipped = {};  // data file name -> its modification time as it came
 

@@ -1,14 +1,23 @@
 // A program with files of its own, to see the page's store from inside: it
 // reads the data file it came with and the count of its runs it keeps in
 // its folder, writes the count one up and prints both. Built with
-// NEEDS_ABSENT_FILE it also asks for a data file it did not come with.
+// NEEDS_ABSENT_FILE it also asks for a data file it did not come with; built
+// with LOSES_FOLDER (the program's folder) it takes no data and removes its
+// folder before host_main, as if the page had lost it. Its end note names
+// the count it wrote, for the page's end.
 #include <bumvga/bumvga.h>
 #include <bumvga/host.h>
+#include <bumvga/host/end_note.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace {
 
-#ifdef NEEDS_ABSENT_FILE
+#if defined(NEEDS_ABSENT_FILE)
 constexpr const char* DATA_FILES[] = {"shipped.txt", "absent.txt", nullptr};
+#elif defined(LOSES_FOLDER)
+constexpr const char* DATA_FILES[] = {nullptr};
 #else
 constexpr const char* DATA_FILES[] = {"shipped.txt", nullptr};
 #endif
@@ -45,9 +54,22 @@ void run() {
     pc_exit(0);
 }
 
+// The console's "runs: N" line and a second line, for the page to join.
+std::string end_note(const std::string&, const std::string& console) {
+    size_t at = console.rfind("runs: ");
+    if (at == std::string::npos) return "";
+    return console.substr(at, console.find('\n', at) - at) + "\nkept";
+}
+
+constexpr HostEndNote END_NOTE = {nullptr, end_note};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     host_set_program_files("store_program", DATA_FILES);
+    host_set_end_note(&END_NOTE);
+#ifdef LOSES_FOLDER
+    if (rmdir(LOSES_FOLDER) != 0) return 1;
+#endif
     return host_main(argc, argv, "store_program", run);
 }
