@@ -26,7 +26,10 @@ void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const cha
 // Lines of text (separated by '\n') large and centred in the picture's
 // lower half, below what a program leaves at the top of its text screen:
 // the first white, the others yellow; each as large as fits, up to three
-// times the font's size on the text screen.
+// times the font's size on the text screen. Lines after a blank line are
+// details (a table, say): small, light grey, left-aligned in a centred
+// block, a line holding '<' (a mark) yellow; the large lines then take a
+// size less, and the whole rises above the middle if it must.
 void host_overlay_note(uint32_t* pixels, int width, int height, const std::string& lines);
 
 constexpr const char* HOST_END_CHOICES = "Space or a click: play again   Esc: quit";

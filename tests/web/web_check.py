@@ -521,6 +521,38 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     wait_for_panel(page, want, 20, "after a reload")
     pointer_strikes(page, "touch")
     print("paced: best score %d kept on play again and after a reload" % best)
+    page.press("Escape", 0.2)
+    page.wait_for("hostPage.state == 'ended'", 30, "the game after the reload to end after Esc")
+    best_games_and_share(page, score)
+
+
+def click(page, selector):
+    x, y, w, h = page.rect(selector)
+    for kind, buttons in (("mousePressed", 1), ("mouseReleased", 0)):
+        page.call("Input.dispatchMouseEvent", type=kind, x=x + w / 2, y=y + h / 2, button="left",
+                  buttons=buttons, clickCount=1)
+
+
+def best_games_and_share(page, first_score):
+    """The end shows the table of best games kept across the reload (the
+    first game's score in it, this game's row marked), and Share hands the
+    score to the browser's sharing, or to the clipboard where it has none."""
+    rows = page.eval("[...document.querySelectorAll('#games li')].map(li => [li.textContent, li.className])")
+    check(len(rows) >= 2, "the table of best games shows %r after two games" % (rows,))
+    check(sum(1 for _, c in rows if c == "this") == 1, "this game is not marked once in %r" % (rows,))
+    check(any(t.split()[1] == str(first_score) for t, _ in rows), "the first game's %d is not in %r" % (first_score, rows))
+    said = page.eval("hostPage.summary")
+    for way in ("share", "clipboard"):
+        page.eval("window.shared = ''; navigator.share = %s; navigator.clipboard.writeText = "
+                  "(t) => { window.shared = 'clipboard: ' + t; return Promise.resolve(); }; true"
+                  % ("(d) => { window.shared = 'share: ' + d.text; return Promise.resolve(); }"
+                     if way == "share" else "undefined"))
+        click(page, "#share")
+        page.wait_for("window.shared != ''", 5, "Share to hand the score on by " + way)
+        shared = page.eval("window.shared")
+        check(shared.startswith(way + ": " + said.split(" · ")[0]), "Share by %s gave %r" % (way, shared))
+    print("paced: %d best games kept across a reload, this one marked; Share by the browser and the clipboard"
+          % len(rows))
 
 
 # ---------------------------------------------------------------- a phone
