@@ -657,6 +657,8 @@ def phone_game(page, base_url, width, height):
     check(summary.startswith("Your score: %d " % score) and "new best" in summary,
           "%s: the end says %r of a first game of %d" % (name, summary, score))
     check_phone_layout(page, portrait, name + " at the end")
+    ending = page.eval("document.getElementById('end').innerText")
+    check(not any(k in ending for k in KEY_WORDS), "%s: the end speaks of keys: %r" % (name, ending))
     # Play again: a tap on the picture upright, the button on its side.
     x, y, w, h = page.rect("#again" if not portrait else "#screen")
     page.tap(x + w / 2, y + (h / 2 if not portrait else h / 4))
