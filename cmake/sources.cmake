@@ -120,11 +120,13 @@ set(BUM_GAME_PROGRAM_SOURCES
   game/program/bumtor_main.cpp
   game/program/pointer_map.cpp
   game/program/end_note.cpp
+  game/program/best_games.cpp
 )
 set(BUM_GAME_WEB_SOURCES
   game/program/bumtor_main.cpp
   game/program/pointer_map.cpp
   game/program/end_note.cpp
+  game/program/best_games.cpp
 )
 
 # The game's art, painted from code (assets/CMakeLists.txt).
@@ -228,13 +230,16 @@ set(BUM_TEST_SYSTEM_SOURCES
 set(BUM_TEST_GAME_SOURCES
   tests/game/game_test_support.cpp
   tests/game/rules_test.cpp
+  tests/game/miss_sound_test.cpp
   tests/game/drawing_test.cpp
   tests/game/lifecycle_test.cpp
   tests/game/best_score_shared_test.cpp
   tests/game/pointer_map_test.cpp
   tests/game/end_note_test.cpp
+  tests/game/best_games_test.cpp
   game/program/pointer_map.cpp
   game/program/end_note.cpp
+  game/program/best_games.cpp
   host/pointer_keys.cpp
 )
 set(BUM_TEST_ASSETS_SOURCES

@@ -183,6 +183,7 @@ void strike_resolve() {
     Hole& h = holes[strike_hole];
     if (h.state != HOLE_UP) {
         h.target_sprite = SPR_TARGET;
+        sound_strike_missed(strike_hole, h.state == HOLE_RISING);
         return;
     }
     if (h.target_sprite != SPR_TARGET_HIT) {

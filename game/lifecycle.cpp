@@ -56,6 +56,7 @@ void game_start() {
     screen.draw_rows = screen.page_rows[BACKGROUND_PAGE];
     spr_draw(0, 0, &background[0], 0);
     holes_reset();
+    sound_effects_reset();
     pal_current_to_work();
 }
 

@@ -16,17 +16,44 @@ void play(const SndNote (&tune)[N]) {
     snd_play(tune, uint8_t(N));
 }
 
+constexpr uint8_t MISS_TICKS = 1;
+
 int16_t countdown_heard = 0;  // the last second beeped for; 0: none yet
+// The last miss heard, as hole * 2 + early; -1 after a point.
+int16_t miss_heard = -1;
+// Whether what plays (if anything) is a point's tune, which the countdown
+// lets ring out; a miss's note gives way to the countdown's beep.
+bool scored_playing = false;
 
 }  // namespace
 
-void sound_strike_scored() { play(strike_tune); }
+void sound_effects_reset() {
+    countdown_heard = 0;
+    miss_heard = -1;
+    scored_playing = false;
+}
+
+void sound_strike_scored() {
+    play(strike_tune);
+    scored_playing = true;
+    miss_heard = -1;
+}
+
+void sound_strike_missed(int16_t hole, bool early) {
+    const int16_t miss = int16_t(hole * 2 + (early ? 1 : 0));
+    if (miss == miss_heard || snd_busy()) return;
+    miss_heard = miss;
+    scored_playing = false;
+    snd_tone(early ? SOUND_MISS_EARLY_HZ : SOUND_MISS_LATE_HZ, MISS_TICKS);
+}
 
 void sound_clock(int16_t seconds_left) {
     if (seconds_left < 1 || seconds_left > SOUND_COUNTDOWN_SECONDS || seconds_left == countdown_heard) return;
     countdown_heard = seconds_left;
-    // A strike's sound under way is heard out; its point matters more.
-    if (!snd_busy()) snd_tone(COUNTDOWN_HZ, COUNTDOWN_TICKS);
+    // A point's sound under way is heard out; it matters more.
+    if (snd_busy() && scored_playing) return;
+    scored_playing = false;
+    snd_tone(COUNTDOWN_HZ, COUNTDOWN_TICKS);
 }
 
 void sound_game_over() { play(game_over_tune); }

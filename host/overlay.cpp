@@ -37,11 +37,10 @@ void host_overlay_text(uint32_t* pixels, int width, int height, int x, int y, co
     }
 }
 
-void host_overlay_paused(uint32_t* pixels, int width, int height) {
+void host_overlay_paused(uint32_t* pixels, int width, int height, const char* hint) {
     for (size_t i = 0; i < size_t(width) * size_t(height); ++i) pixels[i] = (pixels[i] >> 2) & 0x3F3F3F;
     int big = 2 * scale_for(width), small = scale_for(width);
     const char* title = "Paused";
-    const char* hint = "P: go on";
     int y = height / 2 - (PC_FONT_H * big + PC_FONT_H * small) / 2;
     host_overlay_text(pixels, width, height, (width - host_overlay_text_width(title, big)) / 2, y, title, WHITE, big);
     y += PC_FONT_H * big;
@@ -55,7 +54,9 @@ void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const cha
     host_overlay_text(pixels, width, height, (width - host_overlay_text_width(text, scale)) / 2, height - h, text, DARK, scale);
 }
 
-void host_overlay_note(uint32_t* pixels, int width, int height, const std::string& lines) {
+namespace {
+
+std::vector<std::string> rows_of(const std::string& lines) {
     std::vector<std::string> rows;
     for (size_t at = 0; at <= lines.size() && !lines.empty();) {
         size_t end = lines.find('\n', at);
@@ -63,18 +64,51 @@ void host_overlay_note(uint32_t* pixels, int width, int height, const std::strin
         rows.push_back(lines.substr(at, end - at));
         at = end + 1;
     }
-    if (rows.empty()) return;
-    int scale = scale_for(width) + 1;
+    return rows;
+}
+
+// The largest scale up to most at which every row fits the width.
+int fitting_scale(const std::vector<std::string>& rows, int width, int most) {
+    int scale = most;
     for (const std::string& row : rows) {
         while (scale > 1 && host_overlay_text_width(row.c_str(), scale) > width) --scale;
     }
-    const int line_h = PC_FONT_H * scale * 5 / 4;
-    // Centred between the middle and the line of choices at the bottom.
-    const int room = height / 2 - PC_FONT_H;
-    int y = height / 2 + std::max(0, (room - line_h * int(rows.size())) / 2);
-    for (size_t i = 0; i < rows.size(); ++i, y += line_h) {
-        const char* text = rows[i].c_str();
+    return scale;
+}
+
+}  // namespace
+
+void host_overlay_note(uint32_t* pixels, int width, int height, const std::string& lines) {
+    std::vector<std::string> head = rows_of(lines), detail;
+    auto blank = std::find(head.begin(), head.end(), std::string());
+    if (blank != head.end()) {
+        detail.assign(blank + 1, head.end());
+        head.erase(blank, head.end());
+    }
+    if (head.empty()) return;
+    // With details below, the headline gives up a size to make room.
+    const int scale = fitting_scale(head, width, scale_for(width) + (detail.empty() ? 1 : 0));
+    const int small = fitting_scale(detail, width, 1);
+    const int line_h = PC_FONT_H * scale * 5 / 4, detail_h = PC_FONT_H * small;
+    const int total = line_h * int(head.size()) + (detail.empty() ? 0 : detail_h / 2 + detail_h * int(detail.size()));
+    // Centred between the middle and the line of choices at the bottom; a
+    // note too tall for that rises above the middle as far as it must.
+    const int bottom = height - PC_FONT_H, room = bottom - height / 2;
+    int y = total <= room ? height / 2 + (room - total) / 2 : std::max(0, bottom - total);
+    for (size_t i = 0; i < head.size(); ++i, y += line_h) {
+        const char* text = head[i].c_str();
         host_overlay_text(pixels, width, height, (width - host_overlay_text_width(text, scale)) / 2, y, text,
                           i == 0 ? WHITE : YELLOW, scale);
+    }
+    if (detail.empty()) return;
+    // The details are a block of columns: left-aligned, the block centred.
+    int widest = 0;
+    for (const std::string& row : detail) widest = std::max(widest, host_overlay_text_width(row.c_str(), small));
+    y += detail_h / 2;
+    for (const std::string& row : detail) {
+        const bool marked = row.find('<') != std::string::npos;
+        host_overlay_text(pixels, width, height, (width - widest) / 2, y, row.c_str(), marked ? YELLOW : LIGHT_GREY,
+                          small);
+        y += detail_h;
     }
 }

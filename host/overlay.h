@@ -13,8 +13,12 @@ void host_overlay_text(uint32_t* pixels, int width, int height, int x, int y, co
 // The width in pixels of text drawn at scale.
 int host_overlay_text_width(const char* text, int scale);
 
-// The picture dimmed, with "Paused" in the middle and how to go on.
-void host_overlay_paused(uint32_t* pixels, int width, int height);
+// The picture dimmed, with "Paused" in the middle and under it hint, how to
+// go on in the player's own words (a key and a click, or a tap).
+void host_overlay_paused(uint32_t* pixels, int width, int height, const char* hint);
+
+// How a paused picture goes on where there is a keyboard and a mouse.
+constexpr const char* HOST_PAUSED_HINT = "P or a click: go on";
 
 // The bottom row given over to one centred line of text, dark on light.
 void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const char* text);
@@ -22,7 +26,10 @@ void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const cha
 // Lines of text (separated by '\n') large and centred in the picture's
 // lower half, below what a program leaves at the top of its text screen:
 // the first white, the others yellow; each as large as fits, up to three
-// times the font's size on the text screen.
+// times the font's size on the text screen. Lines after a blank line are
+// details (a table, say): small, light grey, left-aligned in a centred
+// block, a line holding '<' (a mark) yellow; the large lines then take a
+// size less, and the whole rises above the middle if it must.
 void host_overlay_note(uint32_t* pixels, int width, int height, const std::string& lines);
 
 constexpr const char* HOST_END_CHOICES = "Space or a click: play again   Esc: quit";

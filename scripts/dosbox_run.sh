@@ -4,6 +4,8 @@
 # limit, with status 124). The commands' output goes where they redirect it.
 # Usage: dosbox_run.sh FOLDER SECONDS CYCLES COMMAND...
 #   CYCLES: "max" or a fixed count of instructions per millisecond.
+# DOSBOX_SOUND=1 lets the PC speaker be heard (the checks run silent);
+# DOSBOX_SHOW_CONF=1 prints the configuration instead of starting DOSBox.
 set -euo pipefail
 folder=$(cd "$1" && pwd) seconds=$2 cycles=$3
 shift 3
@@ -14,15 +16,20 @@ trap 'rm -f "$conf"' EXIT
   printf '[sdl]\nautolock=false\n'
   printf '[dosbox]\nmachine=vgaonly\nmemsize=16\n'
   printf '[cpu]\ncore=normal\ncputype=386\ncycles=%s\n' "$cycles"
-  printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
+  if [ "${DOSBOX_SOUND:-0}" = 1 ]; then
+    printf '[mixer]\nnosound=false\n[speaker]\npcspeaker=true\n'
+  else
+    printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
+  fi
   printf '[autoexec]\nmount c "%s"\nc:\n' "$folder"
   for c in "$@"; do printf '%s\n' "$c"; done
   [ "${DOSBOX_STAY:-0}" = 1 ] || printf 'exit\n'
 } > "$conf"
+if [ "${DOSBOX_SHOW_CONF:-0}" = 1 ]; then cat "$conf"; exit 0; fi
 if [ "${DOSBOX_WINDOW:-0}" != 1 ]; then
   export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 fi
-export SDL_AUDIODRIVER=dummy
+[ "${DOSBOX_SOUND:-0}" = 1 ] || export SDL_AUDIODRIVER=dummy
 # Now and then SDL fails to open the X display at start-up; that is tried
 # again, a little later.
 log="$folder/../dosbox.log"

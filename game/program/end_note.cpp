@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
+
+#include "game/program/best_games.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -24,8 +28,17 @@ int read_best(const std::string& folder) {
 
 void note_start(const std::string& folder) { s_best_before = read_best(folder); }
 
+// The game enters the table of best games, dated by the machine's
+// calendar; the table follows the score's lines after a blank line.
 std::string note_end(const std::string& folder, const std::string& console) {
-    return game_end_lines(game_box_score(console), s_best_before, read_best(folder));
+    const int score = game_box_score(console);
+    std::string lines = game_end_lines(score, s_best_before, read_best(folder));
+    if (score < 0 || score > BEST_GAMES_TOP_SCORE) return lines;
+    std::vector<BestGame> table;
+    int index = -1;
+    const BestGame game{score, pc_time(), uint32_t(std::random_device{}())};
+    if (!best_games_enter(folder, game, &table, &index) || table.empty()) return lines;
+    return lines + "\n\nBest games\n" + best_games_lines(table, index);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the window's end screen says of a game: the score, read from the
 // score box the game printed, and the best, read from "hiscore.dat" in its
-// folder, with a word when the game has just set it.
+// folder, with a word when the game has just set it; then, after a blank
+// line, the table of best games with this one marked (game/program/best_games.h).
 #pragma once
 
 #include <string>

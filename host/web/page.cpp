@@ -22,6 +22,8 @@ EM_JS(int, web_js_frame_count, (), {
 });
 EM_JS(double, web_js_frame_ms, (int i), { return Module.hostRun.frameAtMs[i]; });
 EM_JS(double, web_js_wall_epoch, (), { return Date.now() / 1000; });
+EM_JS(int, web_js_touch, (), { return Module.hostTouch ? 1 : 0; });
+EM_JS(void, web_js_veiled, (const char* hint), { if (Module.hostVeiled) Module.hostVeiled(UTF8ToString(hint)); });
 EM_JS(void, web_js_draw, (const uint32_t* rgba, int width, int height), {
     Module.hostDraw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
@@ -58,6 +60,10 @@ void web_page_run(WebRun* out) {
 }
 
 double web_page_wall_epoch() { return web_js_wall_epoch(); }
+
+bool web_page_touch() { return web_js_touch() != 0; }
+
+void web_page_veiled(const char* hint) { web_js_veiled(hint); }
 
 void web_page_draw(const uint32_t* rgba, int width, int height) { web_js_draw(rgba, width, height); }
 

@@ -22,6 +22,12 @@ struct WebRun {
 void web_page_run(WebRun* out);
 double web_page_wall_epoch();  // the wall clock, in calendar seconds
 
+// Whether the page is played by touch (a phone or a tablet): then the
+// program's own words on the picture speak of taps, not keys.
+bool web_page_touch();
+// The page is told the words the picture's pause veil shows (empty: none).
+void web_page_veiled(const char* hint);
+
 // Shows a picture of RGBA bytes on the canvas, at its own size.
 void web_page_draw(const uint32_t* rgba, int width, int height);
 // Hands a picture (0x00RRGGBB pixels) taken at a chosen time to the page.

@@ -37,6 +37,8 @@ namespace {
 constexpr double MOST_LAG_MS = 4 * PC_FRAME_NS / 1e6;
 // An unpaced run lets the tab's event loop in this often (in refreshes).
 constexpr uint64_t UNPACED_YIELD_EVERY = 64;
+// A phone has no P: a tap on the picture goes on.
+constexpr const char* WEB_PAUSED_TOUCH_HINT = "Tap to go on";
 // While paused, the tab looks for the player's going on this often.
 constexpr unsigned PAUSED_WAIT_MS = 30;
 
@@ -181,10 +183,13 @@ void hand_on_sound() {
 void hold_paused() {
     size_t n = size_t(s_web.shown_w) * size_t(s_web.shown_h);
     std::memcpy(s_web.veiled, s_web.shown, n * sizeof s_web.shown[0]);
-    host_overlay_paused(s_web.shown, s_web.shown_w, s_web.shown_h);
+    const char* hint = web_page_touch() ? WEB_PAUSED_TOUCH_HINT : HOST_PAUSED_HINT;
+    host_overlay_paused(s_web.shown, s_web.shown_w, s_web.shown_h, hint);
     for (size_t i = 0; i < n; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
     web_page_draw(s_web.rgba, s_web.shown_w, s_web.shown_h);
+    web_page_veiled(hint);
     while (host_paused()) emscripten_sleep(PAUSED_WAIT_MS);
+    web_page_veiled("");
     s_web.drawn = false;
     draw(s_web.veiled, s_web.shown_w, s_web.shown_h);
     s_web.last_refresh_ms = -1;

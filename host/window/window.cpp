@@ -66,7 +66,7 @@ void toggle_inspector() {
 void update_title() {
     std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]" : "  [F12: letter keypad]") +
                     "  [F11: full screen, F9: inspector, P: pause]" +
-                    (host_sound_muted() ? "  [sound off, M]" : "  [M: sound off]");
+                    (host_sound_muted() ? "  [sound off, M turns it on]" : "  [sound on, M turns it off]");
     SDL_SetWindowTitle(s_win.window, t.c_str());
 }
 
@@ -148,7 +148,14 @@ void pointer_down(int pointer, int x, int y, uint64_t time_us) {
         s_win.choice = EndChoice::again;
         return;
     }
-    if (host_paused() || s_win.frame_w != PC_SCREEN_W) return;
+    // A click or touch on a paused window goes on, as P does: after a
+    // focus loss the player's first move is often a click back into it.
+    if (host_paused()) {
+        host_pause_set(false, time_us);
+        s_win.redraw = true;
+        return;
+    }
+    if (s_win.frame_w != PC_SCREEN_W) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(s_win.window, &w, &h);
     SDL_Rect r = host_window_picture_rect(host_window_picture_area_w(w, h), h);

@@ -35,7 +35,7 @@ void compose() {
         host_overlay_note(s_win.shown, s_win.frame_w, s_win.frame_h, host_end_lines());
         host_overlay_bottom_line(s_win.shown, s_win.frame_w, s_win.frame_h, HOST_END_CHOICES);
     } else if (host_paused()) {
-        host_overlay_paused(s_win.shown, s_win.frame_w, s_win.frame_h);
+        host_overlay_paused(s_win.shown, s_win.frame_w, s_win.frame_h, HOST_PAUSED_HINT);
     }
 }
 

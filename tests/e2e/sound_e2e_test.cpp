@@ -19,6 +19,8 @@ constexpr double STRIKE_LOW_HZ = 1193182.0 / 1140;   // 1047 Hz asked for
 constexpr double STRIKE_HIGH_HZ = 1193182.0 / 761;   // 1568 Hz
 constexpr double COUNTDOWN_HZ = 1193182.0 / 1356;    // 880 Hz
 constexpr double END_FIRST_HZ = 1193182.0 / 1522;    // 784 Hz
+constexpr double MISS_EARLY_HZ = 1193182.0 / 4058;   // 294 Hz
+constexpr double MISS_LATE_HZ = 1193182.0 / 6088;    // 196 Hz
 // A sample this far from zero is sound, not the cone settling.
 constexpr int LOUD = 1000;
 
@@ -92,6 +94,24 @@ std::vector<Burst> bursts_of(const Wav& w) {
 
 bool near_hz(double measured, double expected) { return std::fabs(measured - expected) < expected * 0.005; }
 
+// The notes of the bursts: runs of like periods (each within a tenth of the
+// run's first), so that a point is two notes and a miss right before or
+// after it is a note of its own. The odd period where one note gives way to
+// the next belongs to neither.
+std::vector<Burst> notes_of(const Wav& w) {
+    std::vector<Burst> out;
+    for (const Burst& b : bursts_of(w)) {
+        size_t first = 1;  // the run's first period ends at rise first
+        for (size_t i = 1; i <= b.rises.size(); ++i) {
+            const double run = b.rises[first] - b.rises[first - 1];
+            if (i < b.rises.size() && std::fabs(b.rises[i] - b.rises[i - 1] - run) <= run * 0.1) continue;
+            if (i - first >= 3) out.push_back(Burst{{b.rises.begin() + long(first - 1), b.rises.begin() + long(i)}});
+            first = i;
+        }
+    }
+    return out;
+}
+
 // The frame files of a run, by name, byte for byte.
 std::map<std::string, std::string> frame_files(const GameRun& r) {
     std::map<std::string, std::string> files;
@@ -115,36 +135,52 @@ protected:
     static std::string strikes() { return key_line(1000, "tap", "Space") + key_line(1500, "down", "KP5"); }
 };
 
-// Every scoring strike is one burst of two notes of a tick each; the clock
-// gives five beeps of one tick a second apart, and the end its tune.
+// Every scoring strike is two notes of a tick each, one right after the
+// other; the clock gives five beeps of one tick a second apart, and the end
+// its tune. The key held all game also lands on holes whose target is not
+// up: low notes of a tick, the higher for a target still rising.
 TEST_F(SoundE2eTest, StrikesThatScoreSoundAtTheirPitchAndLength) {
     GameRun r = heard(strikes(), {"--wav", "game.wav"}, false);
     ASSERT_EQ(r.exit_status, 0) << r.err;
     Wav w;
     ASSERT_TRUE(wav_read(r.dir + "/game.wav", &w));
     EXPECT_EQ(w.rate, 44100u);
-    const std::vector<Burst> bursts = bursts_of(w);
-    int strike_sounds = 0, countdown = 0, ends = 0;
+    const std::vector<Burst> notes = notes_of(w);
+    int strike_sounds = 0, countdown = 0, ends = 0, early = 0, late = 0;
     std::vector<double> beeps;
-    for (const Burst& b : bursts) {
-        if (near_hz(b.hz(0, TICK_S - 0.002), STRIKE_LOW_HZ)) {
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const Burst& b = notes[i];
+        const double hz = b.hz(0, 1);
+        if (near_hz(hz, STRIKE_LOW_HZ)) {
             ++strike_sounds;
-            EXPECT_TRUE(near_hz(b.hz(TICK_S + 0.002, 1), STRIKE_HIGH_HZ)) << b.start();
+            ASSERT_LT(i + 1, notes.size());
+            const Burst& second = notes[i + 1];
+            EXPECT_TRUE(near_hz(second.hz(0, 1), STRIKE_HIGH_HZ)) << b.start();
             // Two ticks from the first rise to the last, less a period of the second note.
-            EXPECT_NEAR(b.length(), 2 * TICK_S - 1 / STRIKE_HIGH_HZ, 0.0015) << b.start();
-        } else if (near_hz(b.hz(0, 1), COUNTDOWN_HZ)) {
+            EXPECT_NEAR(second.rises.back() - b.start(), 2 * TICK_S - 1 / STRIKE_HIGH_HZ, 0.0015) << b.start();
+            ++i;
+        } else if (near_hz(hz, COUNTDOWN_HZ)) {
             ++countdown;
             beeps.push_back(b.start());
             EXPECT_NEAR(b.length(), TICK_S - 1 / COUNTDOWN_HZ, 0.0015) << b.start();
-        } else if (near_hz(b.hz(0, TICK_S - 0.002), END_FIRST_HZ)) {
+        } else if (near_hz(hz, MISS_EARLY_HZ) || near_hz(hz, MISS_LATE_HZ)) {
+            (near_hz(hz, MISS_EARLY_HZ) ? early : late) += 1;
+            // A tick, give or take where the low note's periods fall in it.
+            EXPECT_GE(b.length(), TICK_S - 1 / hz - 0.0015) << b.start();
+            EXPECT_LE(b.length(), TICK_S + 0.0015) << b.start();
+        } else if (near_hz(hz, END_FIRST_HZ)) {
             ++ends;
-            EXPECT_NEAR(b.length(), 5 * TICK_S, 0.005) << b.start();
+            ASSERT_LT(i + 2, notes.size());
+            EXPECT_NEAR(notes[i + 2].rises.back() - b.start(), 5 * TICK_S, 0.005) << b.start();
+            i += 2;  // the tune's other two notes
         } else {
-            ADD_FAILURE() << "a sound of " << b.hz(0, 1) << " Hz at " << b.start() << " s";
+            ADD_FAILURE() << "a sound of " << hz << " Hz at " << b.start() << " s";
         }
     }
     EXPECT_GT(strike_sounds, 10);
     EXPECT_EQ(r.out, score_box(strike_sounds));  // one sound for each point
+    EXPECT_GT(early, 3);
+    EXPECT_GT(late, 3);
     // A strike in the last seconds takes a beep's place.
     EXPECT_GE(countdown, 3);
     EXPECT_LE(countdown, 5);
@@ -247,16 +283,16 @@ TEST_F(SoundE2eTest, TheWindowPlaysTheSpeakerAndMMutesIt) {
         ASSERT_TRUE(file_read(dir + "/title_after.txt", &after));
         ASSERT_TRUE(file_read(dir + "/stdout.txt", &out));
         int strikes = 0;
-        for (const Burst& b : bursts_of(raw_read(dir + "/heard.raw"))) {
-            if (near_hz(b.hz(0, TICK_S - 0.002), STRIKE_LOW_HZ)) ++strikes;
+        for (const Burst& b : notes_of(raw_read(dir + "/heard.raw"))) {
+            if (near_hz(b.hz(0, 1), STRIKE_LOW_HZ)) ++strikes;
         }
         if (start_muted) {
-            EXPECT_NE(before.find("[sound off, M]"), std::string::npos) << before;
-            EXPECT_NE(after.find("[M: sound off]"), std::string::npos) << after;
+            EXPECT_NE(before.find("[sound off, M turns it on]"), std::string::npos) << before;
+            EXPECT_NE(after.find("[sound on, M turns it off]"), std::string::npos) << after;
             EXPECT_EQ(strikes, 0);  // nothing heard while muted, and nothing scored after
         } else {
-            EXPECT_NE(before.find("[M: sound off]"), std::string::npos) << before;
-            EXPECT_NE(after.find("[sound off, M]"), std::string::npos) << after;
+            EXPECT_NE(before.find("[sound on, M turns it off]"), std::string::npos) << before;
+            EXPECT_NE(after.find("[sound off, M turns it on]"), std::string::npos) << after;
             ASSERT_NE(out.find("|______|"), std::string::npos) << out;
             int score = -1;
             ASSERT_EQ(std::sscanf(out.c_str(), "\n________\n|      |\n| %d  |", &score), 1) << out;

@@ -210,18 +210,24 @@ echo "$ended" >status.txt
 // A 3 s pause in the middle of play: no picture is made while it lasts, the
 // pictures either side of it are consecutive refreshes, and both show the
 // same seconds on the clock.
-TEST_F(GameE2eTest, PauseStopsTheMachinesClock) {
+// How the player pauses and goes on: P and P again, or the focus taken
+// away (to the desktop) and a click back on the picture.
+struct PauseWay {
+    const char* name;
+    const char* pause;
+    const char* go_on;
+};
+
+class PauseWayTest : public GameE2eTest, public ::testing::WithParamInterface<PauseWay> {};
+
+TEST_P(PauseWayTest, PauseStopsTheMachinesClock) {
     if (!can_run_window()) GTEST_SKIP() << "needs Xvfb and xdotool";
     std::string dir = new_dir();
     ASSERT_TRUE(file_write(dir + "/keys.txt", WINDOW_FIXED_START));
     // The pause comes at a refresh of play (4.5 s of machine time) however
     // late the machine runs; how long it lasts is wall time.
-    std::string player = std::string(WINDOW_MACHINE_CLOCK) + R"(
-start "$@"
-at 315
-press p 0.05
-sleep 3
-press p 0.05
+    std::string player = std::string(WINDOW_MACHINE_CLOCK) + "start \"$@\"\nat 315\n" + GetParam().pause +
+                         "\nsleep 3\n" + GetParam().go_on + R"(
 sleep 1
 press Escape 0.1; sleep 1.5; press Escape 0.1
 wait_end 15
@@ -244,6 +250,7 @@ echo "$ended" >status.txt
     EXPECT_GE(widest, 2.5) << "no pause seen";
     ASSERT_GT(at, 0u);
     EXPECT_EQ(shown[at], shown[at - 1] + 3) << "the machine ran on while paused";
+    EXPECT_GT(shown.size() - at, 10u) << "the machine did not go on";
     Picture before = picture_of(dir, shown[at - 1]), after = picture_of(dir, shown[at]);
     int clock_before = number_seen(art, before, CLOCK_RIGHT, CLOCK_ROW, 2);
     EXPECT_GE(clock_before, 1);
@@ -254,6 +261,14 @@ echo "$ended" >status.txt
     EXPECT_GE(clock_after, clock_before - 1);
     EXPECT_LE(clock_after, clock_before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PauseWayTest,
+    ::testing::Values(PauseWay{"PAndPAgain", "press p 0.05", "press p 0.05"},
+                      PauseWay{"FocusLostThenAClick",
+                               "xdotool windowfocus --sync \"$(xdotool search --maxdepth 0 --name '')\"",
+                               "xdotool mousemove --window \"$win\" 40 40 click 1"}),
+    [](const ::testing::TestParamInfo<PauseWay>& i) { return std::string(i.param.name); });
 
 // 10 ms taps, a few every second around a stretch in which the game's
 // target is up, half on the keypad and half on the letter keypad (on by

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "game/program/end_note.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -50,8 +51,14 @@ TEST(EndNote, TheLinesNameTheScoreTheBestAndANewBest) {
     }
 }
 
-// The note as a run makes it: the best read at power-on and again at the end.
-TEST(EndNote, TheNoteComparesTheFileAtTheEndWithItAtTheStart) {
+// The note as a run makes it: the best read at power-on and again at the
+// end, then the table of best games (dated by the machine's calendar) with
+// the game just played marked.
+class EndNoteRun : public MachineTest {};
+
+TEST_F(EndNoteRun, TheNoteComparesTheFileAtTheEndWithItAtTheStart) {
+    setenv("TZ", "UTC", 1);
+    tzset();
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("end-note-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     auto write_best = [&](int byte) {
@@ -64,10 +71,12 @@ TEST(EndNote, TheNoteComparesTheFileAtTheEndWithItAtTheStart) {
     write_best(30);
     game_end_note.at_start(folder.string());
     write_best(40);
-    EXPECT_EQ(game_end_note.at_end(folder.string(), box), "Your score: 40\nA new best score!");
+    EXPECT_EQ(game_end_note.at_end(folder.string(), box),
+              "Your score: 40\nA new best score!\n\nBest games\n 1.  40  2000-01-01 00:00  < this game");
     game_end_note.at_start(folder.string());
     EXPECT_EQ(game_end_note.at_end(folder.string(), "\n________\n|      |\n|   9  |\n|______|"),
-              "Your score: 9\nBest: 40");
+              "Your score: 9\nBest: 40\n\nBest games\n 1.  40  2000-01-01 00:00\n 2.   9  2000-01-01 00:00  < this game");
+    EXPECT_EQ(game_end_note.at_end(folder.string(), "Divide error\n"), "") << "no box, no game to enter";
     std::filesystem::remove_all(folder);
 }
 

@@ -2,6 +2,8 @@
 // front ends' overlay lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <algorithm>
 
 #include <vector>
@@ -69,7 +71,7 @@ TEST(Overlay, TheEndLineIsDarkOnLightAcrossTheBottomRow) {
 
 TEST(Overlay, ThePauseVeilDimsThePictureAndSaysPaused) {
     std::vector<uint32_t> px(size_t(PC_SCREEN_W) * PC_SCREEN_H, 0xC08040);
-    host_overlay_paused(px.data(), PC_SCREEN_W, PC_SCREEN_H);
+    host_overlay_paused(px.data(), PC_SCREEN_W, PC_SCREEN_H, HOST_PAUSED_HINT);
     EXPECT_EQ(px[0], 0x302010u);
     int white = 0;
     for (uint32_t c : px) white += c == 0xFFFFFF;
@@ -104,6 +106,38 @@ TEST(Overlay, TheEndNoteIsLargeInTheLowerHalf) {
     std::vector<uint32_t> none(size_t(PC_TEXT_W) * PC_TEXT_H, 0x123456);
     host_overlay_note(none.data(), PC_TEXT_W, PC_TEXT_H, "");
     for (uint32_t c : none) ASSERT_EQ(c, 0x123456u);
+}
+
+// A note with a table after its blank line: the headline large, then ten
+// rows small in light grey, the marked one yellow, all clear of the score
+// box's rows at the top and of the line of choices.
+TEST(Overlay, ATableUnderTheNoteFitsBetweenTheBoxAndTheChoices) {
+    std::vector<uint32_t> px(size_t(PC_TEXT_W) * PC_TEXT_H, 0x000000);
+    std::string note = "Your score: 12\nBest: 30\n\nBest games";
+    for (int i = 1; i <= 10; ++i) {
+        char row[64];
+        std::snprintf(row, sizeof row, "\n%2d.  30  2027-01-04 20:15%s", i, i == 3 ? "  < this game" : "");
+        note += row;
+    }
+    host_overlay_note(px.data(), PC_TEXT_W, PC_TEXT_H, note);
+    int top = PC_TEXT_H, bottom = -1, grey_rows = 0, yellow_rows = 0;
+    for (int y = 0; y < PC_TEXT_H; ++y) {
+        bool grey = false, yellow = false;
+        for (int x = 0; x < PC_TEXT_W; ++x) {
+            uint32_t c = px[size_t(y) * PC_TEXT_W + size_t(x)];
+            if (c == 0) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            grey |= c == 0xAAAAAA;
+            yellow |= c == 0xFFFF55;
+        }
+        grey_rows += grey;
+        yellow_rows += yellow;
+    }
+    EXPECT_GE(top, 6 * PC_FONT_H) << "over the score box";
+    EXPECT_LT(bottom, PC_TEXT_H - PC_FONT_H) << "over the line of choices";
+    EXPECT_GT(grey_rows, 9 * PC_FONT_H / 2) << "the table's rows";
+    EXPECT_GT(yellow_rows, PC_FONT_H * 3 / 2) << "the best's line and the marked row";
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ protocol, and checks it against the native headless game:
 3. On a phone (touch emulation, 390 x 844 and 844 x 390, at once in two
    browsers), a game is started, played (score above 0) and played again by
    taps alone, with the picture, the help and the end's summary and button
-   all inside the screen.
+   all inside the screen. The help and the pause veil name no key; the
+   on-screen buttons pause and go on, turn the sound off and on, and end
+   the game.
 
 Every wait is bounded; the page is served on 127.0.0.1 only.
 """
@@ -194,6 +196,7 @@ def pause_holds_the_game(page):
     time.sleep(0.3)
     check(refreshes_in(1.0) == 0, "the machine runs on after P")
     check(veiled(), "no pause veil after P")
+    check(page.eval("hostPage.veil") == "P or a click: go on", "the veil says %r" % page.eval("hostPage.veil"))
     page.press("KeyP", 0.05)
     check(refreshes_in(1.0) > 30, "the machine does not go on after P again")
     page.eval("Object.defineProperty(document, 'hidden', {get: () => true, configurable: true});"
@@ -236,10 +239,14 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
         page.press(strikes[n % len(strikes)], 0.06)
         time.sleep(0.03)
         n += 1
+    words = shown_help(page)
+    check("keypad" in words and "Esc: end" in words and "Tap" not in words, "the desktop's help reads %r" % words)
     page.press("KeyM", 0.05)
     check(page.eval("bumvgaSound.muted") is True, "M does not turn the sound off")
+    check(page.eval("document.getElementById('sound').textContent") == "Sound off", "the page does not say sound off")
     page.press("KeyM", 0.05)
     check(page.eval("bumvgaSound.muted") is False, "M again does not turn the sound on")
+    check(page.eval("document.getElementById('sound').textContent") == "Sound on", "the page does not say sound on")
     page.press("Escape", 0.2)
     page.wait_for("hostPage.state == 'ended'", 30, "the paced game to end after Esc")
     box = page.eval("hostPage.console")
@@ -287,6 +294,38 @@ def paced_game(page, base_url, native_dir, work, report, screenshot):
     wait_for_panel(page, want, 20, "after a reload")
     pointer_strikes(page, "touch")
     print("paced: best score %d kept on play again and after a reload" % best)
+    page.press("Escape", 0.2)
+    page.wait_for("hostPage.state == 'ended'", 30, "the game after the reload to end after Esc")
+    best_games_and_share(page, score)
+
+
+def click(page, selector):
+    x, y, w, h = page.rect(selector)
+    for kind, buttons in (("mousePressed", 1), ("mouseReleased", 0)):
+        page.call("Input.dispatchMouseEvent", type=kind, x=x + w / 2, y=y + h / 2, button="left",
+                  buttons=buttons, clickCount=1)
+
+
+def best_games_and_share(page, first_score):
+    """The end shows the table of best games kept across the reload (the
+    first game's score in it, this game's row marked), and Share hands the
+    score to the browser's sharing, or to the clipboard where it has none."""
+    rows = page.eval("[...document.querySelectorAll('#games li')].map(li => [li.textContent, li.className])")
+    check(len(rows) >= 2, "the table of best games shows %r after two games" % (rows,))
+    check(sum(1 for _, c in rows if c == "this") == 1, "this game is not marked once in %r" % (rows,))
+    check(any(t.split()[1] == str(first_score) for t, _ in rows), "the first game's %d is not in %r" % (first_score, rows))
+    said = page.eval("hostPage.summary")
+    for way in ("share", "clipboard"):
+        page.eval("window.shared = ''; navigator.share = %s; navigator.clipboard.writeText = "
+                  "(t) => { window.shared = 'clipboard: ' + t; return Promise.resolve(); }; true"
+                  % ("(d) => { window.shared = 'share: ' + d.text; return Promise.resolve(); }"
+                     if way == "share" else "undefined"))
+        click(page, "#share")
+        page.wait_for("window.shared != ''", 5, "Share to hand the score on by " + way)
+        shared = page.eval("window.shared")
+        check(shared.startswith(way + ": " + said.split(" · ")[0]), "Share by %s gave %r" % (way, shared))
+    print("paced: %d best games kept across a reload, this one marked; Share by the browser and the clipboard"
+          % len(rows))
 
 
 # ---------------------------------------------------------------- a phone
@@ -342,12 +381,47 @@ def taps_score(page, what):
     return taps
 
 
+# Words of a keyboard that a page played by touch must not use.
+KEY_WORDS = ("keypad", "Space", "Esc", "F12", "P:", "M:", "(F)", "Q W E", "key")
+
+
+def shown_help(page):
+    return page.eval("document.getElementById('help').innerText")
+
+
+def phone_buttons(page, name):
+    """The on-screen buttons do the keys' work: pause (under a veil that
+    speaks of a tap) and go on, sound off and on, and the end."""
+    def tap_on(selector):
+        x, y, w, h = page.rect(selector)
+        check(w >= 44 and h >= 44, "%s: %s is %dx%d, small for a thumb" % (name, selector, w, h))
+        page.tap(x + w / 2, y + h / 2)
+
+    tap_on("#pause")
+    page.wait_for("hostPage.veil != ''", 10, name + ": the pause button to pause")
+    veil = page.eval("hostPage.veil")
+    check(not any(k in veil for k in KEY_WORDS) and "Tap" in veil, "%s: the veil says %r" % (name, veil))
+    check(page.eval("document.getElementById('pause').textContent") == "Go on", name + ": no way on named")
+    tap_on("#pause")
+    page.wait_for("hostPage.veil == ''", 10, name + ": the button to go on")
+    for muted, label in ((True, "Sound off"), (False, "Sound on")):
+        tap_on("#sound")
+        page.wait_for("bumvgaSound.muted == %s" % ("true" if muted else "false"), 5, name + ": the sound button")
+        shown = page.eval("document.getElementById('sound').textContent")
+        check(shown == label, "%s: the sound button reads %r" % (name, shown))
+    tap_on("#quit")
+    page.wait_for("hostPage.state == 'ended'", 15, name + ": the end button to end the game")
+    check("|______|" in page.eval("hostPage.console"), name + ": the end button left no score box")
+
+
 def phone_game(page, base_url, width, height):
     portrait = height > width
     name = "phone %dx%d" % (width, height)
     page.goto(base_url + "/index.html")
     page.wait_for("hostPage.state == 'running' && hostPage.refreshes.length > 20", 30, name + ": the opening")
     check_phone_layout(page, portrait, name + " in play")
+    words = shown_help(page)
+    check(not any(k in words for k in KEY_WORDS), "%s: the help speaks of keys: %r" % (name, words))
     taps = taps_score(page, name)
     page.wait_for("hostPage.state == 'ended'", 90, name + ": the clock to run out")
     score = box_score(page.eval("hostPage.console"))
@@ -356,15 +430,18 @@ def phone_game(page, base_url, width, height):
     check(summary.startswith("Your score: %d " % score) and "new best" in summary,
           "%s: the end says %r of a first game of %d" % (name, summary, score))
     check_phone_layout(page, portrait, name + " at the end")
+    ending = page.eval("document.getElementById('end').innerText")
+    check(not any(k in ending for k in KEY_WORDS), "%s: the end speaks of keys: %r" % (name, ending))
     # Play again: a tap on the picture upright, the button on its side.
     x, y, w, h = page.rect("#again" if not portrait else "#screen")
     page.tap(x + w / 2, y + (h / 2 if not portrait else h / 4))
     page.wait_for("hostPage.runs == 2 && hostPage.state == 'running' && hostPage.refreshes.length > 20", 30,
                   name + ": a tap to play again")
     taps_score(page, name + ", played again")
+    phone_buttons(page, name)
     check(not page.errors, "%s: page errors: %s" % (name, page.errors))
-    print("%s: started, scored %d (%d taps) and played again by taps; nothing cut off"
-          % (name, score, taps))
+    print("%s: started, scored %d (%d taps) and played again by taps; nothing cut off; "
+          "no key named; pause, sound and end by buttons" % (name, score, taps))
 
 
 def phones(work, base_url):

@@ -10,7 +10,8 @@
 // With ?test the page waits for a test to start a run through
 // window.hostPage.start, which takes the run's settings: {unpaced: true,
 // epoch: calendar seconds, keys: a key script's text, frameAtMs: [machine
-// times]}; kept frames come back in hostPage.frames. A page shows the end
+// times]}; kept frames come back in hostPage.frames, the pause veil's words
+// in hostPage.veil. A page shows the end
 // its own way by setting hostPage.onEnd(console, exitStatus, note).
 (function () {
   const tag = document.currentScript.dataset;
@@ -36,6 +37,11 @@
     refreshes: [],        // paced runs: [interval ms, busy ms] per refresh
     lastFrame: null,      // the canvas's picture as RGBA bytes
     onEnd: null,          // the page's own end, in place of showEnd
+    // Played by touch (the main pointer a finger): the program's words on
+    // the picture speak of taps.
+    touch: matchMedia("(pointer: coarse)").matches,
+    veil: "",             // the words of the pause veil on the picture; empty: none
+    onVeil: null,         // told of each change of veil
   };
   window.hostPage = api;
 
@@ -127,6 +133,11 @@
       hostKeepFrame: keepFrame,
       hostRefresh: (interval, busy) => { api.refreshes.push([interval, busy]); },
       hostFinish: finish,
+      hostTouch: api.touch,
+      hostVeiled: (hint) => {
+        api.veil = hint;
+        if (api.onVeil) api.onVeil(hint);
+      },
     };
     if (data) settings.getPreloadedPackage = () => data.slice(0);
     program = await bumvgaProgram(settings);
