@@ -31,7 +31,10 @@ set(BUM_PC_SOURCES
   platform/standin/clock.cpp
   platform/standin/machine.cpp
   platform/standin/string_ops.cpp
-  platform/standin/files.cpp
+  platform/standin/file_paths.cpp
+  platform/standin/file_handles.cpp
+  platform/standin/file_save.cpp
+  platform/standin/folder_lock.cpp
   platform/standin/text_screen.cpp
   platform/standin/text_font.cpp
 )
