@@ -270,6 +270,7 @@ set(BUM_TEST_E2E_SOURCES
   tests/e2e/gif_e2e_test.cpp
   tests/e2e/small_heap_e2e_test.cpp
   tests/e2e/shared_folder_e2e_test.cpp
+  tests/e2e/stalled_outputs_e2e_test.cpp
 )
 
 # The front ends of the stand-in PC: the shared session, options and key
@@ -293,6 +294,7 @@ set(BUM_HOST_SOURCES
   host/capture/frame_gif.cpp
   host/capture/key_recorder.cpp
   host/capture/wav_recorder.cpp
+  host/capture/output_file.cpp
   host/sound.cpp
   host/machine_view/bitmap_font.cpp
   host/machine_view/machine_view.cpp
@@ -324,6 +326,7 @@ set(BUM_HOST_WEB_SOURCES
   host/end_note.cpp
   host/overlay.cpp
   host/capture/key_recorder.cpp
+  host/capture/output_file.cpp
 )
 # host_main in the browser, for a program of its own (the web host library).
 set(BUM_HOST_WEB_MAIN_SOURCES

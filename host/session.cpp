@@ -47,6 +47,7 @@ struct Session {
     bool quit_asked = false;
     std::chrono::steady_clock::time_point quit_asked_at;
     bool forced = false;  // the host ends the run, not the program
+    bool recording_failed = false;
     uint64_t refresh = 0;
     std::string dos_dir, data_dir;  // the folders the machine's file names lead to
     std::string console;            // what the program wrote in this run (its end, if long)
@@ -72,12 +73,14 @@ void on_signal(int sig) { s_signal = sig; }
 
 // Ctrl+C, SIGTERM and SIGHUP end the program the way its player would, so
 // that it keeps what it keeps; the handler only notes the signal, the next
-// pump acts on it.
+// pump acts on it. An output whose reader has gone fails its write instead
+// of ending the run (SIGPIPE ignored).
 void catch_signals() {
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 [[noreturn]] void force_exit(int status) {
@@ -94,11 +97,14 @@ bool run_wants_frame(uint64_t number, uint64_t time_us) {
 
 void run_present(const PcFrame* frame) {
     host_pause_note_refresh(frame->number);
+    // A recording that cannot be written stops; the run goes on and ends
+    // with HOST_EXIT_OUTPUT.
     if (s_run.record) {
         std::string error;
         if (!host_recorder_take(frame, &error)) {
             complain(error);
-            force_exit(HOST_EXIT_OUTPUT);
+            host_recorder_stop();
+            s_run.recording_failed = true;
         }
     }
     if (s_run.show) s_run.front_end->present(frame);
@@ -178,7 +184,7 @@ void run_on_exit(int) {
     if (!gif_ok) complain(gif_error);
     if (!keys_ok) complain(keys_error);
     if (!wav_ok) complain(wav_error);
-    bool outputs_ok = end_ok && gif_ok && keys_ok && wav_ok;
+    bool outputs_ok = end_ok && gif_ok && keys_ok && wav_ok && !s_run.recording_failed;
     if (outputs_ok && play_again(last)) std::longjmp(s_restart, 1);
     s_run.closed = true;
     s_run.front_end->close();
@@ -297,6 +303,7 @@ bool host_quit_asked() { return s_run.quit_asked || s_signal; }
 const std::string& host_end_lines() { return s_run.end_lines; }
 
 int host_main(int argc, const char* const* argv, const char* program, void (*entry)()) {
+    catch_signals();
     s_run = Session{};
     s_run.program = program;
     s_run.entry = entry;
@@ -307,12 +314,14 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
         return 0;
     }
     const HostOptions& options = s_run.options;
+    bool keys_late = false;  // a piped key script outlasted --max-seconds
     if (parsed == HostParse::error ||
-        (!options.keys_path.empty() && !host_key_script_load(options.keys_path, &s_run.keys, &error)) ||
+        (!options.keys_path.empty() &&
+         !host_key_script_load(options.keys_path, &s_run.keys, &error, options.max_us, &keys_late)) ||
         !host_recorder_open(options, &error) ||
         (!options.wav_path.empty() && !host_wav_open(options.wav_path, PC_SOUND_RATE, &error))) {
         complain(error);
-        return HOST_EXIT_USAGE;
+        return keys_late ? HOST_EXIT_WATCHDOG : HOST_EXIT_USAGE;
     }
     if (!set_up_folders(&error)) {
         complain(error);
@@ -334,7 +343,6 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
         front_end->close();
         return HOST_EXIT_USAGE;
     }
-    catch_signals();
     host_program_image_keep();
     setjmp(s_restart);
     run_program();
