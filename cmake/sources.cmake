@@ -287,6 +287,7 @@ set(BUM_HOST_SOURCES
   host/end_note.cpp
   host/program_image.cpp
   host/session.cpp
+  host/stalled_run.cpp
   host/headless.cpp
   host/overlay.cpp
   host/capture/frame_png.cpp

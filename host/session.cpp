@@ -24,6 +24,7 @@
 #include "host/pause.h"
 #include "host/program_image.h"
 #include "host/sound.h"
+#include "host/stalled_run.h"
 #include "platform/standin/machine.h"
 
 namespace {
@@ -112,6 +113,11 @@ void run_present(const PcFrame* frame) {
 
 void check_quit(uint64_t time_us) {
     if (s_signal) host_quit(time_us);
+    std::string stalled;
+    if (host_stall_check(time_us, &stalled)) {
+        complain(stalled);
+        force_exit(HOST_EXIT_STALLED);
+    }
     if (s_run.quit_asked && std::chrono::steady_clock::now() - s_run.quit_asked_at >= QUIT_GRACE) {
         force_exit(0);
     }
@@ -280,6 +286,7 @@ bool set_up_folders(std::string* error) {
     pc_power_on(config);
     host_end_note_start(s_run.dos_dir);
     if (s_run.runs == 1) host_key_script_send(s_run.keys);
+    host_stall_watch(s_run.options.headless && s_run.runs == 1 ? &s_run.keys : nullptr);
     s_run.entry();
     pc_exit(0);
 }

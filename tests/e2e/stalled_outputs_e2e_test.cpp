@@ -205,3 +205,27 @@ TEST_F(GameE2eTest, SigtermDuringTheSetUpIsCaught) {
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
+
+// Esc tapped while the game still loads is lost, as on a real PC, and the
+// opening would wait for Space for ever: once the script has had nothing to
+// send for two minutes of machine time the run says so and ends with status
+// 6. Tapped once the opening looks, it ends the game as usual.
+TEST_F(GameE2eTest, ARunWaitingForAKeyNoEventCanBringSaysSo) {
+    struct Case {
+        unsigned long long esc_ms;
+        int status;
+    };
+    for (const Case& c : {Case{100, 6}, Case{300, 6}, Case{5000, 0}}) {
+        SCOPED_TRACE(c.esc_ms);
+        GameRunSetup setup;
+        setup.keys = key_line(c.esc_ms, "tap", "Esc");
+        GameRun r = run(setup);
+        EXPECT_EQ(r.exit_status, c.status) << r.err;
+        if (c.status == 6) {
+            std::string says = "bumtor: the key script ended at " + std::to_string(c.esc_ms + 80) +
+                               " ms, and the program has gone on for 120 s since: it waits for a key that no "
+                               "event can bring\n";
+            EXPECT_EQ(r.err, says);
+        }
+    }
+}
