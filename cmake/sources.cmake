@@ -31,7 +31,10 @@ set(BUM_PC_SOURCES
   platform/standin/clock.cpp
   platform/standin/machine.cpp
   platform/standin/string_ops.cpp
-  platform/standin/files.cpp
+  platform/standin/file_paths.cpp
+  platform/standin/file_handles.cpp
+  platform/standin/file_save.cpp
+  platform/standin/folder_lock.cpp
   platform/standin/text_screen.cpp
   platform/standin/text_font.cpp
 )
@@ -274,6 +277,7 @@ set(BUM_TEST_E2E_SOURCES
   tests/e2e/small_heap_e2e_test.cpp
   tests/e2e/shared_folder_e2e_test.cpp
   tests/e2e/play_again_outputs_e2e_test.cpp
+  tests/e2e/stalled_outputs_e2e_test.cpp
 )
 
 # The front ends of the stand-in PC: the shared session, options and key
@@ -291,6 +295,7 @@ set(BUM_HOST_SOURCES
   host/program_image.cpp
   host/session.cpp
   host/last_screen.cpp
+  host/stalled_run.cpp
   host/headless.cpp
   host/overlay.cpp
   host/capture/frame_png.cpp
@@ -298,6 +303,7 @@ set(BUM_HOST_SOURCES
   host/capture/frame_gif.cpp
   host/capture/key_recorder.cpp
   host/capture/wav_recorder.cpp
+  host/capture/output_file.cpp
   host/sound.cpp
   host/machine_view/bitmap_font.cpp
   host/machine_view/machine_view.cpp
@@ -333,6 +339,7 @@ set(BUM_HOST_WEB_SOURCES
   host/capture/key_recorder.cpp
   host/last_screen.cpp
   host/folders.cpp
+  host/capture/output_file.cpp
 )
 # host_main in the browser, for a program of its own (the web host library).
 set(BUM_HOST_WEB_MAIN_SOURCES

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr const char* BEST_SCORE_FILE = "hiscore.dat";
+constexpr int SAVE_TRIES = 3;
 
 // The stored byte; false when there is none: the file cannot be opened for
 // update, or is empty.
@@ -29,13 +30,19 @@ void best_score_load() {
 // Other games in the same folder may have saved since this one read the
 // file: what a best must beat is the byte on disk now, read under the lock
 // that those games take too, so that the file ends holding the highest best
-// of them all, whatever order they end in.
+// of them all, whatever order they end in. Where the lock could not be had,
+// a game that saved without it may land a lower byte just after this one's:
+// the byte is read again after the save, and saved again while it is lower.
 void best_score_save() {
     // The file holds one byte: a best score above 255 is kept as 255 rather
     // than as its low byte, which would lose it.
     uint8_t c = best_score > 255 ? 255 : uint8_t(best_score);
-    bool locked = pc_file_lock(BEST_SCORE_FILE);
-    uint8_t stored = 0;
-    if (!stored_best(&stored) || stored <= c) pc_file_save(BEST_SCORE_FILE, &c, 1);
-    if (locked) pc_file_unlock();
+    for (int tries = 0; tries < SAVE_TRIES; ++tries) {
+        bool locked = pc_file_lock(BEST_SCORE_FILE);
+        uint8_t stored = 0;
+        bool higher = stored_best(&stored) && stored > c;
+        bool saved = !higher && pc_file_save(BEST_SCORE_FILE, &c, 1);
+        if (locked) pc_file_unlock();
+        if (!saved || (stored_best(&stored) && stored >= c)) return;
+    }
 }

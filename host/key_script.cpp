@@ -1,11 +1,13 @@
 #include "host/key_script.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -232,11 +234,36 @@ bool host_key_script_parse(std::istream& in, const std::string& name,
     return deliver(reader, events, error);
 }
 
-bool host_key_script_load(const std::string& path, std::vector<HostKeyEvent>* events,
-                          std::string* error) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until fd has bytes or its writer has gone (a FIFO that no writer has
+// opened yet has neither). 1 when it has, 0 past the deadline, -1 on error.
+int wait_readable(int fd, bool limited, Clock::time_point deadline) {
+    for (;;) {
+        int ms = -1;
+        if (limited) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return 0;
+            ms = int(std::min<decltype(left)>(left, 60000));
+        }
+        struct pollfd p = {fd, POLLIN, 0};
+        int n = poll(&p, 1, ms);
+        if (n > 0) return 1;
+        if (n < 0) return -1;  // an error, or a signal the run catches (Ctrl+C, say)
+    }
+}
+
+}  // namespace
+
+bool host_key_script_load(const std::string& path, std::vector<HostKeyEvent>* events, std::string* error,
+                          uint64_t wait_limit_us, bool* timed_out) {
     ScriptReader reader;
     reader.name = escaped(path, SIZE_MAX);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (timed_out) *timed_out = false;
+    // Non-blocking, so that a FIFO with no writer yet opens at once.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         *error = reader.name + ": cannot open the key script (" + std::strerror(errno) + ")";
         return false;
@@ -247,10 +274,26 @@ bool host_key_script_load(const std::string& path, std::vector<HostKeyEvent>* ev
         *error = reader.name + ": not a key script (neither a regular file nor a pipe)";
         return false;
     }
+    const bool limited = wait_limit_us != 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::microseconds(limited ? wait_limit_us : 0);
     char chunk[65536];
     for (bool ok = true; ok;) {
+        if (S_ISFIFO(st.st_mode)) {
+            int ready = wait_readable(fd, limited, deadline);
+            if (ready == 0) {
+                ::close(fd);
+                if (timed_out) *timed_out = true;
+                *error = reader.name + ": the key script was not all there within --max-seconds";
+                return false;
+            }
+            if (ready < 0) {
+                reader.fail(errno == EINTR ? std::string("stopped by a signal while waiting for the key script")
+                                           : std::string("read error (") + std::strerror(errno) + ")");
+                break;
+            }
+        }
         ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got < 0) {
             reader.fail(std::string("read error (") + std::strerror(errno) + ")");
             break;

@@ -42,9 +42,12 @@ bool host_key_script_parse(std::istream& in, const std::string& name,
                            std::vector<HostKeyEvent>* events, std::string* error);
 
 // Opens and parses the file at path, which must be a regular file or a pipe
-// (a directory or a device is refused before anything is read).
+// (a directory or a device is refused before anything is read). Opening
+// never waits; a pipe is waited on for its writer and its lines, for at
+// most wait_limit_us of the wall clock when that is not 0: past it, false
+// with *timed_out set (and error saying so).
 bool host_key_script_load(const std::string& path, std::vector<HostKeyEvent>* events,
-                          std::string* error);
+                          std::string* error, uint64_t wait_limit_us = 0, bool* timed_out = nullptr);
 
 // Puts every event on the keyboard wire at its time.
 void host_key_script_send(const std::vector<HostKeyEvent>& events);

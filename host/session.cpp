@@ -25,6 +25,7 @@
 #include "host/pause.h"
 #include "host/program_image.h"
 #include "host/sound.h"
+#include "host/stalled_run.h"
 #include "platform/standin/machine.h"
 
 namespace {
@@ -48,6 +49,7 @@ struct Session {
     bool quit_asked = false;
     std::chrono::steady_clock::time_point quit_asked_at;
     bool forced = false;  // the host ends the run, not the program
+    bool recording_failed = false;
     uint64_t refresh = 0;
     std::string dos_dir, data_dir;  // the folders the machine's file names lead to
     std::string console;            // what the program wrote in this run (its end, if long)
@@ -73,12 +75,14 @@ void on_signal(int sig) { s_signal = sig; }
 
 // Ctrl+C, SIGTERM and SIGHUP end the program the way its player would, so
 // that it keeps what it keeps; the handler only notes the signal, the next
-// pump acts on it.
+// pump acts on it. An output whose reader has gone fails its write instead
+// of ending the run (SIGPIPE ignored).
 void catch_signals() {
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 [[noreturn]] void force_exit(int status) {
@@ -95,11 +99,14 @@ bool run_wants_frame(uint64_t number, uint64_t time_us) {
 
 void run_present(const PcFrame* frame) {
     host_pause_note_refresh(frame->number);
+    // A recording that cannot be written stops; the run goes on and ends
+    // with HOST_EXIT_OUTPUT.
     if (s_run.record) {
         std::string error;
         if (!host_recorder_take(frame, &error)) {
             complain(error);
-            force_exit(HOST_EXIT_OUTPUT);
+            host_recorder_stop();
+            s_run.recording_failed = true;
         }
     }
     if (s_run.show) s_run.front_end->present(frame);
@@ -107,6 +114,11 @@ void run_present(const PcFrame* frame) {
 
 void check_quit(uint64_t time_us) {
     if (s_signal) host_quit(time_us);
+    std::string stalled;
+    if (host_stall_check(time_us, &stalled)) {
+        complain(stalled);
+        force_exit(HOST_EXIT_STALLED);
+    }
     if (s_run.quit_asked && std::chrono::steady_clock::now() - s_run.quit_asked_at >= QUIT_GRACE) {
         force_exit(0);
     }
@@ -165,7 +177,7 @@ bool finish_outputs(const PcFrame& last) {
     if (!gif_ok) complain(gif_error);
     if (!keys_ok) complain(keys_error);
     if (!wav_ok) complain(wav_error);
-    return end_ok && gif_ok && keys_ok && wav_ok;
+    return end_ok && gif_ok && keys_ok && wav_ok && !s_run.recording_failed;
 }
 
 // The machine itself reports a watchdog stop on stderr before it exits.
@@ -261,6 +273,7 @@ bool set_up_folders(std::string* error) {
     pc_power_on(config);
     host_end_note_start(s_run.dos_dir);
     if (s_run.runs == 1) host_key_script_send(s_run.keys);
+    host_stall_watch(s_run.options.headless && s_run.runs == 1 ? &s_run.keys : nullptr);
     s_run.entry();
     pc_exit(0);
 }
@@ -284,6 +297,7 @@ bool host_quit_asked() { return s_run.quit_asked || s_signal; }
 const std::string& host_end_lines() { return s_run.end_lines; }
 
 int host_main(int argc, const char* const* argv, const char* program, void (*entry)()) {
+    catch_signals();
     s_run = Session{};
     s_run.program = program;
     s_run.entry = entry;
@@ -294,12 +308,14 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
         return 0;
     }
     const HostOptions& options = s_run.options;
+    bool keys_late = false;  // a piped key script outlasted --max-seconds
     if (parsed == HostParse::error ||
-        (!options.keys_path.empty() && !host_key_script_load(options.keys_path, &s_run.keys, &error)) ||
+        (!options.keys_path.empty() &&
+         !host_key_script_load(options.keys_path, &s_run.keys, &error, options.max_us, &keys_late)) ||
         !host_recorder_open(options, &error) ||
         (!options.wav_path.empty() && !host_wav_open(options.wav_path, PC_SOUND_RATE, &error))) {
         complain(error);
-        return HOST_EXIT_USAGE;
+        return keys_late ? HOST_EXIT_WATCHDOG : HOST_EXIT_USAGE;
     }
     if (!set_up_folders(&error)) {
         complain(error);
@@ -321,7 +337,6 @@ int host_main(int argc, const char* const* argv, const char* program, void (*ent
         front_end->close();
         return HOST_EXIT_USAGE;
     }
-    catch_signals();
     host_program_image_keep();
     setjmp(s_restart);
     run_program();

@@ -13,6 +13,7 @@ constexpr int HOST_EXIT_USAGE = 2;      // bad option or key script
 constexpr int HOST_EXIT_WATCHDOG = 3;   // --max-seconds of machine time passed
 constexpr int HOST_EXIT_OUTPUT = 4;     // a frame file could not be written
 constexpr int HOST_EXIT_DATA = 5;       // the program's data files are not there
+constexpr int HOST_EXIT_STALLED = 6;    // headless, waiting for a key no event can bring
 
 // A program with files of its own names its per-user folder (folders.h) and
 // the data files it cannot do without (a null-terminated list), before

@@ -268,7 +268,8 @@ bool pc_dos_delete_file(const char* name);  // int 21h AH = 41h; true = carry se
 // Binary files by DOS handle (int 21h AH = 3Ch/3Dh/3Eh/3Fh/40h/42h).
 // Only regular files open: anything else (a directory, a device, a pipe) is
 // a file that cannot be opened, and opening never waits. A file opened for
-// writing is never reached through a symbolic link.
+// writing is never reached through a symbolic link, nor when it has another
+// name too (a hard link).
 constexpr int PC_FILE_READ = 0;    // an existing file, for reading
 constexpr int PC_FILE_UPDATE = 2;  // an existing file, for reading and writing
 constexpr int PC_FILE_CREATE = 3;  // created, or emptied, for writing

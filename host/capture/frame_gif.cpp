@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "host/capture/output_file.h"
 #include "platform/standin/machine.h"
 
 namespace {
@@ -203,15 +205,23 @@ bool emit(int delay) {
 bool host_gif_open(const std::string& path, std::string* error) {
     s_gif = Gif{};
     // Made as any other output file is, as the umask allows.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int fd = host_output_open(path);
     int code = 0;
     s_gif.file = fd < 0 ? nullptr : EGifOpenFileHandle(fd, &code);
     if (!s_gif.file) {
+        int err = fd < 0 ? errno : ENOMEM;
         if (fd >= 0) close(fd);
-        *error = "cannot create '" + path + "'";
+        *error = host_output_error("cannot create", path, err);
         return false;
     }
     return true;
+}
+
+void host_gif_abandon() {
+    if (!s_gif.file) return;
+    int code = 0;
+    EGifCloseFile(s_gif.file, &code);
+    s_gif = Gif{};
 }
 
 bool host_gif_is_open() { return s_gif.file != nullptr; }

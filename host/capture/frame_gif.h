@@ -27,5 +27,9 @@ bool host_gif_add(const uint32_t* pixels, const uint8_t dac[256][3], uint64_t ti
 // if the file could not be written. Nothing to do when no file is open.
 bool host_gif_finish(uint64_t end_us);
 
+// Closes the file where it stands, after a write failed: nothing more is
+// written to it on purpose.
+void host_gif_abandon();
+
 // Frames written to the file so far.
 uint64_t host_gif_frames_written();

@@ -1,16 +1,25 @@
 #include "host/capture/frame_png.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
+
+#include "host/capture/output_file.h"
 
 namespace {
 
 // libpng reports errors by longjmp; nothing with a destructor may live in
 // this frame.
+// The caller reports a failure, with its reason: libpng's own line on
+// stderr would only say it again.
+[[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
+
 bool write_rows(FILE* file, png_bytepp rows, int width, int height) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -31,7 +40,7 @@ bool write_rows(FILE* file, png_bytepp rows, int width, int height) {
 
 }  // namespace
 
-bool host_png_write(const char* path, const uint32_t* pixels, int width, int height) {
+bool host_png_write_to(int fd, const uint32_t* pixels, int width, int height) {
     std::vector<png_byte> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
@@ -44,8 +53,23 @@ bool host_png_write(const char* path, const uint32_t* pixels, int width, int hei
             row[3 * x + 2] = png_byte(p);
         }
     }
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    bool ok = write_rows(file, rows.data(), width, height);
-    return std::fclose(file) == 0 && ok;
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        int err = errno;
+        close(fd);
+        errno = err;
+        return false;
+    }
+    errno = 0;
+    bool ok = write_rows(file, rows.data(), width, height) && std::fflush(file) == 0;
+    int err = errno;
+    bool closed = std::fclose(file) == 0;
+    if (ok && !closed) err = errno;
+    errno = err ? err : EIO;
+    return ok && closed;
+}
+
+bool host_png_write(const char* path, const uint32_t* pixels, int width, int height) {
+    int fd = host_output_open(path);
+    return fd >= 0 && host_png_write_to(fd, pixels, width, height);
 }

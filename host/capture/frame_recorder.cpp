@@ -1,6 +1,10 @@
 #include "host/capture/frame_recorder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +13,7 @@
 
 #include "host/capture/frame_gif.h"
 #include "host/capture/frame_png.h"
+#include "host/capture/output_file.h"
 
 namespace {
 
@@ -16,6 +21,7 @@ struct Recorder {
     bool on = false;
     std::string dir;                 // empty: no PNG files
     std::string end_path;            // the last screen's PNG file; empty: none
+    int end_fd = -1;                 // a FIFO for it, opened at the start
     std::string gif;                 // empty: no GIF
     bool all = false;                // no choice given: every refresh
     uint32_t every = 0;              // of the stretches if there are any, else of the run
@@ -40,17 +46,31 @@ bool in_range(uint64_t number, uint64_t time_us) {
     return false;
 }
 
+// A FIFO for the last screen is opened now, so that one nothing reads stops
+// the run before it starts rather than at its end; a file is made at the end.
+bool open_end_fifo(const std::string& path, std::string* error) {
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return true;
+    s_rec.end_fd = host_output_open(path);
+    if (s_rec.end_fd >= 0) return true;
+    *error = host_output_error("cannot create", path, errno);
+    return false;
+}
+
 }  // namespace
 
 bool host_recorder_open(const HostOptions& options, std::string* error) {
+    if (s_rec.end_fd >= 0) close(s_rec.end_fd);
     s_rec = Recorder{};
     s_rec.end_path = options.end_frame_path;
+    if (!open_end_fifo(options.end_frame_path, error)) return false;
     if (options.frames_dir.empty() && options.gif_path.empty()) return true;
     if (!options.frames_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.frames_dir, ec);
         if (ec || !std::filesystem::is_directory(options.frames_dir, ec)) {
-            *error = "cannot create the frames directory '" + options.frames_dir + "'";
+            *error = "cannot create the frames directory '" + options.frames_dir + "': " +
+                     (ec ? ec.message() : std::string("it is not a directory"));
             return false;
         }
     }
@@ -93,7 +113,7 @@ bool host_recorder_take(const PcFrame* frame, std::string* error) {
         PcVgaState vga;
         pc_vga_state(&vga);
         if (!host_gif_add(gif_picture(frame), vga.dac, frame->time_us)) {
-            *error = "cannot write '" + s_rec.gif + "'";
+            *error = host_output_error("cannot write", s_rec.gif, errno);
             return false;
         }
     }
@@ -102,7 +122,7 @@ bool host_recorder_take(const PcFrame* frame, std::string* error) {
     std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame->number);
     std::string path = (std::filesystem::path(s_rec.dir) / name).string();
     if (!host_png_write(path.c_str(), frame->pixels, frame->width, frame->height)) {
-        *error = "cannot write '" + path + "'";
+        *error = host_output_error("cannot write", path, errno);
         return false;
     }
     ++s_rec.written;
@@ -112,17 +132,23 @@ bool host_recorder_take(const PcFrame* frame, std::string* error) {
 bool host_recorder_take_end(const PcFrame* frame, std::string* error) {
     const std::string& path = s_rec.end_path;
     if (path.empty()) return true;
-    if (!host_png_write(path.c_str(), frame->pixels, frame->width, frame->height)) {
-        *error = "cannot write '" + path + "'";
-        return false;
-    }
-    return true;
+    int fd = s_rec.end_fd;
+    s_rec.end_fd = -1;
+    bool ok = fd >= 0 ? host_png_write_to(fd, frame->pixels, frame->width, frame->height)
+                      : host_png_write(path.c_str(), frame->pixels, frame->width, frame->height);
+    if (!ok) *error = host_output_error("cannot write", path, errno);
+    return ok;
+}
+
+void host_recorder_stop() {
+    s_rec.on = false;
+    host_gif_abandon();
 }
 
 bool host_recorder_finish(uint64_t end_us, std::string* error) {
     if (s_rec.gif.empty() || !host_gif_is_open()) return true;
     if (!host_gif_finish(end_us)) {
-        *error = "cannot write '" + s_rec.gif + "'";
+        *error = host_output_error("cannot write", s_rec.gif, errno);
         return false;
     }
     return true;

@@ -30,5 +30,9 @@ bool host_recorder_finish(uint64_t end_us, std::string* error);
 // to the --end-frame file; nothing without it.
 bool host_recorder_take_end(const PcFrame* frame, std::string* error);
 
+// Takes no more frames and leaves the GIF as it stands: a write failed (a
+// full disk, a reader gone). The run goes on; --end-frame is still written.
+void host_recorder_stop();
+
 // PNG frames written so far.
 uint64_t host_recorder_written();

@@ -1,8 +1,12 @@
 #include "host/capture/key_recorder.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 
+#include "host/capture/output_file.h"
 #include "platform/standin/machine.h"
 
 namespace {
@@ -11,18 +15,26 @@ struct KeyRecording {
     FILE* file = nullptr;
     std::string path;
     bool failed = false;
+    int failed_errno = 0;
 };
 
 KeyRecording s_keys;
+
+void note_failure() {
+    if (!s_keys.failed) s_keys.failed_errno = errno;
+    s_keys.failed = true;
+}
 
 }  // namespace
 
 bool host_key_record_open(const std::string& path, const char* program, const std::string& replay_options,
                           int64_t epoch, std::string* error) {
     s_keys = KeyRecording{};
-    s_keys.file = std::fopen(path.c_str(), "w");
+    int fd = host_output_open(path);
+    s_keys.file = fd < 0 ? nullptr : fdopen(fd, "w");
     if (!s_keys.file) {
-        *error = "cannot create '" + path + "'";
+        *error = host_output_error("cannot create", path, errno);
+        if (fd >= 0) close(fd);
         return false;
     }
     s_keys.path = path;
@@ -33,7 +45,7 @@ bool host_key_record_open(const std::string& path, const char* program, const st
                          "# best score kept by the program, say).\n"
                          "# epoch %" PRId64 "\n",
                          program, program, replay_options.c_str(), epoch);
-    s_keys.failed = n < 0 || std::fflush(s_keys.file) != 0;
+    if (n < 0 || std::fflush(s_keys.file) != 0) note_failure();
     return true;
 }
 
@@ -46,7 +58,7 @@ uint64_t host_key_record(HostKey key, bool down, uint64_t at_us) {
     int n = name ? std::fprintf(s_keys.file, "%" PRIu64 " %s %s\n", ms, down ? "down" : "up", name)
                  : std::fprintf(s_keys.file, "# %" PRIu64 ": key %02X has no name\n", ms, key.code);
     // Flushed at once: a run that is killed keeps what was played.
-    if (n < 0 || std::fflush(s_keys.file) != 0) s_keys.failed = true;
+    if (n < 0 || std::fflush(s_keys.file) != 0) note_failure();
     return ms * 1000;
 }
 
@@ -59,9 +71,10 @@ void host_key_send(HostKey key, bool down, uint64_t at_us) {
 
 bool host_key_record_close(uint64_t end_us, std::string* error) {
     if (!s_keys.file) return true;
-    std::fprintf(s_keys.file, "# ended at %" PRIu64 " ms\n", end_us / 1000);
-    bool ok = !s_keys.failed && std::fclose(s_keys.file) == 0;
+    if (std::fprintf(s_keys.file, "# ended at %" PRIu64 " ms\n", end_us / 1000) < 0) note_failure();
+    if (std::fclose(s_keys.file) != 0) note_failure();
     s_keys.file = nullptr;
-    if (!ok) *error = "cannot write '" + s_keys.path + "'";
+    bool ok = !s_keys.failed;
+    if (!ok) *error = host_output_error("cannot write", s_keys.path, s_keys.failed_errno);
     return ok;
 }

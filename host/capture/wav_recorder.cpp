@@ -1,6 +1,11 @@
 #include "host/capture/wav_recorder.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/capture/output_file.h"
 
 namespace {
 
@@ -9,11 +14,13 @@ constexpr uint32_t HEADER_BYTES = 44;
 constexpr uint64_t MOST_DATA_BYTES = 0xFFFFFFFFull - HEADER_BYTES;
 
 struct Wav {
-    std::FILE* file = nullptr;
+    int fd = -1;
     std::string path;
     uint32_t rate = 0;
-    uint64_t data_bytes = 0;
+    uint64_t data_bytes = 0;  // written whole
+    bool seekable = false;    // a file, whose header can be put right at the end
     bool failed = false;
+    int failed_errno = 0;
     bool cut = false;
 };
 Wav s_wav;
@@ -41,31 +48,85 @@ void header(uint8_t* h, uint32_t rate, uint32_t data_bytes) {
     put32(h + 40, data_bytes);
 }
 
-bool write_header() {
+void fail() {
+    if (!s_wav.failed) s_wav.failed_errno = errno;
+    s_wav.failed = true;
+}
+
+// Bytes of n that went out before a write failed.
+uint32_t write_all(const uint8_t* bytes, uint32_t n) {
+    uint32_t done = 0;
+    while (done < n) {
+        ssize_t put = write(s_wav.fd, bytes + done, n - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = ENOSPC;
+            fail();
+            break;
+        }
+        done += uint32_t(put);
+    }
+    return done;
+}
+
+// The header as the file's first bytes, at the start.
+void start_file() {
+    // A stream (a pipe) cannot be gone back over: its header claims all the
+    // samples a WAV file can count.
     uint8_t h[HEADER_BYTES];
-    header(h, s_wav.rate, uint32_t(s_wav.data_bytes));
-    return std::fwrite(h, 1, HEADER_BYTES, s_wav.file) == HEADER_BYTES;
+    header(h, s_wav.rate, s_wav.seekable ? 0 : uint32_t(MOST_DATA_BYTES));
+    write_all(h, HEADER_BYTES);
+}
+
+// The header put right over the first bytes, at the end.
+bool rewrite_header(uint64_t data_bytes) {
+    uint8_t h[HEADER_BYTES];
+    header(h, s_wav.rate, uint32_t(data_bytes));
+    ssize_t put;
+    do put = pwrite(s_wav.fd, h, HEADER_BYTES, 0);
+    while (put < 0 && errno == EINTR);
+    if (put != ssize_t(HEADER_BYTES)) {
+        if (put >= 0) errno = ENOSPC;
+        fail();
+        return false;
+    }
+    return true;
+}
+
+// After a failed write the file holds the header and the samples that got
+// there whole: the sizes say that much, and a half sample is cut off.
+bool finish_header() {
+    uint64_t data = s_wav.data_bytes;
+    struct stat st;
+    if (s_wav.failed && fstat(s_wav.fd, &st) == 0 && uint64_t(st.st_size) >= HEADER_BYTES) {
+        data = (uint64_t(st.st_size) - HEADER_BYTES) & ~uint64_t(1);
+        if (data > MOST_DATA_BYTES) data = MOST_DATA_BYTES & ~uint64_t(1);
+        if (ftruncate(s_wav.fd, off_t(HEADER_BYTES + data)) != 0) return false;
+    }
+    return rewrite_header(data);
 }
 
 }  // namespace
 
 bool host_wav_open(const std::string& path, uint32_t rate, std::string* error) {
     s_wav = Wav{};
-    s_wav.file = std::fopen(path.c_str(), "wb");
-    if (!s_wav.file) {
-        *error = "cannot create the WAV file '" + path + "'";
+    s_wav.fd = host_output_open(path);
+    if (s_wav.fd < 0) {
+        *error = host_output_error("cannot create the WAV file", path, errno);
         return false;
     }
+    struct stat st;
+    s_wav.seekable = fstat(s_wav.fd, &st) == 0 && S_ISREG(st.st_mode);
     s_wav.path = path;
     s_wav.rate = rate;
-    s_wav.failed = !write_header();
+    start_file();
     return true;
 }
 
-bool host_wav_recording() { return s_wav.file != nullptr; }
+bool host_wav_recording() { return s_wav.fd >= 0; }
 
 void host_wav_write(const int16_t* samples, uint32_t count) {
-    if (!s_wav.file || s_wav.failed || count == 0) return;
+    if (s_wav.fd < 0 || s_wav.failed || count == 0) return;
     if (s_wav.data_bytes + uint64_t(count) * 2 > MOST_DATA_BYTES) {
         s_wav.cut = true;
         count = uint32_t((MOST_DATA_BYTES - s_wav.data_bytes) / 2);
@@ -74,21 +135,20 @@ void host_wav_write(const int16_t* samples, uint32_t count) {
     for (uint32_t done = 0; done < count;) {
         const uint32_t n = count - done < 1024 ? count - done : 1024;
         for (uint32_t i = 0; i < n; ++i) put16(bytes + 2 * i, uint16_t(samples[done + i]));
-        if (std::fwrite(bytes, 2, n, s_wav.file) != n) {
-            s_wav.failed = true;
-            return;
-        }
+        uint32_t put = write_all(bytes, 2 * n);
+        s_wav.data_bytes += put;
+        if (put < 2 * n) return;
         done += n;
     }
-    s_wav.data_bytes += uint64_t(count) * 2;
 }
 
 bool host_wav_close(std::string* error) {
-    if (!s_wav.file) return true;
-    bool ok = !s_wav.failed && std::fseek(s_wav.file, 0, SEEK_SET) == 0 && write_header();
-    ok = std::fclose(s_wav.file) == 0 && ok;
-    s_wav.file = nullptr;
-    if (!ok) *error = "cannot write the WAV file '" + s_wav.path + "'";
+    if (s_wav.fd < 0) return true;
+    bool header_ok = !s_wav.seekable || finish_header();
+    if (close(s_wav.fd) != 0 && errno != EINTR) fail();
+    s_wav.fd = -1;
+    bool ok = !s_wav.failed && header_ok;
+    if (!ok) *error = host_output_error("cannot write the WAV file", s_wav.path, s_wav.failed_errno);
     else if (s_wav.cut) *error = "the WAV file '" + s_wav.path + "' holds only its first 4 GiB";
     return ok && !s_wav.cut;
 }

@@ -1,7 +1,8 @@
 // The speaker recorded as a WAV file: 16-bit signed PCM, mono, at the rate
 // the machine makes its samples at. The sizes in the header are put right
 // when the file is finished, so a run cut off midway leaves a file whose
-// header claims no samples but whose samples are there.
+// header claims no samples but whose samples are there; a write that fails
+// (a full disk) leaves the header claiming the samples that got there.
 #pragma once
 
 #include <cstdint>

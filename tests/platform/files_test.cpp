@@ -365,6 +365,106 @@ TEST_F(FilesTest, TheLockKeepsOtherProgramsOut) {
     close(ready[1]);
 }
 
+// A file with another name (a hard link) is not the program's to write:
+// neither replaced nor written through, on a disk with room or without.
+TEST_F(FilesTest, LeavesAHardLinkedFileAlone) {
+    const std::string other_bytes = "a file of someone else's..";
+    for (bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room for a new file" : "no room for one");
+        put("other", Bytes(other_bytes.begin(), other_bytes.end()));
+        ASSERT_EQ(link(path("other").c_str(), path("score").c_str()), 0);
+        struct rlimit old;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit none = {0, old.rlim_max};
+        signal(SIGXFSZ, SIG_IGN);
+        if (!room) {
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+        }
+        const uint8_t one[] = {1};
+        bool saved = pc_file_save(path("score").c_str(), one, 1);
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, SIG_DFL);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(get("other"), Bytes(other_bytes.begin(), other_bytes.end()));
+        struct stat a, b;
+        ASSERT_EQ(stat(path("other").c_str(), &a), 0);
+        ASSERT_EQ(stat(path("score").c_str(), &b), 0);
+        EXPECT_EQ(a.st_ino, b.st_ino) << "the link was replaced";
+        EXPECT_EQ(open("score", PC_FILE_UPDATE), -1);
+        EXPECT_EQ(open("score", PC_FILE_CREATE), -1);
+        int h = open("score", PC_FILE_READ);
+        EXPECT_GE(h, 0) << "reading it changes nothing";
+        pc_file_close(h);
+        EXPECT_EQ(names_in(dir_), Names({"other", "score"}));
+        unlink(path("score").c_str());
+    }
+}
+
+namespace {
+
+// A process id that has just ended.
+pid_t ended_pid() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string this_host() {
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
+}
+
+}  // namespace
+
+// The lock file beside the saved file holds other programs off even where
+// the folder's flock is not had; one its holder left when it ended, or
+// older than any save takes, is taken over at once rather than waited on.
+TEST_F(FilesTest, TheLockFileIsWaitedOnUnlessItsHolderIsGone) {
+    const std::string lock = "hiscore.dat.lock";
+    const struct timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    struct Left {
+        const char* what;
+        std::string text;
+        bool old;
+    };
+    const Left left[] = {
+        {"by a program that ended", std::to_string(ended_pid()) + " " + this_host() + "\n", false},
+        {"an hour ago by a program still running", std::to_string(getpid()) + " " + this_host() + "\n", true},
+        {"an hour ago, naming no holder", "", true},
+    };
+    for (const Left& l : left) {
+        SCOPED_TRACE(l.what);
+        put(lock, Bytes(l.text.begin(), l.text.end()));
+        if (l.old) {
+            ASSERT_EQ(utimensat(AT_FDCWD, path(lock).c_str(), hour_ago, 0), 0);
+        }
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(pc_file_lock(path("hiscore.dat").c_str()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(names_in(dir_), Names({lock})) << "the lock is this program's now";
+        pc_file_unlock();
+        EXPECT_EQ(names_in(dir_), Names({})) << "the lock file outlived the lock";
+    }
+    // A live holder's fresh file is waited on until it goes.
+    put(lock, {});
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        usleep(300 * 1000);
+        _exit(unlink(path(lock).c_str()) == 0 ? 0 : 1);
+    }
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(pc_file_lock(path("hiscore.dat").c_str()));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_EQ(status, 0);
+    pc_file_unlock();
+    EXPECT_EQ(names_in(dir_), Names({}));
+}
+
 TEST_F(FilesTest, DeletesByName) {
     put("gone", {1});
     EXPECT_FALSE(pc_dos_delete_file(path("gone").c_str()));

@@ -162,6 +162,34 @@ const BadCase CASES[] = {
      {"remap", "in.png", "out.png"}, 2, "--palette"},
     {"GridMalformed", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
      {"import", "in.png", "out.spr", "--grid", "8by8"}, 2, "WxH"},
+    // Numbers are whole fields of digits in range: no sign, no space, no
+    // wrap-around past the integer's size.
+    {"GridSigned", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"import", "in.png", "out.spr", "--grid", "+8x8"}, 2, "WxH"},
+    {"GridWrapsAround", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"import", "in.png", "out.spr", "--grid", "18446744073709551624x8"}, 2, "WxH"},
+    {"RectNegative",
+     [](const ArtTool* t) {
+         file(t, "in.png", small_png_bytes(t, 30, 16));
+         text(t, "r.txt", "0 0 8 8\n-0 0 8 8\n");
+     },
+     {"import", "in.png", "out.spr", "--rects", "r.txt"}, 1, "r.txt:2:"},
+    {"ColoursSpaced", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"palette", "in.png", "out.pal", "--colours", " 16"}, 2, "--colours wants"},
+    {"ColoursSigned", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"palette", "in.png", "out.pal", "--colours", "+16"}, 2, "--colours wants"},
+    {"FixedColourNegative", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"palette", "in.png", "out.pal", "--fixed", "1=#-00001"}, 2, "--fixed wants"},
+    {"FixedColourSigned", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"palette", "in.png", "out.pal", "--fixed", "1=#+fffff"}, 2, "--fixed wants"},
+    {"FixedIndexSpaced", [](const ArtTool* t) { file(t, "in.png", small_png_bytes(t, 8, 8)); },
+     {"palette", "in.png", "out.pal", "--fixed", " 1=#ffffff"}, 2, "--fixed wants"},
+    {"FixedRangeWrapsAround",
+     [](const ArtTool* t) {
+         file(t, "in.png", small_png_bytes(t, 8, 8));
+         file(t, "x.pal", std::vector<uint8_t>(768, 0));
+     },
+     {"palette", "in.png", "out.pal", "--fixed", "1-4294967297=x.pal"}, 2, "--fixed wants"},
 };
 
 class ArtBadInput : public ArtTool, public ::testing::WithParamInterface<BadCase> {};

@@ -8,6 +8,7 @@
 #include "tools/art/commands.h"
 #include "tools/art/file_checks.h"
 #include "tools/art/library_files.h"
+#include "tools/art/numbers.h"
 
 namespace {
 
@@ -37,10 +38,14 @@ ImportOptions parse(const Args& args) {
     return o;
 }
 
+// A side of a cell or rectangle, or where one starts: what a picture can have.
+constexpr long MOST_SIDE = 65535;
+
 bool parse_size(const std::string& text, long* w, long* h) {
-    char x = 0, extra = 0;
-    return std::sscanf(text.c_str(), "%ld%c%ld%c", w, &x, h, &extra) == 3 && (x == 'x' || x == 'X') &&
-           *w > 0 && *h > 0;
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const std::string_view all(text);
+    return art_parse_decimal(all.substr(0, x), 1, MOST_SIDE, w) && art_parse_decimal(all.substr(x + 1), 1, MOST_SIDE, h);
 }
 
 std::vector<Rect> grid_cells(const std::string& grid, int width, int height, const std::string& in) {
@@ -68,9 +73,12 @@ std::vector<Rect> listed_rects(const std::string& path) {
         if (start == std::string::npos) continue;
         std::istringstream fields(line);
         Rect r{};
-        std::string rest;
-        if (!(fields >> r.x >> r.y >> r.w >> r.h) || (fields >> rest))
-            art_fail(path + ":" + std::to_string(number) + ": want 'x y w h'");
+        std::string word[5];
+        fields >> word[0] >> word[1] >> word[2] >> word[3] >> word[4];
+        if (!word[4].empty() || !art_parse_decimal(word[0], 0, MOST_SIDE, &r.x) ||
+            !art_parse_decimal(word[1], 0, MOST_SIDE, &r.y) || !art_parse_decimal(word[2], 1, MOST_SIDE, &r.w) ||
+            !art_parse_decimal(word[3], 1, MOST_SIDE, &r.h))
+            art_fail(path + ":" + std::to_string(number) + ": want 'x y w h', whole numbers up to 65535");
         rects.push_back(r);
     }
     if (rects.empty()) art_fail(path + ": no rectangles");

@@ -5,6 +5,7 @@
 
 #include "tools/art/commands.h"
 #include "tools/art/library_files.h"
+#include "tools/art/numbers.h"
 #include "tools/art/png_file.h"
 #include "tools/art/quantise.h"
 
@@ -18,11 +19,10 @@ struct PaletteOptions {
 };
 
 int parse_count(const std::string& text) {
-    int n = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c", &n, &extra) != 1 || n < 2 || n > 256)
+    long n = 0;
+    if (!art_parse_decimal(text, 2, 256, &n))
         art_usage("palette: --colours wants a number from 2 to 256, not '" + text + "'");
-    return n;
+    return int(n);
 }
 
 PaletteOptions parse(const Args& args) {
@@ -45,23 +45,26 @@ PaletteOptions parse(const Args& args) {
 // "I=#RRGGBB" (8-bit components, as an editor shows them) or "A-B=FILE.pal"
 // (entries A to B as that palette has them).
 void add_fixed(const std::string& text, FixedEntries* fixed) {
-    int a = 0, b = 0, used = 0;
-    unsigned rgb = 0;
-    char extra = 0;
     auto bad = [&]() { art_usage("palette: --fixed wants I=#RRGGBB or A-B=FILE.pal, not '" + text + "'"); };
-    if (std::sscanf(text.c_str(), "%d=#%6x%n%c", &a, &rgb, &used, &extra) == 2 && used == int(text.size()) &&
-        text.size() == text.find('#') + 7) {
-        if (a < 0 || a > 255) bad();
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos) bad();
+    const std::string_view what(text.data(), eq), value(text.data() + eq + 1, text.size() - eq - 1);
+    long a = 0, b = 0;
+    unsigned long rgb = 0;
+    if (!value.empty() && value[0] == '#') {
+        if (!art_parse_decimal(what, 0, 255, &a) || !art_parse_hex(value.substr(1), 6, &rgb)) bad();
         (*fixed)[size_t(a)] =
             int32_t(art_colour_key(art_narrow(uint8_t(rgb >> 16)), art_narrow(uint8_t(rgb >> 8)), art_narrow(uint8_t(rgb))));
         return;
     }
-    if (std::sscanf(text.c_str(), "%d-%d=%n", &a, &b, &used) < 2 || used == 0 || used >= int(text.size())) bad();
-    if (a < 0 || b > 255 || a > b) bad();
-    std::string file = text.substr(size_t(used));
-    if (art_kind(file) != FileKind::pal) bad();
+    const size_t dash = what.find('-');
+    if (dash == std::string_view::npos || !art_parse_decimal(what.substr(0, dash), 0, 255, &a) ||
+        !art_parse_decimal(what.substr(dash + 1), 0, 255, &b) || a > b)
+        bad();
+    std::string file(value);
+    if (file.empty() || art_kind(file) != FileKind::pal) bad();
     DacPalette from = library_load_palette(file);
-    for (int i = a; i <= b; ++i) (*fixed)[size_t(i)] = int32_t(art_palette_key(from, i));
+    for (long i = a; i <= b; ++i) (*fixed)[size_t(i)] = int32_t(art_palette_key(from, int(i)));
 }
 
 }  // namespace
