@@ -27,6 +27,7 @@ set(BUM_PC_SOURCES
   platform/standin/interrupts.cpp
   platform/standin/keyboard_controller.cpp
   platform/standin/speaker.cpp
+  platform/standin/speaker_samples.cpp
   platform/standin/bios.cpp
   platform/standin/clock.cpp
   platform/standin/machine.cpp
@@ -168,6 +169,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/bios_test.cpp
   tests/platform/clock_test.cpp
   tests/platform/speaker_test.cpp
+  tests/platform/speaker_samples_test.cpp
   tests/platform/string_ops_test.cpp
   tests/platform/files_test.cpp
   tests/platform/text_screen_test.cpp

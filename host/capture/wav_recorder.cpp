@@ -1,5 +1,6 @@
 #include "host/capture/wav_recorder.h"
 
+#include <bit>
 #include <cstdio>
 
 namespace {
@@ -7,6 +8,11 @@ namespace {
 constexpr uint32_t HEADER_BYTES = 44;
 // The sizes are 32-bit: samples past what they can count are left out.
 constexpr uint64_t MOST_DATA_BYTES = 0xFFFFFFFFull - HEADER_BYTES;
+// Writes of this size cost the file system a fraction of what the usual
+// 4 KiB ones do: a minute of sound is some 5 MB. (The C library takes the
+// size only with a buffer of the caller's.)
+constexpr size_t FILE_BUFFER_BYTES = 1 << 16;
+char s_file_buffer[FILE_BUFFER_BYTES];
 
 struct Wav {
     std::FILE* file = nullptr;
@@ -56,6 +62,7 @@ bool host_wav_open(const std::string& path, uint32_t rate, std::string* error) {
         *error = "cannot create the WAV file '" + path + "'";
         return false;
     }
+    std::setvbuf(s_wav.file, s_file_buffer, _IOFBF, FILE_BUFFER_BYTES);
     s_wav.path = path;
     s_wav.rate = rate;
     s_wav.failed = !write_header();
@@ -69,6 +76,11 @@ void host_wav_write(const int16_t* samples, uint32_t count) {
     if (s_wav.data_bytes + uint64_t(count) * 2 > MOST_DATA_BYTES) {
         s_wav.cut = true;
         count = uint32_t((MOST_DATA_BYTES - s_wav.data_bytes) / 2);
+    }
+    if constexpr (std::endian::native == std::endian::little) {  // the file's order already
+        if (std::fwrite(samples, 2, count, s_wav.file) != count) s_wav.failed = true;
+        else s_wav.data_bytes += uint64_t(count) * 2;
+        return;
     }
     uint8_t bytes[2048];
     for (uint32_t done = 0; done < count;) {

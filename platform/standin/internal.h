@@ -117,6 +117,18 @@ bool pc_speaker_port(uint16_t port);
 uint8_t pc_speaker_in8(uint16_t port);
 void pc_speaker_out8(uint16_t port, uint8_t value);
 
+// speaker_samples.cpp: the speaker's level over timer ticks, as samples.
+// Ticks are handed over in order, each stretch starting where the last one
+// ended (tick 0 at power-on).
+void pc_speaker_samples_reset(uint32_t rate);  // 0: nothing is made
+uint64_t pc_speaker_samples_next_end();         // the tick the sample being made ends at
+// Up to tick to, no further than the sample being made ends, highs of the
+// ticks were high.
+void pc_speaker_samples_part(uint64_t to, uint64_t highs);
+void pc_speaker_samples_steady(uint64_t from, uint64_t to, bool high);  // any length, one level
+uint64_t pc_speaker_samples_made();             // samples finished since the reset
+uint32_t pc_speaker_samples_take(int16_t* out, uint32_t max);
+
 // heap.cpp
 void pc_heap_reset_internal(uint32_t total);
 
