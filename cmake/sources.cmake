@@ -28,6 +28,9 @@ set(BUM_PC_SOURCES
   platform/standin/keyboard_controller.cpp
   platform/standin/speaker.cpp
   platform/standin/speaker_samples.cpp
+  platform/standin/dma.cpp
+  platform/standin/sound_card.cpp
+  platform/standin/sound_out.cpp
   platform/standin/bios.cpp
   platform/standin/clock.cpp
   platform/standin/machine.cpp
@@ -170,6 +173,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/clock_test.cpp
   tests/platform/speaker_test.cpp
   tests/platform/speaker_samples_test.cpp
+  tests/platform/sound_card_test.cpp
   tests/platform/string_ops_test.cpp
   tests/platform/files_test.cpp
   tests/platform/text_screen_test.cpp

@@ -19,6 +19,9 @@ void pc_power_on(const PcConfig& config) {
     pc_port_log_stop();
     pc_clock_reset();
     pc_speaker_reset(config.sound_rate);
+    pc_dma_reset();
+    pc_card_reset(config.blaster, config.sound_rate);
+    pc_sound_out_reset();
     pc_files_reset();
 }
 
