@@ -4,6 +4,7 @@
 // Every vector the program sets is saved the first time it is set and put
 // back on every way out (pc_exit, a return from main, a divide error), as
 // are the video mode and the far heap.
+#include "platform/common/exit_duties.h"
 #include "platform/dos/internal.h"
 
 int main();
@@ -109,6 +110,7 @@ void pc_dos_vectors_restore() {
 }
 
 void pc_exit(int status) {
+    pc_exit_duties_run();
     pc_dos_console_finish();
     pc_dos_vectors_restore();
     // With the tick handlers gone nothing would end a tone still sounding.

@@ -1,6 +1,7 @@
 // Power-on and the owner's view of the machine.
 #include <cstring>
 
+#include "platform/common/exit_duties.h"
 #include "platform/standin/internal.h"
 
 const PcHostHooks* pc_host = nullptr;
@@ -22,6 +23,7 @@ void pc_power_on(const PcConfig& config) {
     pc_dma_reset();
     pc_card_reset(config.blaster, config.sound_rate);
     pc_sound_out_reset();
+    pc_exit_duties_clear();
     pc_files_reset();
 }
 

@@ -102,6 +102,7 @@ struct PcConfig {
     // program (base A in hexadecimal, line I, channel D); null: no card and
     // no variable. The string must outlive the run.
     const char* blaster = PC_BLASTER_DEFAULT;
+    bool blaster_variable = true;  // false: the card is there, the variable is not
 };
 
 // Power-on: memory cleared, BIOS data area and vectors set up, VGA in text
