@@ -57,6 +57,10 @@ target_link_libraries(exit_check PRIVATE bumlib platform)
 bum_dos_program(kept_check KEPTCHK tests/dos/kept_check.cpp)
 target_link_libraries(kept_check PRIVATE bumlib platform)
 
+# A table of sampled sounds, for the checks of the sound card across machines.
+bum_dos_program(sound_table SNDTABLE tests/sound/sound_table.cpp)
+target_link_libraries(sound_table PRIVATE bumhost bumlib platform)
+
 # The boot image's parts for the emulator checks (tests/dos/): a boot
 # sector and a minimal stand-in DOS. A test harness, never shipped, so only
 # the tree's own build makes it. They are linked by their own rules: the
