@@ -27,3 +27,5 @@
 #include "system/scan_codes.h"
 #include "system/sound.h"
 #include "system/utilities.h"
+#include "sound/mixer.h"
+#include "storage/wav.h"

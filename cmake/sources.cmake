@@ -27,6 +27,10 @@ set(BUM_PC_SOURCES
   platform/standin/interrupts.cpp
   platform/standin/keyboard_controller.cpp
   platform/standin/speaker.cpp
+  platform/standin/speaker_samples.cpp
+  platform/standin/dma.cpp
+  platform/standin/sound_card.cpp
+  platform/standin/sound_out.cpp
   platform/standin/bios.cpp
   platform/standin/clock.cpp
   platform/standin/machine.cpp
@@ -37,6 +41,8 @@ set(BUM_PC_SOURCES
   platform/standin/folder_lock.cpp
   platform/standin/text_screen.cpp
   platform/standin/text_font.cpp
+  platform/standin/environment.cpp
+  platform/common/exit_duties.cpp
 )
 
 # Real DOS behind platform/pc.h (the dos preset, cmake/dos.cmake).
@@ -51,6 +57,8 @@ set(BUM_DOS_PC_SOURCES
   platform/dos/services.cpp
   platform/dos/libc.cpp
   platform/dos/compiled_blits.cpp
+  platform/dos/environment.cpp
+  platform/common/exit_duties.cpp
 )
 
 # The library: display, sprite drawing, storage, palette, input and system
@@ -104,6 +112,12 @@ set(BUM_LIBRARY_SOURCES
   system/number_text.cpp
   system/file_utilities.cpp
   system/version.cpp
+  storage/wav_file.cpp
+  sound/card_detect.cpp
+  sound/card_dsp.cpp
+  sound/mixer_card.cpp
+  sound/mixer_speaker.cpp
+  sound/mixer_voices.cpp
 )
 
 # The game, on the library.
@@ -173,6 +187,8 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/bios_test.cpp
   tests/platform/clock_test.cpp
   tests/platform/speaker_test.cpp
+  tests/platform/speaker_samples_test.cpp
+  tests/platform/sound_card_test.cpp
   tests/platform/string_ops_test.cpp
   tests/platform/files_test.cpp
   tests/platform/text_screen_test.cpp
@@ -214,6 +230,11 @@ set(BUM_TEST_STORAGE_SOURCES
   tests/storage/pcx_interop_test.cpp
   tests/storage/hostile_file_test.cpp
   tests/storage/saver_status_test.cpp
+  tests/storage/wav_file_test.cpp
+)
+set(BUM_TEST_SOUND_SOURCES
+  tests/sound/card_detect_test.cpp
+  tests/sound/mixer_test.cpp
 )
 set(BUM_TEST_PALETTE_SOURCES
   tests/palette/dac_test.cpp
@@ -385,6 +406,9 @@ set(BUM_LIBRARY_HEADERS
   system/sound.h
   system/scan_codes.h
   system/utilities.h
+  storage/wav.h
+  sound/card.h
+  sound/mixer.h
 )
 # host_main and its kin on DOS (the DOS package's bumvga::host).
 set(BUM_DOS_HOST_SOURCES

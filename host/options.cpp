@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,15 @@ bool set_wav(HostOptions* o, const char* v) {
 bool set_mute(HostOptions* o, const char*) {
     o->mute = true;
     return true;
+}
+
+// The letters and numbers of a card's setting, or "none".
+bool set_blaster(HostOptions* o, const char* v) {
+    o->blaster = v;
+    if (o->blaster == "none") return true;
+    for (const char* p = v; *p; ++p)
+        if (!std::isalnum(uint8_t(*p)) && *p != ' ') return false;
+    return *v != '\0';
 }
 
 bool set_record(HostOptions* o, const char* v) {
@@ -181,6 +191,8 @@ constexpr OptionSpec OPTIONS[] = {
      {"write what the speaker plays as a WAV file (44,100", "Hz, mono, 16-bit), in machine time"}},
     {"--mute", nullptr, nullptr, set_mute,
      {"start with the sound off (M turns it on and off)"}},
+    {"--blaster", "SETTING", "letters and numbers, or none", set_blaster,
+     {"the sound card and the BLASTER variable the program", "sees (default \"A220 I5 D1 H5 T6\"); none: no card"}},
     {"--frame-every", "N", "a whole number 1-1000000000", set_frame_every,
      {"with --frames or --gif: every Nth refresh (of the", "--frame-at stretches, if any)"}},
     {"--frame-at", "MS", "whole milliseconds, or FROM-TO", set_frame_at,

@@ -40,6 +40,7 @@ struct HostOptions {
     bool inspect = false;             // start with the inspector open
     std::string wav_path;             // empty: the speaker is not recorded
     bool mute = false;                // start with the sound off
+    std::string blaster = "A220 I5 D1 H5 T6";  // the sound card's setting; "none": no card
 };
 
 enum class HostParse {

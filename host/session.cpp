@@ -269,6 +269,7 @@ bool set_up_folders(std::string* error) {
     config.dos_dir = s_run.dos_dir.empty() ? nullptr : s_run.dos_dir.c_str();
     config.data_dir = s_run.data_dir.empty() ? nullptr : s_run.data_dir.c_str();
     config.sound_rate = host_sound_wanted() ? PC_SOUND_RATE : 0;
+    config.blaster = s_run.options.blaster == "none" ? nullptr : s_run.options.blaster.c_str();
     pc_set_host(&HOOKS);
     pc_power_on(config);
     host_end_note_start(s_run.dos_dir);

@@ -16,7 +16,7 @@ bool host_sound_wanted() { return s_output != nullptr || host_wav_recording(); }
 
 void host_sound_pump() {
     int16_t buf[4096];
-    for (uint32_t n; (n = pc_speaker_take(buf, 4096)) > 0;) {
+    for (uint32_t n; (n = pc_sound_take(buf, 4096)) > 0;) {
         host_wav_write(buf, n);
         if (s_output && !s_muted) s_output(buf, n);
     }

@@ -314,6 +314,18 @@ void pc_console_clear();
 void pc_console_write(const char* text);
 [[noreturn]] void pc_exit(int status);      // runs the host's exit duties first
 
+// The program's environment: the value of the variable name (upper case)
+// copied into out, cut to size - 1 characters; false, with out empty, when
+// there is none.
+bool pc_env_get(const char* name, char* out, uint16_t size);
+// A duty the program's exit must do on every way out (pc_exit, a return from
+// main, a fault), before the machine's own: the last one added first. At
+// most PC_EXIT_DUTIES; one added again is not added twice. pc_exit_duty_drop
+// takes one back.
+constexpr int PC_EXIT_DUTIES = 4;
+void pc_exit_duty_add(void (*duty)());
+void pc_exit_duty_drop(void (*duty)());
+
 // ---------------------------------------------------------------------------
 // The accessors that must be inline to be fast: far memory (pc_peek8,
 // pc_poke8, pc_peek16, pc_poke16), video memory by plane offset

@@ -12,6 +12,11 @@ namespace {
 constexpr uint32_t HEADER_BYTES = 44;
 // The sizes are 32-bit: samples past what they can count are left out.
 constexpr uint64_t MOST_DATA_BYTES = 0xFFFFFFFFull - HEADER_BYTES;
+// Samples go out in writes of this size, which cost the file system a
+// fraction of what small ones do: a minute of sound is some 5 MB.
+constexpr uint32_t PENDING_BYTES = 1 << 16;
+uint8_t s_pending[PENDING_BYTES];
+uint32_t s_pending_n = 0;
 
 struct Wav {
     int fd = -1;
@@ -69,6 +74,13 @@ uint32_t write_all(const uint8_t* bytes, uint32_t n) {
     return done;
 }
 
+// What the samples waiting in s_pending add to the file, counted as written
+// as far as they went out whole.
+void flush_pending() {
+    s_wav.data_bytes += write_all(s_pending, s_pending_n);
+    s_pending_n = 0;
+}
+
 // The header as the file's first bytes, at the start.
 void start_file() {
     // A stream (a pipe) cannot be gone back over: its header claims all the
@@ -110,6 +122,7 @@ bool finish_header() {
 
 bool host_wav_open(const std::string& path, uint32_t rate, std::string* error) {
     s_wav = Wav{};
+    s_pending_n = 0;
     s_wav.fd = host_output_open(path);
     if (s_wav.fd < 0) {
         *error = host_output_error("cannot create the WAV file", path, errno);
@@ -131,19 +144,19 @@ void host_wav_write(const int16_t* samples, uint32_t count) {
         s_wav.cut = true;
         count = uint32_t((MOST_DATA_BYTES - s_wav.data_bytes) / 2);
     }
-    uint8_t bytes[2048];
-    for (uint32_t done = 0; done < count;) {
-        const uint32_t n = count - done < 1024 ? count - done : 1024;
-        for (uint32_t i = 0; i < n; ++i) put16(bytes + 2 * i, uint16_t(samples[done + i]));
-        uint32_t put = write_all(bytes, 2 * n);
-        s_wav.data_bytes += put;
-        if (put < 2 * n) return;
+    for (uint32_t done = 0; done < count && !s_wav.failed;) {
+        const uint32_t room = (PENDING_BYTES - s_pending_n) / 2;
+        const uint32_t n = count - done < room ? count - done : room;
+        for (uint32_t i = 0; i < n; ++i) put16(s_pending + s_pending_n + 2 * i, uint16_t(samples[done + i]));
+        s_pending_n += 2 * n;
         done += n;
+        if (s_pending_n == PENDING_BYTES) flush_pending();
     }
 }
 
 bool host_wav_close(std::string* error) {
     if (s_wav.fd < 0) return true;
+    if (!s_wav.failed) flush_pending();
     bool header_ok = !s_wav.seekable || finish_header();
     if (close(s_wav.fd) != 0 && errno != EINTR) fail();
     s_wav.fd = -1;

@@ -175,7 +175,7 @@ void web_present(const PcFrame* frame) {
 
 void hand_on_sound() {
     int16_t samples[4096];
-    for (uint32_t n; (n = pc_speaker_take(samples, 4096)) > 0;) web_audio_play(samples, n);
+    for (uint32_t n; (n = pc_sound_take(samples, 4096)) > 0;) web_audio_play(samples, n);
 }
 
 // The machine stands still under the veil until the player goes on; the

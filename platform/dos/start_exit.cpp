@@ -4,7 +4,9 @@
 // Every vector the program sets is saved the first time it is set and put
 // back on every way out (pc_exit, a return from main, a divide error), as
 // are the video mode, the DAC, the speaker's bits of port 61h and the far
-// heap.
+// heap, after the exit duties the program's parts added (a sound card
+// stopped, say).
+#include "platform/common/exit_duties.h"
 #include "platform/dos/internal.h"
 #include "platform/vga_registers.h"
 
@@ -177,6 +179,7 @@ void pc_exit(int status) {
 }
 
 void pc_dos_give_back() {
+    pc_exit_duties_run();
     pc_dos_console_finish();
     pc_dos_vectors_restore();
     // With the tick handlers gone nothing would end a tone still sounding:

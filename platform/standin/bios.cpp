@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/common/exit_duties.h"
 #include "platform/standin/internal.h"
 
 namespace {
@@ -216,6 +217,7 @@ void pc_console_write(const char* text) {
 }
 
 void pc_exit(int status) {
+    pc_exit_duties_run();
     if (pc_host && pc_host->on_exit) pc_host->on_exit(status);
     std::fflush(stdout);
     std::exit(status);

@@ -161,13 +161,17 @@ bool handle_due_event() {
         pc_kbd_update();
         return true;
     }
+    if (pc_card_next_due_ns() <= pc_now_ns) {
+        pc_card_settle();
+        return true;
+    }
     return false;
 }
 
 }  // namespace
 
 void pc_clock_schedule() {
-    pc_next_event_ns = std::min({stage_time(), next_tick_ns, pc_kbd_next_due_ns()});
+    pc_next_event_ns = std::min({stage_time(), next_tick_ns, pc_kbd_next_due_ns(), pc_card_next_due_ns()});
     // The watchdog lets the clock reach its limit's last nanosecond.
     const uint64_t watchdog = pc_config.watchdog_us == 0 ? UINT64_MAX : (pc_config.watchdog_us + 1) * 1000;
     pc_clock_quiet_until_ns = real_time() ? 0 : std::min(pc_next_event_ns, watchdog);

@@ -117,6 +117,39 @@ bool pc_speaker_port(uint16_t port);
 uint8_t pc_speaker_in8(uint16_t port);
 void pc_speaker_out8(uint16_t port, uint8_t value);
 
+// speaker_samples.cpp: the speaker's level over timer ticks, as samples.
+// Ticks are handed over in order, each stretch starting where the last one
+// ended (tick 0 at power-on).
+void pc_speaker_samples_reset(uint32_t rate);  // 0: nothing is made
+uint64_t pc_speaker_samples_next_end();         // the tick the sample being made ends at
+// Up to tick to, no further than the sample being made ends, highs of the
+// ticks were high.
+void pc_speaker_samples_part(uint64_t to, uint64_t highs);
+void pc_speaker_samples_steady(uint64_t from, uint64_t to, bool high);  // any length, one level
+uint64_t pc_speaker_samples_made();             // samples finished since the reset
+uint32_t pc_speaker_samples_take(int16_t* out, uint32_t max);
+
+// dma.cpp: the first DMA controller (channels 0-3) and its page registers.
+void pc_dma_reset();
+bool pc_dma_port(uint16_t port);
+uint8_t pc_dma_in8(uint16_t port);
+void pc_dma_out8(uint16_t port, uint8_t value);
+bool pc_dma_can_read(int channel);             // a byte from memory would come
+bool pc_dma_read_byte(int channel, uint8_t* out);  // false: none came
+
+// sound_card.cpp: the DSP at the BLASTER setting's base, line and channel.
+void pc_card_reset(const char* blaster, uint32_t rate);  // null: no card
+void pc_card_settle();            // brought up to the current time
+void pc_card_dma_changed();       // after any change of the DMA controller
+uint64_t pc_card_next_due_ns();   // the end of the block being played; UINT64_MAX: none
+bool pc_card_port(uint16_t port);
+uint8_t pc_card_in8(uint16_t port);
+void pc_card_out8(uint16_t port, uint8_t value);
+// Adds the card's output samples first to first + n - 1 (counted from
+// power-on, at the speaker's rate) to out.
+void pc_card_mix(int16_t* out, uint64_t first, uint32_t n);
+void pc_sound_out_reset();  // sound_out.cpp
+
 // heap.cpp
 void pc_heap_reset_internal(uint32_t total);
 

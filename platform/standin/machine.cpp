@@ -1,6 +1,7 @@
 // Power-on and the owner's view of the machine.
 #include <cstring>
 
+#include "platform/common/exit_duties.h"
 #include "platform/standin/internal.h"
 
 const PcHostHooks* pc_host = nullptr;
@@ -19,6 +20,10 @@ void pc_power_on(const PcConfig& config) {
     pc_port_log_stop();
     pc_clock_reset();
     pc_speaker_reset(config.sound_rate);
+    pc_dma_reset();
+    pc_card_reset(config.blaster, config.sound_rate);
+    pc_sound_out_reset();
+    pc_exit_duties_clear();
     pc_files_reset();
 }
 

@@ -81,6 +81,8 @@ struct PcHostHooks {
     void (*console_clear)();
 };
 
+constexpr const char* PC_BLASTER_DEFAULT = "A220 I5 D1 H5 T6";
+
 struct PcConfig {
     PcClockMode clock = PcClockMode::virtual_time;
     int64_t epoch = 946684800;              // calendar seconds at power-on (2000-01-01)
@@ -96,6 +98,11 @@ struct PcConfig {
     // Samples a second the speaker is heard at (pc_speaker_take); 0: the
     // speaker is not turned into sound at all.
     uint32_t sound_rate = 0;
+    // The sound card's setting, as the BLASTER variable gives it to the
+    // program (base A in hexadecimal, line I, channel D); null: no card and
+    // no variable. The string must outlive the run.
+    const char* blaster = PC_BLASTER_DEFAULT;
+    bool blaster_variable = true;  // false: the card is there, the variable is not
 };
 
 // Power-on: memory cleared, BIOS data area and vectors set up, VGA in text
@@ -138,6 +145,10 @@ void pc_clock_resync();
 // to out and returns how many (0 whenever sound_rate is 0).
 constexpr uint32_t PC_SOUND_RATE = 44100;  // what the front ends ask for
 uint32_t pc_speaker_take(int16_t* out, uint32_t max);
+// What the machine sounds like: the speaker's samples with the sound
+// card's mixed in (clipped to 16 bits). Takes from the same samples as
+// pc_speaker_take: a run uses the one or the other.
+uint32_t pc_sound_take(int16_t* out, uint32_t max);
 
 // Device state, for tests.
 struct PcVgaState {
@@ -163,6 +174,28 @@ struct PcSpeakerState {
     bool sounding;   // the speaker's line: the data bit and the output
 };
 void pc_speaker_state(PcSpeakerState* out);
+struct PcDmaChannelState {
+    uint16_t address, count;  // current
+    uint8_t page, mode;
+};
+struct PcDmaState {
+    uint8_t mask;    // bit n: channel n masked
+    uint8_t status;  // terminal counts reached (not cleared by this look)
+    PcDmaChannelState channel[4];
+};
+void pc_dma_state(PcDmaState* out);
+struct PcCardState {
+    bool present;
+    uint16_t base;
+    uint8_t irq, dma;
+    bool playing;     // a DMA transfer under way (or paused, or stalled)
+    bool stalled;     // waiting for a byte the channel does not give
+    bool paused;
+    bool speaker_on;
+    bool irq_high;    // the card's line is up, not yet acknowledged
+    uint8_t level;    // the byte the card's output holds
+};
+void pc_card_state(PcCardState* out);
 uint8_t pc_vga_plane_byte(int plane, uint16_t offset);
 void pc_vga_set_plane_byte(int plane, uint16_t offset, uint8_t value);
 

@@ -21,7 +21,6 @@
 // the BIOS gave them; control words and counts for them are taken and left
 // unused.
 #include <algorithm>
-#include <vector>
 
 #include "platform/standin/internal.h"
 
@@ -57,12 +56,6 @@ constexpr uint8_t STATUS_OUT = 0x80;         // the output's level
 constexpr uint8_t STATUS_NULL_COUNT = 0x40;  // the count written is not loaded yet
 constexpr uint8_t SPEAKER_CHANNEL = 2;
 
-// What the sound sounds like: the speaker's cone follows the level through a
-// coupling that lets no steady level through (a time constant of 20 ms), at
-// about a quarter of full scale.
-constexpr double COUPLING_SECONDS = 0.02;
-constexpr double LOUDNESS = 16000.0;
-
 struct Wave {
     uint64_t start = NEVER;    // the tick the phases begin at
     bool before = true;        // the level before start
@@ -96,15 +89,8 @@ struct Channel {
 struct Speaker {
     Channel ch;
     uint8_t port61 = 0;
-    // Sampling.
     uint32_t rate = 0;
     uint64_t rendered = 0;        // ticks before this one are in the samples
-    uint64_t sample = 0;          // the sample being made
-    uint64_t high_ticks = 0;      // of the sample being made, so far
-    double last_level = 0, last_out = 0;
-    double coupling = 0;
-    std::vector<int16_t> samples; // made, not yet taken
-    size_t taken = 0;
 };
 
 Speaker sp;
@@ -113,9 +99,6 @@ uint64_t tick_at(uint64_t ns) {
     return ns / NS_PER_SECOND * PC_TIMER_HZ + ns % NS_PER_SECOND * PC_TIMER_HZ / NS_PER_SECOND;
 }
 uint64_t tick_now() { return tick_at(pc_now_ns); }
-uint64_t sample_tick(uint64_t i) {
-    return i / sp.rate * PC_TIMER_HZ + i % sp.rate * PC_TIMER_HZ / sp.rate;
-}
 
 // --- The wave as a formula of the tick.
 
@@ -186,23 +169,46 @@ bool out2_at(uint64_t k) { return level_at(sp.ch.next_from <= k ? sp.ch.next : s
 
 // --- Samples.
 
-void emit_sample() {
-    const uint64_t from = sample_tick(sp.sample), to = sample_tick(sp.sample + 1);
-    const double level = double(sp.high_ticks) / double(to - from);
-    const double out = level - sp.last_level + sp.coupling * sp.last_out;
-    sp.last_level = level;
-    sp.last_out = out;
-    const double v = std::clamp(out * LOUDNESS, -32767.0, 32767.0);
-    sp.samples.push_back(int16_t(v < 0 ? v - 0.5 : v + 0.5));
-    sp.high_ticks = 0;
-    ++sp.sample;
+uint64_t add_ticks(uint64_t a, uint64_t b) { return b > NEVER - a ? NEVER : a + b; }
+
+// The first tick after k at which the wave may change its level (NEVER:
+// it holds).
+uint64_t next_change(const Wave& w, uint64_t k) {
+    if (k < w.start) return w.start;
+    const uint64_t d = k - w.start;
+    if (w.periodic) {
+        const uint64_t period = w.len_a + w.len_b;
+        const uint64_t r = d % period;
+        return k - r + (r < w.len_a ? w.len_a : period);
+    }
+    if (d < w.len_a) return add_ticks(w.start, w.len_a);
+    if (w.len_b != NEVER && d - w.len_a < w.len_b) return add_ticks(add_ticks(w.start, w.len_a), w.len_b);
+    return NEVER;
 }
 
-// Ticks of the wave in force over [from, to), none of them past a pending
+// A wave whose level changes this often is counted sample by sample, not
+// by its stretches of one level.
+constexpr uint64_t FAST_PERIOD_TICKS = 64;
+
+// Samples of the wave in force over [from, to), none of them past a pending
 // change of it.
-uint64_t sounding_ticks(uint64_t from, uint64_t to) {
-    if (!(sp.port61 & DATA_BIT)) return 0;
-    return highs_before(sp.ch.wave, to) - highs_before(sp.ch.wave, from);
+void sound_stretch(uint64_t from, uint64_t to) {
+    const Wave& w = sp.ch.wave;
+    if (!(sp.port61 & DATA_BIT)) {
+        pc_speaker_samples_steady(from, to, false);
+        return;
+    }
+    for (uint64_t k = from; k < to;) {
+        uint64_t e;
+        if (w.periodic && k >= w.start && w.len_a + w.len_b < FAST_PERIOD_TICKS) {
+            e = std::min(to, pc_speaker_samples_next_end());
+            pc_speaker_samples_part(e, highs_before(w, e) - highs_before(w, k));
+        } else {
+            e = std::min(to, next_change(w, k));
+            pc_speaker_samples_steady(k, e, level_at(w, k));
+        }
+        k = e;
+    }
 }
 
 void take_pending_wave() {
@@ -215,11 +221,9 @@ void render_to(uint64_t k) {
     while (sp.rendered < k) {
         uint64_t stop = k;
         if (sp.ch.next_from > sp.rendered) stop = std::min(stop, sp.ch.next_from);
-        if (sp.rate) stop = std::min(stop, sample_tick(sp.sample + 1));
-        if (sp.rate) sp.high_ticks += sounding_ticks(sp.rendered, stop);
+        if (sp.rate) sound_stretch(sp.rendered, stop);
         sp.rendered = stop;
         if (sp.ch.next_from <= sp.rendered) take_pending_wave();
-        if (sp.rate && sp.rendered == sample_tick(sp.sample + 1)) emit_sample();
     }
     if (sp.ch.next_from <= k) take_pending_wave();
 }
@@ -457,7 +461,7 @@ uint8_t read_port61() {
 void pc_speaker_reset(uint32_t rate) {
     sp = Speaker{};
     sp.rate = rate;
-    sp.coupling = rate ? 1.0 - 1.0 / (COUPLING_SECONDS * double(rate)) : 0;
+    pc_speaker_samples_reset(rate);
 }
 
 bool pc_speaker_port(uint16_t port) {
@@ -479,14 +483,7 @@ void pc_speaker_out8(uint16_t port, uint8_t value) {
 uint32_t pc_speaker_take(int16_t* out, uint32_t max) {
     if (sp.rate == 0) return 0;
     settle_now();
-    const size_t n = std::min(size_t(max), sp.samples.size() - sp.taken);
-    std::copy_n(sp.samples.begin() + std::ptrdiff_t(sp.taken), n, out);
-    sp.taken += n;
-    if (sp.taken == sp.samples.size()) {
-        sp.samples.clear();
-        sp.taken = 0;
-    }
-    return uint32_t(n);
+    return pc_speaker_samples_take(out, max);
 }
 
 void pc_speaker_state(PcSpeakerState* out) {

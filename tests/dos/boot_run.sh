@@ -4,7 +4,8 @@
 # exit status in OUT_DIR (see tests/dos/boot/decode_e9.py).
 # Usage: boot_run.sh MACHINE OUT_DIR SECONDS PROGRAM [FILE...]
 #   MACHINE: bochs (plain VGA, its VGA BIOS), bochs-cirrus, qemu (std VGA),
-#   qemu-cirrus (QEMU boots the image as a hard disk); QEMU uses KVM where /dev/kvm can be opened (BUM_KVM=0: never).
+#   qemu-cirrus (QEMU boots the image as a hard disk), qemu-sb16 (with a sound
+#   card heard into OUT_DIR/sound.wav); QEMU uses KVM where /dev/kvm can be opened (BUM_KVM=0: never).
 # Needs the dos preset's build (build/dos/boot/).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -62,9 +63,11 @@ CONF
     done
     wait "$bochs_pid" || status=$?
     ;;
-  qemu | qemu-cirrus)
-    vga=std
+  qemu | qemu-cirrus | qemu-sb16)
+    vga=std sound=()
     [ "$machine" = qemu-cirrus ] && vga=cirrus
+    # qemu-sb16: a sound card, heard into OUT_DIR/sound.wav.
+    [ "$machine" = qemu-sb16 ] && sound=(-audiodev "wav,id=snd,path=$out/sound.wav" -device sb16,audiodev=snd)
     accel=tcg
     [ "${BUM_KVM:-1}" != 0 ] && [ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=kvm
     echo "boot_run: QEMU with $accel"
@@ -72,7 +75,7 @@ CONF
     timeout -k 5 "$seconds" qemu-system-i386 -accel "$accel" -m 32 -vga "$vga" -display none \
       -drive file="$image",if=ide,format=raw -boot c -no-reboot \
       -debugcon file:"$e9" -global isa-debugcon.iobase=0xe9 \
-      -device isa-debug-exit,iobase=0xf4,iosize=0x01 < /dev/null > "$out/qemu.log" 2>&1 || status=$?
+      -device isa-debug-exit,iobase=0xf4,iosize=0x01 "${sound[@]}" < /dev/null > "$out/qemu.log" 2>&1 || status=$?
     [ "$status" = 1 ] && status=0
     ;;
   *) echo "boot_run: no machine $machine" >&2; exit 2 ;;

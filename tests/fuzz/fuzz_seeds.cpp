@@ -50,6 +50,46 @@ void write_raw(const char* target, const std::string& file, const std::vector<ui
     std::fclose(f);
 }
 
+// WAV files of each kind the loader takes, one with a chunk to step over.
+void write_wav_seeds() {
+    const struct {
+        uint16_t channels, bits;
+        uint32_t rate;
+        bool extra_chunk;
+    } kinds[] = {{1, 8, 8000, false}, {2, 16, 22050, true}, {1, 16, 44100, false}, {2, 8, 11025, true}};
+    int n = 0;
+    for (const auto& k : kinds) {
+        std::vector<uint8_t> f;
+        auto put = [&](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) f.push_back(uint8_t(v >> (8 * i)));
+        };
+        auto tag = [&](const char* t) { f.insert(f.end(), t, t + 4); };
+        const uint32_t frames = 300, frame = k.channels * k.bits / 8u;
+        tag("RIFF");
+        put(0, 4);
+        tag("WAVE");
+        if (k.extra_chunk) {
+            tag("LIST");
+            put(3, 4);
+            put(0x414243, 4);  // three bytes and the pad
+        }
+        tag("fmt ");
+        put(16, 4);
+        put(1, 2);
+        put(k.channels, 2);
+        put(k.rate, 4);
+        put(k.rate * frame, 4);
+        put(frame, 2);
+        put(k.bits, 2);
+        tag("data");
+        put(frames * frame, 4);
+        for (uint32_t i = 0; i < frames * k.channels; ++i) put(i % 40 < 20 ? 0xC0E0u : 0x3020u, k.bits / 8);
+        const uint32_t riff = uint32_t(f.size() - 8);
+        for (int i = 0; i < 4; ++i) f[4 + size_t(i)] = uint8_t(riff >> (8 * i));
+        write_raw("wav_load", "kind" + std::to_string(n++) + ".wav", f);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,5 +135,6 @@ int main(int argc, char** argv) {
     FileName spr = seed_name("bank_load", "bank.spr");
     bank_save(0, 4, &spr, bank);
     bank_free(0, 4, bank);
+    write_wav_seeds();
     return 0;
 }

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SNDTABLE, the table of sampled sounds, on every machine:
+#   - the stand-in, headless with --wav: the same bytes on every run; the
+#     card found from BLASTER; without a card (--blaster none) the speaker
+#     plays;
+#   - QEMU with its sound card, recorded by its WAV back end: the card found
+#     by the probe (QEMU's DOS sets no BLASTER), and the recording matches
+#     the stand-in's (tests/sound/compare_sound.py);
+#   - DOSBox with sbtype=sb16: played to the end, the card found from the
+#     BLASTER variable DOSBox sets, and DOS's state (DOSSTATE.COM) as it was.
+# Each run also tells the interrupt controller's mask before and after, and
+# that the card answers a reset again.
+# Usage: sound_check.sh SOUND_TABLE WORK_DIR [DOS_BUILD_DIR]; exits 77 when
+# there is no DOS build.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+program=$(realpath "$1") work=$(realpath -m "$2") dos=$(realpath -m "${3:-build/dos}")
+[ -f "$dos/SNDTABLE.COM" ] && [ -f "$dos/boot/dos_standin.bin" ] || { echo "no DOS build at $dos"; exit 77; }
+rm -rf "$work"
+mkdir -p "$work/standin" "$work/dosbox"
+
+ended_well() {  # NAME CONSOLE HOW: the table played, the machine as it was
+  local name=$1 console=$2 how=$3
+  grep -q "^$how" "$console" || { echo "$name: not '$how'"; cat "$console"; return 1; }
+  grep -q '^played 6' "$console" || { echo "$name: the table did not play"; cat "$console"; return 1; }
+  grep -Eq '^pic mask ([0-9a-f]{2}) before, \1 after' "$console" || { echo "$name: the interrupt mask changed"; cat "$console"; return 1; }
+  grep -q '^card quiet' "$console" || { echo "$name: the card was left busy"; cat "$console"; return 1; }
+}
+
+echo "== the stand-in"
+(cd "$work/standin" && "$program" --headless --wav one.wav > one.txt && "$program" --headless --wav two.wav > two.txt)
+cmp "$work/standin/one.wav" "$work/standin/two.wav" || { echo "the stand-in's --wav differs between runs"; exit 1; }
+ended_well stand-in "$work/standin/one.txt" "card A220 I5 D1, from BLASTER"
+(cd "$work/standin" && "$program" --headless --blaster none --wav speaker.wav > speaker.txt)
+ended_well "stand-in without a card" "$work/standin/speaker.txt" "no card: the speaker"
+python3 - "$work/standin/speaker.wav" <<'PY' || { echo "without a card the speaker was silent"; exit 1; }
+import struct, sys, wave
+w = wave.open(sys.argv[1])
+s = struct.unpack("<%dh" % w.getnframes(), w.readframes(w.getnframes()))
+sys.exit(0 if max(s) > 4000 else 1)
+PY
+
+echo "== QEMU, sb16"
+BUM_KVM=${BUM_KVM:-1} bash tests/dos/boot_run.sh qemu-sb16 "$work/qemu" 120 "$dos/SNDTABLE.COM" ||
+  { echo "SNDTABLE.COM did not finish on QEMU"; exit 1; }
+[ "$(cat "$work/qemu/status")" = 0 ] || { echo "SNDTABLE.COM ended with status $(cat "$work/qemu/status") on QEMU"; exit 1; }
+tr -d '\r' < "$work/qemu/console.txt" > "$work/qemu/console.lf"
+ended_well QEMU "$work/qemu/console.lf" "card A220 I5 D1, probed"
+python3 tests/sound/compare_sound.py "$work/standin/one.wav" "$work/qemu/sound.wav"
+
+echo "== DOSBox, sbtype=sb16"
+cp "$dos/SNDTABLE.COM" "$dos/DOSSTATE.COM" "$work/dosbox/"
+DOSBOX_SB16=1 bash scripts/dosbox_run.sh "$work/dosbox" 120 max \
+  "DOSSTATE.COM > S0.TXT" "SNDTABLE.COM > OUT.TXT" "DOSSTATE.COM > S1.TXT" ||
+  { echo "DOSBox did not finish"; exit 1; }
+tr -d '\r' < "$work/dosbox/OUT.TXT" > "$work/dosbox/out.lf"
+ended_well DOSBox "$work/dosbox/out.lf" "card A220 I5 D1, from BLASTER"
+cmp "$work/dosbox/S0.TXT" "$work/dosbox/S1.TXT" || { echo "SNDTABLE left DOS changed"; diff "$work/dosbox/S0.TXT" "$work/dosbox/S1.TXT" | head; exit 1; }
+echo "sound check: every machine played the table"

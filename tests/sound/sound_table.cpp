@@ -1,0 +1,94 @@
+// SNDTABLE: a table of sounds played through the mixer by its own clock,
+// the same on every machine: several voices at once, a loop, a volume
+// change. The checks record it (the stand-in's --wav, QEMU's sound card
+// into a WAV file) and compare the notes' times, pitches and loudness.
+//
+// It prints how the card was found, then, after the table, the interrupt
+// controller's mask before and after and whether the card is quiet again.
+#include <bumvga/bumvga.h>
+#include <bumvga/host.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Tone {
+    uint16_t hz, rate, ms;
+};
+// Triangle waves, each at a rate of its own.
+const Tone tones[] = {{440, 11025, 300}, {660, 8000, 400}, {880, 22050, 100}, {330, 16000, 250}};
+constexpr int TONES = 4;
+
+enum Action : uint8_t { PLAY, LOOP, VOLUME, STOP };
+struct Event {
+    uint16_t at_ms;  // on the mixer's clock
+    Action action;
+    uint8_t tone;    // PLAY and LOOP: the tone; VOLUME and STOP: the voice of that tone
+    uint8_t volume;
+};
+const Event table[] = {
+    {200, PLAY, 0, 64},   {500, PLAY, 1, 48}, {600, LOOP, 2, 24},  {950, VOLUME, 2, 64},
+    {1300, STOP, 2, 0},   {1400, PLAY, 0, 64}, {1400, PLAY, 3, 64}, {1900, PLAY, 1, 32},
+};
+constexpr uint16_t END_MS = 2500;
+
+SoundSample samples[TONES];
+int8_t voice_of[TONES];
+
+void make(SoundSample* s, const Tone& t) {
+    const uint16_t length = uint16_t(uint32_t(t.rate) * t.ms / 1000);
+    *s = SoundSample{pc_far_alloc(length), length, t.rate, t.hz};
+    if (pc_far_is_null(s->data)) return;
+    for (uint16_t i = 0; i < length; ++i) {
+        const uint8_t phase = uint8_t(uint32_t(i) * t.hz * 256 / t.rate);
+        const uint8_t tri = phase < 128 ? uint8_t(phase * 2) : uint8_t(255 - (phase - 128) * 2);
+        pc_poke8(pc_far_add(s->data, i), uint8_t(0x20 + tri * 3 / 4));
+    }
+}
+
+uint32_t clock_ms() { return mix_clock() * 1000u / MIX_RATE; }
+
+void say(const char* text) { pc_console_write(text); }
+
+void run() {
+    char line[80];
+    const uint8_t mask_before = pc_in8(0x21);
+    for (int i = 0; i < TONES; ++i) make(&samples[i], tones[i]);
+    CardSetting found;
+    const uint8_t how = card_detect(&found);
+    const uint8_t output = mix_install();
+    const CardSetting* card = mix_card();
+    if (output == MIX_CARD)
+        std::snprintf(line, sizeof line, "card A%x I%u D%u, %s\n", unsigned(card->base), unsigned(card->irq),
+                      unsigned(card->dma), how == CARD_FROM_BLASTER ? "from BLASTER" : "probed");
+    else
+        std::snprintf(line, sizeof line, "no card: the speaker\n");
+    say(line);
+    int played = 0;
+    for (const Event& e : table) {
+        while (clock_ms() < e.at_ms) sys_wait_ms(1);
+        switch (e.action) {
+        case PLAY:
+        case LOOP: {
+            const int8_t v = mix_play(&samples[e.tone], e.volume, e.action == LOOP, 1);
+            voice_of[e.tone] = v;
+            played += v != MIX_NO_VOICE;
+            break;
+        }
+        case VOLUME: mix_set_volume(voice_of[e.tone], e.volume); break;
+        case STOP: mix_stop(voice_of[e.tone]); break;
+        }
+    }
+    while (clock_ms() < END_MS) sys_wait_ms(1);
+    const uint16_t base = output == MIX_CARD ? card->base : 0;
+    mix_remove();
+    for (SoundSample& s : samples) wav_free(&s);
+    const bool quiet = base == 0 || card_reset(base);
+    std::snprintf(line, sizeof line, "played %d\npic mask %02x before, %02x after\ncard %s\n", played,
+                  unsigned(mask_before), unsigned(pc_in8(0x21)), quiet ? "quiet" : "not answering");
+    say(line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return host_main(argc, argv, "sound_table", run); }
