@@ -18,6 +18,7 @@
 #include "storage/sprite.h"
 #include "system/file_name.h"
 #include "system/keyboard.h"
+#include "system/key_events.h"
 #include "system/scan_codes.h"
 #include "system/sound.h"
 #include "system/utilities.h"

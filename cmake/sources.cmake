@@ -94,6 +94,8 @@ set(BUM_LIBRARY_SOURCES
   palette/rotate.cpp
   system/file_name.cpp
   system/keyboard.cpp
+  system/key_events.cpp
+  system/key_chars.cpp
   system/sound.cpp
   system/bios_services.cpp
   system/bios_keys.cpp
@@ -219,6 +221,7 @@ set(BUM_TEST_PALETTE_SOURCES
 )
 set(BUM_TEST_SYSTEM_SOURCES
   tests/system/keyboard_test.cpp
+  tests/system/key_events_test.cpp
   tests/system/sound_test.cpp
   tests/system/scan_codes_test.cpp
   tests/system/utilities_test.cpp
@@ -363,6 +366,7 @@ set(BUM_LIBRARY_HEADERS
   system/file_name.h
   system/file_status.h
   system/keyboard.h
+  system/key_events.h
   system/sound.h
   system/scan_codes.h
   system/utilities.h
