@@ -21,4 +21,5 @@
 #include "system/key_events.h"
 #include "system/scan_codes.h"
 #include "system/sound.h"
+#include "system/timer.h"
 #include "system/utilities.h"

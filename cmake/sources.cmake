@@ -27,6 +27,7 @@ set(BUM_PC_SOURCES
   platform/standin/interrupts.cpp
   platform/standin/keyboard_controller.cpp
   platform/standin/speaker.cpp
+  platform/standin/timer.cpp
   platform/standin/bios.cpp
   platform/standin/clock.cpp
   platform/standin/machine.cpp
@@ -96,6 +97,7 @@ set(BUM_LIBRARY_SOURCES
   system/keyboard.cpp
   system/key_events.cpp
   system/key_chars.cpp
+  system/timer.cpp
   system/sound.cpp
   system/bios_services.cpp
   system/bios_keys.cpp
@@ -170,6 +172,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/bios_test.cpp
   tests/platform/clock_test.cpp
   tests/platform/speaker_test.cpp
+  tests/platform/timer_channel0_test.cpp
   tests/platform/string_ops_test.cpp
   tests/platform/files_test.cpp
   tests/platform/text_screen_test.cpp
@@ -222,6 +225,7 @@ set(BUM_TEST_PALETTE_SOURCES
 set(BUM_TEST_SYSTEM_SOURCES
   tests/system/keyboard_test.cpp
   tests/system/key_events_test.cpp
+  tests/system/timer_test.cpp
   tests/system/sound_test.cpp
   tests/system/scan_codes_test.cpp
   tests/system/utilities_test.cpp
@@ -367,6 +371,8 @@ set(BUM_LIBRARY_HEADERS
   system/file_status.h
   system/keyboard.h
   system/key_events.h
+  system/key_chars.h
+  system/timer.h
   system/sound.h
   system/scan_codes.h
   system/utilities.h

@@ -3,7 +3,8 @@
 //
 // Every vector the program sets is saved the first time it is set and put
 // back on every way out (pc_exit, a return from main, a divide error), as
-// are the video mode and the far heap.
+// are the video mode, the far heap and, when the program took it, the
+// timer's channel 0.
 #include "platform/dos/internal.h"
 
 int main();
@@ -26,6 +27,7 @@ SavedVector saved_vectors[SAVED_VECTORS];
 int saved_count = 0;
 uint8_t start_video_mode = 3;
 uint32_t int86_vector;
+bool timer0_taken;
 
 uint32_t dos_get_vector(uint8_t n) {
     uint16_t seg, off;
@@ -108,8 +110,20 @@ void pc_dos_vectors_restore() {
     pc_sti();
 }
 
+void pc_timer0_taken(bool taken) { timer0_taken = taken; }
+
 void pc_exit(int status) {
     pc_dos_console_finish();
+    // The BIOS's count before its handler is back, so that its tick never
+    // runs at the program's rate.
+    if (timer0_taken) {
+        pc_cli();
+        pc_out8(PC_PIT_CONTROL_PORT, 0x36);
+        pc_out8(PC_PIT_CHANNEL0_PORT, 0);
+        pc_out8(PC_PIT_CHANNEL0_PORT, 0);
+        timer0_taken = false;
+        pc_sti();
+    }
     pc_dos_vectors_restore();
     // With the tick handlers gone nothing would end a tone still sounding.
     pc_out8(PC_SYSTEM_CONTROL_PORT, uint8_t(pc_in8(PC_SYSTEM_CONTROL_PORT) & ~(PC_SPEAKER_GATE | PC_SPEAKER_DATA)));
