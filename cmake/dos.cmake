@@ -35,8 +35,8 @@ function(bum_dos_program target name)
                         LINK_DEPENDS ${BUM_DOS_LINKER_SCRIPT})
 endfunction()
 
-bum_dos_program(bumtor_dos BUMTOR game/program/dos_main.cpp)
-target_link_libraries(bumtor_dos PRIVATE bumgame bumlib platform)
+bum_dos_program(bumtor_dos BUMTOR game/program/dos_main.cpp game/program/program_options.cpp)
+target_link_libraries(bumtor_dos PRIVATE bumgame bumlib bumhost platform)
 
 bum_dos_program(conform_dos CONFORM ${BUM_CONFORMANCE_SOURCES} tests/conformance/dos_main.cpp)
 target_link_libraries(conform_dos PRIVATE bumlib platform)

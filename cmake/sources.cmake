@@ -124,11 +124,13 @@ set(BUM_GAME_PROGRAM_SOURCES
   game/program/bumtor_main.cpp
   game/program/pointer_map.cpp
   game/program/end_note.cpp
+  game/program/program_options.cpp
 )
 set(BUM_GAME_WEB_SOURCES
   game/program/bumtor_main.cpp
   game/program/pointer_map.cpp
   game/program/end_note.cpp
+  game/program/program_options.cpp
 )
 
 # The game's art, painted from code (assets/CMakeLists.txt).
@@ -287,6 +289,7 @@ set(BUM_HOST_SOURCES
   host/folders.cpp
   host/pause.cpp
   host/pointer_keys.cpp
+  host/program_options.cpp
   host/end_note.cpp
   host/program_image.cpp
   host/session.cpp
@@ -321,6 +324,7 @@ set(BUM_HOST_WEB_SOURCES
   host/web/web_pointer.cpp
   host/web/web_audio.cpp
   host/pointer_keys.cpp
+  host/program_options.cpp
   host/key_names.cpp
   host/key_script.cpp
   host/held_keys.cpp
@@ -380,8 +384,10 @@ set(BUM_LIBRARY_HEADERS
 # host_main and its kin on DOS (the DOS package's bumvga::host).
 set(BUM_DOS_HOST_SOURCES
   host/dos/dos_session.cpp
+  host/dos/dos_program_options.cpp
 )
 set(BUM_HOST_HEADERS
   bumvga/host.h
   host/session.h
+  host/program_options.h
 )

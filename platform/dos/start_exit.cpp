@@ -10,6 +10,7 @@
 int main();
 
 uint16_t pc_dos_psp;
+bool pc_dos_letter_keypad_on;
 
 namespace {
 
