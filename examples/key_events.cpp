@@ -23,19 +23,19 @@ Counts space;
 char field[36] = "";
 char log_lines[LOG_LINES][40];
 int log_next;
-char pressed[KEYS_KEPT * 3 + 1];  // the fresh presses' codes, "1E 1F "
+char pressed[KEYS_KEPT * 3 + 1];  // the fresh presses' codes, "1e 1f "
 int pressed_count;
 
 void note_event(const KeyEvent& e) {
     const bool press = e.flags & KBD_EVENT_PRESSED;
-    std::snprintf(log_lines[log_next], sizeof log_lines[0], "%s %s%02X %c%s%s", press ? "make " : "break",
+    std::snprintf(log_lines[log_next], sizeof log_lines[0], "%s %s%02x %c%s%s", press ? "make " : "break",
                   (e.flags & KBD_EVENT_EXTENDED) ? "E0 " : "   ", e.code, e.ch >= 32 && e.ch < 127 ? e.ch : ' ',
                   (e.flags & KBD_EVENT_REPEAT) ? " repeat" : "", (e.modifiers & KBD_MOD_SHIFT) ? " shift" : "");
     log_next = (log_next + 1) % LOG_LINES;
     if (!press || (e.flags & KBD_EVENT_REPEAT)) return;
     if (e.code == KEY_SPACE) ++space.queued;
     else if (e.code != KEY_ESC && pressed_count < KEYS_KEPT)
-        std::snprintf(pressed + 3 * pressed_count++, 4, "%02X ", e.code);
+        std::snprintf(pressed + 3 * pressed_count++, 4, "%02x ", e.code);
 }
 
 void draw(bool esc_down) {

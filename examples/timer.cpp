@@ -138,7 +138,7 @@ void bios_rate() {
 
 const char* s_way = "";
 
-volatile int s_zero = 0;
+volatile uint16_t s_zero = 0;
 
 void run() {
     if (std::strcmp(s_way, "/bios") == 0) {
@@ -152,8 +152,7 @@ void run() {
         while (calls < 500) {
         }
         if (s_way[1] == 'e') pc_exit(3);
-        pc_console_write(s_zero ? "" : "dividing\n");
-        volatile int q = 1 / s_zero;
+        volatile uint16_t q = uint16_t(1000 / s_zero);
         (void)q;
         return;
     }
