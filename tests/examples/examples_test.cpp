@@ -297,4 +297,43 @@ TEST_F(Example, TimerKeepsEachRateAndTheBiosTickItsOwn) {
     }
 }
 
+bool have(const char* tool) {
+    std::string probe = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(probe.c_str()) == 0;
+}
+
+// In the window, on a virtual X server: a program that asks for no letter
+// keypad gets A S D as A S D and as typed text, F12 and P reach it as keys,
+// and its last screen stays after its own Esc until Esc is pressed on it.
+TEST_F(Example, KeyEventsInTheWindowGetTheLettersAsLetters) {
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    const std::string script =
+        "f=$(mktemp)\n"
+        "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>\"$f\" 2>/dev/null & x=$!\n"
+        "n=0; while [ ! -s \"$f\" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n"
+        "export DISPLAY=:$(cat \"$f\"); rm -f \"$f\"\n"
+        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy\n"
+        "\"$1\" --scale 1 --folder \"$2\" > \"$2/out\" & pid=$!\n"
+        "xdotool search --sync --name key_events windowfocus --sync >/dev/null 2>&1\n"
+        "sleep 0.5\n"
+        "for k in a s d F12 p; do xdotool key $k; sleep 0.15; done\n"
+        "xdotool key Escape; sleep 1.5\n"
+        "kill -0 $pid 2>/dev/null && echo 'end screen stays'\n"
+        "xdotool key Escape\n"
+        "wait $pid; echo \"status $?\"\n"
+        "kill $x; wait $x 2>/dev/null\n";
+    ProgramRun run = run_program({"/usr/bin/timeout", "30", "/bin/sh", "-c", script, "sh",
+                                  std::string(EXAMPLES_DIR) + "/key_events", dir_});
+    EXPECT_NE(run.out.find("end screen stays"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.out.find("status 0"), std::string::npos) << run.out << run.err;
+    std::string out;
+    if (FILE* f = std::fopen((dir_ + "/out").c_str(), "rb")) {
+        char buf[512];
+        out.assign(buf, std::fread(buf, 1, sizeof buf, f));
+        std::fclose(f);
+    }
+    EXPECT_NE(out.find("typed: asdp\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("keys: 1e 1f 20 58 19 \n"), std::string::npos) << out;
+}
+
 }  // namespace
