@@ -5,4 +5,5 @@
 // entry at once: one main builds for every machine.
 #pragma once
 
+#include "host/program_options.h"
 #include "host/session.h"

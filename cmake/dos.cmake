@@ -35,8 +35,8 @@ function(bum_dos_program target name)
                         LINK_DEPENDS ${BUM_DOS_LINKER_SCRIPT})
 endfunction()
 
-bum_dos_program(bumtor_dos BUMTOR game/program/dos_main.cpp)
-target_link_libraries(bumtor_dos PRIVATE bumgame bumlib platform)
+bum_dos_program(bumtor_dos BUMTOR game/program/dos_main.cpp game/program/program_options.cpp)
+target_link_libraries(bumtor_dos PRIVATE bumgame bumlib bumhost platform)
 
 bum_dos_program(conform_dos CONFORM ${BUM_CONFORMANCE_SOURCES} tests/conformance/dos_main.cpp)
 target_link_libraries(conform_dos PRIVATE bumlib platform)
@@ -94,3 +94,10 @@ if(BUM_TESTS)
   add_custom_target(dos_boot_image ALL
     DEPENDS ${bum_boot_out}/dos_boot_sector.bin ${bum_boot_out}/dos_standin.bin)
 endif()
+
+# The examples of key events and of the timer, as their users build them
+# for DOS (tests/dos/examples_check.sh runs them in DOSBox).
+bum_dos_program(example_key_events KEYS examples/key_events.cpp)
+target_link_libraries(example_key_events PRIVATE bumlib bumhost platform)
+bum_dos_program(example_timer TIMER examples/timer.cpp)
+target_link_libraries(example_timer PRIVATE bumlib bumhost platform)

@@ -31,6 +31,7 @@ set(BUM_PC_SOURCES
   platform/standin/dma.cpp
   platform/standin/sound_card.cpp
   platform/standin/sound_out.cpp
+  platform/standin/timer.cpp
   platform/standin/bios.cpp
   platform/standin/clock.cpp
   platform/standin/machine.cpp
@@ -105,6 +106,9 @@ set(BUM_LIBRARY_SOURCES
   palette/rotate.cpp
   system/file_name.cpp
   system/keyboard.cpp
+  system/key_events.cpp
+  system/key_chars.cpp
+  system/timer.cpp
   system/sound.cpp
   system/bios_services.cpp
   system/bios_keys.cpp
@@ -138,12 +142,14 @@ set(BUM_GAME_PROGRAM_SOURCES
   game/program/pointer_map.cpp
   game/program/end_note.cpp
   game/program/best_games.cpp
+  game/program/program_options.cpp
 )
 set(BUM_GAME_WEB_SOURCES
   game/program/bumtor_main.cpp
   game/program/pointer_map.cpp
   game/program/end_note.cpp
   game/program/best_games.cpp
+  game/program/program_options.cpp
 )
 
 # The game's art, painted from code (assets/CMakeLists.txt).
@@ -189,6 +195,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/speaker_test.cpp
   tests/platform/speaker_samples_test.cpp
   tests/platform/sound_card_test.cpp
+  tests/platform/timer_channel0_test.cpp
   tests/platform/string_ops_test.cpp
   tests/platform/files_test.cpp
   tests/platform/text_screen_test.cpp
@@ -246,6 +253,8 @@ set(BUM_TEST_PALETTE_SOURCES
 )
 set(BUM_TEST_SYSTEM_SOURCES
   tests/system/keyboard_test.cpp
+  tests/system/key_events_test.cpp
+  tests/system/timer_test.cpp
   tests/system/sound_test.cpp
   tests/system/scan_codes_test.cpp
   tests/system/utilities_test.cpp
@@ -312,6 +321,7 @@ set(BUM_HOST_SOURCES
   host/folders.cpp
   host/pause.cpp
   host/pointer_keys.cpp
+  host/program_options.cpp
   host/end_note.cpp
   host/program_image.cpp
   host/session.cpp
@@ -351,6 +361,7 @@ set(BUM_HOST_WEB_SOURCES
   host/web/web_pointer.cpp
   host/web/web_audio.cpp
   host/pointer_keys.cpp
+  host/program_options.cpp
   host/key_names.cpp
   host/key_script.cpp
   host/held_keys.cpp
@@ -403,6 +414,9 @@ set(BUM_LIBRARY_HEADERS
   system/file_name.h
   system/file_status.h
   system/keyboard.h
+  system/key_events.h
+  system/key_chars.h
+  system/timer.h
   system/sound.h
   system/scan_codes.h
   system/utilities.h
@@ -413,10 +427,12 @@ set(BUM_LIBRARY_HEADERS
 # host_main and its kin on DOS (the DOS package's bumvga::host).
 set(BUM_DOS_HOST_SOURCES
   host/dos/dos_session.cpp
+  host/dos/dos_program_options.cpp
 )
 set(BUM_HOST_HEADERS
   bumvga/host.h
   host/session.h
+  host/program_options.h
 )
 
 # Shapes, colour tables and collisions (drawing for any program).

@@ -22,7 +22,8 @@ struct HostFrontEnd {
     // and handles what came, redrawing as needed. Null where nothing pauses.
     void (*paused)();
     // The program has ended by itself: shows its last screen (last) with
-    // the choices of HOST_END_CHOICES until the player takes one. True =
+    // the choices of HOST_END_CHOICES (HOST_END_QUIT_ONLY for a program that
+    // cannot start again) until the player takes one. True =
     // play again. Null: the run ends at once.
     bool (*at_end)(const PcFrame* last);
     // Releases what open took; called once as the process ends.

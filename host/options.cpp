@@ -8,6 +8,7 @@
 
 #include "host/key_names.h"
 #include "host/key_script.h"
+#include "host/program_options.h"
 
 namespace {
 
@@ -177,10 +178,10 @@ constexpr OptionSpec OPTIONS[] = {
     {"--keys", "FILE", "a file name", set_keys,
      {"key script: '<ms> <down|up|tap> <key>' a line, in", "machine time; '#' starts a comment"}},
     {"--folder", "DIR", "a folder name", set_folder,
-     {"the program's own folder, where it keeps its best", "score (default: $XDG_DATA_HOME/<name>, else",
+     {"the program's own folder, where it keeps its files", "(default: $XDG_DATA_HOME/<name>, else",
       "~/.local/share/<name>)"}},
     {"--end-frame", "FILE", "a file name", set_end_frame,
-     {"write the screen as the program ends (the text", "screen with the game's box) as a PNG file"}},
+     {"write the screen as the program ends (what it left", "on the text screen, say) as a PNG file"}},
     {"--frames", "DIR", "a directory name", set_frames,
      {"write frames as DIR/frame-NNNNNN.png by refresh",
       "number: every one, unless --frame-every or", "--frame-at choose"}},
@@ -190,7 +191,7 @@ constexpr OptionSpec OPTIONS[] = {
     {"--wav", "FILE", "a file name", set_wav,
      {"write what the speaker plays as a WAV file (44,100", "Hz, mono, 16-bit), in machine time"}},
     {"--mute", nullptr, nullptr, set_mute,
-     {"start with the sound off (M turns it on and off)"}},
+     {"start with the sound off"}},
     {"--blaster", "SETTING", "letters and numbers, or none", set_blaster,
      {"the sound card and the BLASTER variable the program", "sees (default \"A220 I5 D1 H5 T6\"); none: no card"}},
     {"--frame-every", "N", "a whole number 1-1000000000", set_frame_every,
@@ -291,10 +292,56 @@ HostParse host_options_parse(int argc, const char* const* argv, HostOptions* out
     return HostParse::run;
 }
 
+namespace {
+
+// The options of the letter keypad mean something only to a program that
+// has it.
+bool shown(const OptionSpec& s, const HostProgramOptions& program) {
+    return program.letter_keypad || std::strstr(s.name, "keypad-letters") == nullptr;
+}
+
+// Words filled into lines of at most width columns.
+std::string wrapped(const std::string& words, size_t width) {
+    std::string text, line;
+    size_t at = 0;
+    while (at < words.size()) {
+        size_t end = words.find(' ', at);
+        if (end == std::string::npos) end = words.size();
+        const std::string word = words.substr(at, end - at);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            text += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    return text + line + "\n";
+}
+
+// What the window does with the keys, for the program at hand.
+std::string window_text(const HostProgramOptions& program) {
+    std::string keys = "In the window: F11 or Alt+Enter toggles full screen, F9 opens and closes the inspector";
+    if (program.scale_key) keys += ", F10 whole-multiple scaling";
+    if (program.letter_keypad) keys += ", F12 the letter keypad";
+    if (program.mute_key) keys += ", M the sound";
+    keys += program.pause_key ? ". P or Pause pauses (so does leaving the window) and goes on"
+                              : ". Leaving the window pauses and P goes on";
+    keys += "; while paused '.' steps one refresh. Every other key goes to the program. A click or "
+            "touch on a point the program names holds its keys. When the program ends, its last screen "
+            "stays with what the program says of the run: Space or a click runs it again (a program that "
+            "can start again, as the game can), Esc quits (as "
+            "does Esc pressed twice within 3 seconds just before the program ended).";
+    return wrapped(keys, 76);
+}
+
+}  // namespace
+
 std::string host_options_help(const char* program) {
+    const HostProgramOptions& asked = host_program_options();
     std::string text = std::string("Usage: ") + program + " [options]\n\nOptions:\n";
     constexpr size_t COLUMN = 23;
     for (const OptionSpec& s : OPTIONS) {
+        if (!shown(s, asked)) continue;
         std::string left = std::string("  ") + s.name + (s.value_name ? std::string(" ") + s.value_name : "");
         left.resize(std::max(left.size() + 1, COLUMN), ' ');
         text += left + s.help[0] + "\n";
@@ -303,14 +350,7 @@ std::string host_options_help(const char* program) {
     text += "  --help               this text\n\n";
     text += "A tap holds its key for " + std::to_string(HOST_TAP_MS) + " ms. Key names (any case):\n ";
     host_key_names_each(append_name, &text);
-    text += "\n\nIn the window: F11 or Alt+Enter toggles full screen, F9 opens and closes\n"
-            "the inspector, F10 whole-multiple scaling, F12 the letter keypad, M the\n"
-            "sound (the title bar shows both); P or Pause pauses (so does leaving the\n"
-            "window) and goes on, and while paused '.' steps one refresh. A click or\n"
-            "touch on a point the program names holds its keys. When the program\n"
-            "ends, its last screen stays with what the program says of the run: Space\n"
-            "or a click plays again, Esc quits (as does Esc pressed again just before\n"
-            "the program ended).\n"
+    text += "\n\n" + window_text(asked) +
             "Closing the window, Ctrl+C, SIGTERM and SIGHUP hold Esc down, as the\n"
             "player would to quit; a program still running 3 seconds later is\n"
             "ended.\n"
@@ -318,5 +358,6 @@ std::string host_options_help(const char* program) {
             "option or key script; 3 when the watchdog fires; 4 if a frame, the GIF,\n"
             "the WAV file or the recording cannot be written; 5 if the program's data\n"
             "files are missing.\n";
+    if (asked.help) text += std::string("\n") + asked.help;
     return text;
 }

@@ -33,3 +33,6 @@ void host_overlay_bottom_line(uint32_t* pixels, int width, int height, const cha
 void host_overlay_note(uint32_t* pixels, int width, int height, const std::string& lines);
 
 constexpr const char* HOST_END_CHOICES = "Space or a click: play again   Esc: quit";
+// For a program that cannot be started again in the same process (one
+// linked without a kept program image, host/program_image.h).
+constexpr const char* HOST_END_QUIT_ONLY = "Esc: quit";

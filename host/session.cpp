@@ -154,13 +154,12 @@ void finish_console_line() {
 
 bool play_again(const PcFrame& last) {
     bool watchdog = s_run.options.max_us != 0 && pc_clock_us() > s_run.options.max_us;
-    if (s_run.forced || watchdog || s_run.quit_asked || s_signal || !s_run.front_end->at_end ||
-        !host_program_image_kept()) {
-        return false;
-    }
+    if (s_run.forced || watchdog || s_run.quit_asked || s_signal || !s_run.front_end->at_end) return false;
+    // A program that cannot start again still gets its end screen, with
+    // only the choice to quit.
     s_run.end_lines = host_end_note_lines(s_run.dos_dir, s_run.console);
     bool again = s_run.front_end->at_end(&last);
-    return again && !s_signal;
+    return again && host_program_image_kept() && !s_signal;
 }
 
 // Finishes the files still open; false when one could not be, each fault

@@ -2,7 +2,8 @@
 // memory and BIOS calls, no library code) and proves it end to end. It sets
 // BIOS mode 13h, unchains the VGA, draws colour bars on page 0 and a colour
 // chart under a grid on page 1, shows them in turn at the vertical retrace
-// and fades the DAC out and in. Esc ends it.
+// and fades the DAC out and in. Esc ends it. It asks for the pause key, so
+// that the window's pause and its steps can be tried on it.
 //
 // Page 0: rows 0-149 are eight bars 40 pixels wide in the colours 15, 14,
 // 11, 10, 13, 12, 9, 0 of the default palette (white, yellow, cyan, green,
@@ -12,6 +13,7 @@
 // on every column x % 20 == 0 and row y % 12 == 0, and on column 319 and
 // row 199. Each page stays up for FLIP_FRAMES refreshes. The DAC level runs
 // through FADE: each entry is the mode's default scaled by level / 32.
+#include "host/program_options.h"
 #include "host/session.h"
 #include "platform/pc.h"
 
@@ -142,4 +144,9 @@ void testcard_run() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return host_main(argc, argv, "testcard", testcard_run); }
+int main(int argc, char** argv) {
+    static HostProgramOptions options;
+    options.pause_key = true;
+    host_set_program_options(&options);
+    return host_main(argc, argv, "testcard", testcard_run);
+}

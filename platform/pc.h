@@ -221,6 +221,15 @@ constexpr uint8_t PC_SPEAKER_DATA = 0x02;
 // Channel 2, low then high byte of the count, mode 3 (square wave), binary.
 constexpr uint8_t PC_PIT_CHANNEL2_SQUARE_WAVE = 0xB6;
 
+// Channel 0 of the interval timer, whose output is IRQ 0 (interrupt 8): the
+// BIOS's tick at power-on, mode 3 with the count 65536 (18.2 Hz). A program
+// that reprograms it says so with pc_timer0_taken(true); every way out of
+// the program then gives the channel the BIOS's count again, and false
+// says the program has given it back itself.
+constexpr uint16_t PC_PIT_CHANNEL0_PORT = 0x40;
+constexpr uint16_t PC_TIMER_IRQ_VECTOR = 0x08;
+void pc_timer0_taken(bool taken);
+
 // ---------------------------------------------------------------------------
 // Interrupts. A vector holds a handler; hardware interrupts are delivered on
 // the calling thread, never nested, at port access, BIOS and DOS calls and

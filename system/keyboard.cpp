@@ -9,6 +9,13 @@
 #include <cstring>
 
 #include "platform/pc.h"
+#include "system/key_events.h"
+
+// The key events (system/key_events.cpp) are weak here: a program that
+// reads none of them does not link them, and its handler keeps its table
+// alone, as it always did.
+[[gnu::weak]] void kbd_events_byte(uint8_t byte);
+[[gnu::weak]] void kbd_events_start();
 
 KeyTable key_held;
 uint8_t keys_held_count;
@@ -39,6 +46,7 @@ void kbd_handler() {
         held = 0;
         --keys_held_count;
     }
+    if (kbd_events_byte) kbd_events_byte(byte);
     pc_out8(PIC_COMMAND_PORT, PIC_END_OF_INTERRUPT);
     pc_sti();
 }
@@ -46,6 +54,7 @@ void kbd_handler() {
 void kbd_install() {
     if (kbd_installed) return;
     kbd_old_vector = pc_get_vector(KEYBOARD_VECTOR);
+    if (kbd_events_start) kbd_events_start();
     pc_set_vector(KEYBOARD_VECTOR, kbd_handler);
     kbd_installed = 1;
 }

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/program/end_note.h"
 #include "game/program/pointer_map.h"
+#include "game/program/program_options.h"
 #include "host/pointer_keys.h"
 #include "host/session.h"
 
@@ -14,6 +15,7 @@ constexpr const char* DATA_FILES[] = {"bumtor.spr", "buback.pcx", nullptr};
 }
 
 int main(int argc, char** argv) {
+    host_set_program_options(&game_program_options);
     host_set_pointer_map(game_pointer_keys);
     host_set_program_files("bumtor", DATA_FILES);
     host_set_end_note(&game_end_note);

@@ -9,11 +9,13 @@
 //
 // Keys travel as set 1 scan codes at the machine time of the retrace the
 // tab's event came in at; a held key repeats as the browser repeats it, and
-// losing the focus releases every held key. P pauses and goes on, as in the
-// window and with the same veil; the page going out of sight pauses (a tap
-// on the picture goes on too). The page keeps F (full screen), F12
-// (letter keypad on or off) and M (sound off and on). The speaker's samples
-// go to the page's sound at every paced refresh.
+// losing the focus releases every held key. The page going out of sight
+// pauses (a tap on the picture goes on, and so does P), as the window does
+// and with the same veil. For a program that asks for those conveniences
+// (host/program_options.h) the tab keeps P and Pause (pause), F12 (letter
+// keypad on or off) and M (sound off and on); every other key is the
+// program's (the page's own full screen key is the page's business). The
+// speaker's samples go to the page's sound at every paced refresh.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -24,6 +26,7 @@
 #include "host/front_end.h"
 #include "host/held_keys.h"
 #include "host/pause.h"
+#include "host/program_options.h"
 #include "host/web/page.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_keys.h"
@@ -106,17 +109,21 @@ void pace(uint64_t time_us) {
 }
 
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
+    const HostProgramOptions& program = host_program_options();
     bool fresh_down = type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat;
-    if (std::strcmp(e->code, "F12") == 0) {
+    if (program.letter_keypad && std::strcmp(e->code, "F12") == 0) {
         if (fresh_down) s_web.keypad_letters = !s_web.keypad_letters;
         return true;
     }
+    // Full screen is the page's (its own page script), as it is the window's.
+    if (std::strcmp(e->code, "F11") == 0 || (e->altKey && std::strcmp(e->code, "Enter") == 0)) return false;
     bool plain = !(e->ctrlKey || e->altKey || e->metaKey);
-    if (plain && (std::strcmp(e->code, "KeyP") == 0 || std::strcmp(e->code, "Pause") == 0)) {
+    if (plain && (program.pause_key || host_paused()) &&
+        (std::strcmp(e->code, "KeyP") == 0 || std::strcmp(e->code, "Pause") == 0)) {
         if (fresh_down) host_pause_toggle(pc_clock_us());
         return true;
     }
-    if (plain && std::strcmp(e->code, "KeyM") == 0) {
+    if (plain && program.mute_key && std::strcmp(e->code, "KeyM") == 0) {
         if (fresh_down) web_audio_toggle_mute();
         return true;
     }
@@ -160,7 +167,7 @@ bool web_open(const HostOptions& options, const char*, std::string*) {
     s_web.paced = !options.headless;
     s_web.frame_at_us = options.frame_at_us;
     std::sort(s_web.frame_at_us.begin(), s_web.frame_at_us.end());
-    s_web.keypad_letters = options.keypad_letters;
+    s_web.keypad_letters = options.keypad_letters && host_program_options().letter_keypad;
     if (s_web.paced) listen();
     s_web.origin_ms = emscripten_get_now();
     return true;

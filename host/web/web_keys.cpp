@@ -9,9 +9,8 @@ struct WebKeyName {
     const char* name;
 };
 
-// By position, as the PC's scan codes name them; the page keeps F (full
-// screen), F12 (letter keypad) and P (pause) for itself, as the window keeps
-// keys of its own.
+// By position, as the PC's scan codes name them. The tab keeps some for the
+// conveniences a program asks for (web_front_end.cpp), as the window does.
 constexpr WebKeyName POSITIONS[] = {
     {"Escape", "Esc"},
     {"Digit1", "1"}, {"Digit2", "2"}, {"Digit3", "3"}, {"Digit4", "4"}, {"Digit5", "5"},
@@ -21,7 +20,7 @@ constexpr WebKeyName POSITIONS[] = {
     {"KeyU", "U"}, {"KeyI", "I"}, {"KeyO", "O"}, {"KeyP", "P"},
     {"BracketLeft", "LBracket"}, {"BracketRight", "RBracket"}, {"Enter", "Enter"},
     {"ControlLeft", "LCtrl"},
-    {"KeyA", "A"}, {"KeyS", "S"}, {"KeyD", "D"}, {"KeyG", "G"}, {"KeyH", "H"},
+    {"KeyA", "A"}, {"KeyS", "S"}, {"KeyD", "D"}, {"KeyF", "F"}, {"KeyG", "G"}, {"KeyH", "H"},
     {"KeyJ", "J"}, {"KeyK", "K"}, {"KeyL", "L"},
     {"Semicolon", "Semicolon"}, {"Quote", "Quote"}, {"Backquote", "Backquote"},
     {"ShiftLeft", "LShift"}, {"Backslash", "Backslash"},
@@ -30,7 +29,7 @@ constexpr WebKeyName POSITIONS[] = {
     {"ShiftRight", "RShift"}, {"NumpadMultiply", "KPStar"}, {"AltLeft", "LAlt"},
     {"Space", "Space"}, {"CapsLock", "CapsLock"},
     {"F1", "F1"}, {"F2", "F2"}, {"F3", "F3"}, {"F4", "F4"}, {"F5", "F5"}, {"F6", "F6"},
-    {"F7", "F7"}, {"F8", "F8"}, {"F9", "F9"}, {"F10", "F10"}, {"F11", "F11"},
+    {"F7", "F7"}, {"F8", "F8"}, {"F9", "F9"}, {"F10", "F10"}, {"F11", "F11"}, {"F12", "F12"},
     {"NumLock", "NumLock"}, {"ScrollLock", "ScrollLock"},
     {"Numpad7", "KP7"}, {"Numpad8", "KP8"}, {"Numpad9", "KP9"}, {"NumpadSubtract", "KPMinus"},
     {"Numpad4", "KP4"}, {"Numpad5", "KP5"}, {"Numpad6", "KP6"}, {"NumpadAdd", "KPPlus"},

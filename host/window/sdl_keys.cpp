@@ -93,11 +93,25 @@ constexpr WindowKey WINDOW_KEYS[] = {
 
 }  // namespace
 
-HostWindowKey host_window_key(SDL_Scancode scancode, unsigned mod, bool paused) {
+namespace {
+
+bool asked_for(HostWindowKey does, bool paused, const HostProgramOptions& program) {
+    switch (does) {
+    case HostWindowKey::keypad_letters: return program.letter_keypad;
+    case HostWindowKey::pause: return program.pause_key || paused;
+    case HostWindowKey::sound: return program.mute_key;
+    case HostWindowKey::integer_scale: return program.scale_key;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+HostWindowKey host_window_key(SDL_Scancode scancode, unsigned mod, bool paused, const HostProgramOptions& program) {
     if (scancode == SDL_SCANCODE_RETURN && (mod & KMOD_ALT)) return HostWindowKey::full_screen;
     if (scancode == SDL_SCANCODE_PERIOD && paused) return HostWindowKey::step;
     for (const WindowKey& k : WINDOW_KEYS) {
-        if (k.scancode == scancode) return k.does;
+        if (k.scancode == scancode) return asked_for(k.does, paused, program) ? k.does : HostWindowKey::none;
     }
     return HostWindowKey::none;
 }

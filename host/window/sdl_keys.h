@@ -9,6 +9,7 @@
 #include <SDL_scancode.h>
 
 #include "host/key_names.h"
+#include "host/program_options.h"
 
 // False for a key the PC keyboard does not have.
 bool host_sdl_key(SDL_Scancode scancode, bool keypad_letters, HostKey* out);
@@ -17,5 +18,8 @@ bool host_sdl_key(SDL_Scancode scancode, bool keypad_letters, HostKey* out);
 enum class HostWindowKey { none, full_screen, inspector, integer_scale, keypad_letters, pause, sound, step };
 
 // What a key pressed with the modifiers mod (SDL_Keymod) does in the window;
-// none: it goes to the machine. paused: '.' steps only while paused.
-HostWindowKey host_window_key(SDL_Scancode scancode, unsigned mod, bool paused);
+// none: it goes to the machine. F9, F11 and Alt+Enter are always the
+// window's; F12, P and Pause, M and F10 only for a program that asked for
+// their conveniences (though P and Pause go on from any pause, when no key
+// reaches the machine). paused: '.' steps only while paused.
+HostWindowKey host_window_key(SDL_Scancode scancode, unsigned mod, bool paused, const HostProgramOptions& program);

@@ -2,9 +2,11 @@
 // scaling in a resizable SDL window, and the keyboard as scan codes.
 //
 // Keys the window keeps for itself (the program never sees them): F11 and
-// Alt+Enter toggle full screen, F9 the inspector beside the picture, F10
-// whole-multiple scaling, F12 the letter keypad, M the sound, P and Pause the pause (while paused,
-// '.' steps the machine one refresh). Every other key travels as its set 1 make and break
+// Alt+Enter toggle full screen, F9 the inspector beside the picture; and for
+// a program that asks for those conveniences (host/program_options.h) F10
+// whole-multiple scaling, F12 the letter keypad, M the sound, P and Pause
+// the pause (while paused, '.' steps the machine one refresh, P goes on).
+// Every other key travels as its set 1 make and break
 // bytes at the machine time of the pump that found it; a held key repeats as
 // typematic makes. Losing the focus or being minimised pauses (which
 // releases every held key). A click or touch on a point the program's
@@ -24,6 +26,8 @@
 #include "host/machine_view/machine_view.h"
 #include "host/pause.h"
 #include "host/pointer_keys.h"
+#include "host/program_image.h"
+#include "host/program_options.h"
 #include "host/window/sdl_keys.h"
 #include "host/session.h"
 #include "host/sound.h"
@@ -63,10 +67,14 @@ void toggle_inspector() {
     s_win.redraw = true;
 }
 
+// The title names the keys the window keeps: those of the conveniences
+// only for a program that asked for them.
 void update_title() {
-    std::string t = s_win.title + (s_win.keypad_letters ? "  [letter keypad on, F12]" : "  [F12: letter keypad]") +
-                    "  [F11: full screen, F9: inspector, P: pause]" +
-                    (host_sound_muted() ? "  [sound off, M turns it on]" : "  [sound on, M turns it off]");
+    const HostProgramOptions& program = host_program_options();
+    std::string t = s_win.title;
+    if (program.letter_keypad) t += s_win.keypad_letters ? "  [letter keypad on, F12]" : "  [F12: letter keypad]";
+    t += program.pause_key ? "  [F11: full screen, F9: inspector, P: pause]" : "  [F11: full screen, F9: inspector]";
+    if (program.mute_key) t += host_sound_muted() ? "  [sound off, M turns it on]" : "  [sound on, M turns it off]";
     SDL_SetWindowTitle(s_win.window, t.c_str());
 }
 
@@ -80,7 +88,7 @@ void toggle_fullscreen() {
 
 // True when the window keeps the key for itself.
 bool window_key(const SDL_KeyboardEvent& k, uint64_t time_us) {
-    HostWindowKey does = host_window_key(k.keysym.scancode, k.keysym.mod, host_paused());
+    HostWindowKey does = host_window_key(k.keysym.scancode, k.keysym.mod, host_paused(), host_program_options());
     if (does == HostWindowKey::none) return false;
     if (does == HostWindowKey::step) {  // a held '.' steps on as it repeats
         host_pause_step();
@@ -119,7 +127,7 @@ void key_down(const SDL_KeyboardEvent& k, uint64_t time_us) {
     SDL_Scancode sc = k.keysym.scancode;
     if (s_win.ended) {
         if (k.repeat) return;
-        if (sc == SDL_SCANCODE_SPACE) s_win.choice = EndChoice::again;
+        if (sc == SDL_SCANCODE_SPACE && host_program_image_kept()) s_win.choice = EndChoice::again;
         if (sc == SDL_SCANCODE_ESCAPE) s_win.choice = EndChoice::quit;
         return;
     }
@@ -145,7 +153,7 @@ void key_down(const SDL_KeyboardEvent& k, uint64_t time_us) {
 // if any; on the end screen, a press anywhere plays again.
 void pointer_down(int pointer, int x, int y, uint64_t time_us) {
     if (s_win.ended) {
-        s_win.choice = EndChoice::again;
+        if (host_program_image_kept()) s_win.choice = EndChoice::again;
         return;
     }
     // A click or touch on a paused window goes on, as P does: after a
@@ -364,7 +372,7 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(error, "video");
     s_win.title = title;
-    s_win.keypad_letters = options.keypad_letters;
+    s_win.keypad_letters = options.keypad_letters && host_program_options().letter_keypad;
     s_win.fullscreen = options.fullscreen;
     s_win.integer_scale = options.integer_scale;
     const char* failed = create_window(options);

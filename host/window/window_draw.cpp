@@ -9,6 +9,7 @@
 #include "host/machine_view/machine_view_window.h"
 #include "host/overlay.h"
 #include "host/pause.h"
+#include "host/program_image.h"
 #include "host/window/window_scale.h"
 #include "host/window/window_state.h"
 #include "host/window/window_x11.h"
@@ -33,7 +34,8 @@ void compose() {
     s_win.shown_is_frame = !host_window_overlay_shown();
     if (s_win.ended) {
         host_overlay_note(s_win.shown, s_win.frame_w, s_win.frame_h, host_end_lines());
-        host_overlay_bottom_line(s_win.shown, s_win.frame_w, s_win.frame_h, HOST_END_CHOICES);
+        host_overlay_bottom_line(s_win.shown, s_win.frame_w, s_win.frame_h,
+                                 host_program_image_kept() ? HOST_END_CHOICES : HOST_END_QUIT_ONLY);
     } else if (host_paused()) {
         host_overlay_paused(s_win.shown, s_win.frame_w, s_win.frame_h, HOST_PAUSED_HINT);
     }

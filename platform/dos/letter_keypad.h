@@ -6,12 +6,16 @@
 // read from the keyboard controller's data port as the keypad's make and
 // break codes, so a program that strikes on the keypad strikes on them too.
 // Only a program's own keyboard handler reads the port this way: the BIOS's
-// reads it itself, so typed letters stay letters at the DOS prompt.
+// reads it itself, so typed letters stay letters at the DOS prompt. And
+// only a program that asks for it (host_set_program_options, which sets
+// pc_dos_letter_keypad_on) gets it: for any other, A stays A.
 #pragma once
 
 #include <cstdint>
 
 constexpr uint16_t PC_DOS_KEYBOARD_DATA_PORT = 0x60;
+
+extern bool pc_dos_letter_keypad_on;
 
 inline uint8_t pc_dos_letter_keypad(uint8_t byte) {
     // Each row of letters is three codes in a row, as is its keypad row.

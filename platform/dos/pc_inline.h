@@ -17,11 +17,12 @@
 #include "letter_keypad.h"
 
 // Ports: the in and out instructions themselves; the keyboard's data port
-// gives the letter keypad (platform/dos/letter_keypad.h).
+// gives the letter keypad to a program that asked for it
+// (platform/dos/letter_keypad.h).
 inline uint8_t pc_in8(uint16_t port) {
     uint8_t v;
     asm volatile("inb %w1, %b0" : "=a"(v) : "Nd"(port));
-    return port == PC_DOS_KEYBOARD_DATA_PORT ? pc_dos_letter_keypad(v) : v;
+    return port == PC_DOS_KEYBOARD_DATA_PORT && pc_dos_letter_keypad_on ? pc_dos_letter_keypad(v) : v;
 }
 
 inline void pc_out8(uint16_t port, uint8_t value) { asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port)); }

@@ -3,9 +3,9 @@
 //
 // Every vector the program sets is saved the first time it is set and put
 // back on every way out (pc_exit, a return from main, a divide error), as
-// are the video mode, the DAC, the speaker's bits of port 61h and the far
-// heap, after the exit duties the program's parts added (a sound card
-// stopped, say).
+// are the video mode, the DAC, the speaker's bits of port 61h, the far
+// heap and, when the program took it, the timer's channel 0, after the
+// exit duties the program's parts added (a sound card stopped, say).
 #include "platform/common/exit_duties.h"
 #include "platform/dos/internal.h"
 #include "platform/vga_registers.h"
@@ -13,6 +13,7 @@
 int main();
 
 uint16_t pc_dos_psp;
+bool pc_dos_letter_keypad_on;
 
 namespace {
 
@@ -37,6 +38,7 @@ uint8_t start_speaker_bits = 0;  // port 61h's gate and data bits as the program
 constexpr uint16_t DAC_BYTES = 768;
 uint16_t start_dac_segment = 0;
 uint32_t int86_vector;
+bool timer0_taken;
 
 uint32_t dos_get_vector(uint8_t n) {
     uint16_t seg, off;
@@ -172,6 +174,8 @@ void pc_dos_vectors_restore() {
     pc_sti();
 }
 
+void pc_timer0_taken(bool taken) { timer0_taken = taken; }
+
 void pc_exit(int status) {
     pc_dos_give_back();
     asm volatile("int $0x21" : : "a"(uint16_t(0x4C00 | uint8_t(status))) : "memory");
@@ -181,6 +185,16 @@ void pc_exit(int status) {
 void pc_dos_give_back() {
     pc_exit_duties_run();
     pc_dos_console_finish();
+    // The BIOS's count before its handler is back, so that its tick never
+    // runs at the program's rate.
+    if (timer0_taken) {
+        pc_cli();
+        pc_out8(PC_PIT_CONTROL_PORT, 0x36);
+        pc_out8(PC_PIT_CHANNEL0_PORT, 0);
+        pc_out8(PC_PIT_CHANNEL0_PORT, 0);
+        timer0_taken = false;
+        pc_sti();
+    }
     pc_dos_vectors_restore();
     // With the tick handlers gone nothing would end a tone still sounding:
     // the speaker's two bits go back as they were found (some BIOSes leave

@@ -218,6 +218,7 @@ void pc_console_write(const char* text) {
 
 void pc_exit(int status) {
     pc_exit_duties_run();
+    pc_timer_restore_bios_rate();
     if (pc_host && pc_host->on_exit) pc_host->on_exit(status);
     std::fflush(stdout);
     std::exit(status);

@@ -30,7 +30,6 @@ constexpr uint64_t REAL_TIME_SLACK_NS = PC_FRAME_NS + 3'000'000;
 // a few refreshes, so a short stall is made up and a long one is forgotten.
 constexpr uint64_t REAL_TIME_BEHIND_NS = 50'000'000;
 
-uint64_t next_tick_ns = PC_TICK_NS;
 uint64_t frame_index = 0;  // retraces begun so far
 std::chrono::steady_clock::time_point wall_origin;
 uint32_t frame_rgb[PC_FRAME_MAX_PIXELS];
@@ -152,9 +151,8 @@ bool handle_due_event() {
         handle_display_stage();
         return true;
     }
-    if (next_tick_ns <= pc_now_ns) {
-        next_tick_ns += PC_TICK_NS;
-        pc_irq_raise(0);
+    if (pc_timer_next_irq_ns() <= pc_now_ns) {
+        pc_timer_irq_due();
         return true;
     }
     if (pc_kbd_next_due_ns() <= pc_now_ns) {
@@ -171,7 +169,7 @@ bool handle_due_event() {
 }  // namespace
 
 void pc_clock_schedule() {
-    pc_next_event_ns = std::min({stage_time(), next_tick_ns, pc_kbd_next_due_ns(), pc_card_next_due_ns()});
+    pc_next_event_ns = std::min({stage_time(), pc_timer_next_irq_ns(), pc_kbd_next_due_ns(), pc_card_next_due_ns()});
     // The watchdog lets the clock reach its limit's last nanosecond.
     const uint64_t watchdog = pc_config.watchdog_us == 0 ? UINT64_MAX : (pc_config.watchdog_us + 1) * 1000;
     pc_clock_quiet_until_ns = real_time() ? 0 : std::min(pc_next_event_ns, watchdog);
@@ -179,7 +177,7 @@ void pc_clock_schedule() {
 
 void pc_clock_reset() {
     pc_now_ns = 0;
-    next_tick_ns = PC_TICK_NS;
+    pc_timer_reset();
     frame_index = 0;
     frame_rgb_number = 0;
     stage = Stage::start;

@@ -150,6 +150,14 @@ void pc_card_out8(uint16_t port, uint8_t value);
 void pc_card_mix(int16_t* out, uint64_t first, uint32_t n);
 void pc_sound_out_reset();  // sound_out.cpp
 
+// timer.cpp: timer channel 0 and IRQ 0.
+void pc_timer_reset();                // the BIOS's count: mode 3, 65536
+uint64_t pc_timer_next_irq_ns();      // when IRQ 0 is next raised; UINT64_MAX: never
+void pc_timer_irq_due();              // raises IRQ 0 and plans the next
+uint8_t pc_timer_in8(uint16_t port);  // 40h
+void pc_timer_out8(uint16_t port, uint8_t value);  // 40h, and every control word at 43h
+void pc_timer_restore_bios_rate();    // the BIOS's count again, if the program took the channel
+
 // heap.cpp
 void pc_heap_reset_internal(uint32_t total);
 

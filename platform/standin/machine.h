@@ -196,6 +196,12 @@ struct PcCardState {
     uint8_t level;    // the byte the card's output holds
 };
 void pc_card_state(PcCardState* out);
+struct PcTimerState {
+    uint8_t mode;    // timer channel 0's counting mode, 0-5
+    uint8_t access;  // 1 low byte, 2 high byte, 3 both
+    uint32_t count;  // its count, 1-65536; 0 while it waits for one
+};
+void pc_timer_state(PcTimerState* out);
 uint8_t pc_vga_plane_byte(int plane, uint16_t offset);
 void pc_vga_set_plane_byte(int plane, uint16_t offset, uint8_t value);
 

@@ -27,6 +27,7 @@ uint8_t read_device(uint16_t port) {
     if (is_vga_port(port)) return pc_vga_in8(port);
     if (port == 0x20 || port == 0x21) return pc_pic_in8(port);
     if (port == 0x60 || port == 0x64) return pc_kbd_in8(port);
+    if (port == PC_PIT_CHANNEL0_PORT) return pc_timer_in8(port);
     if (pc_speaker_port(port)) return pc_speaker_in8(port);
     if (pc_dma_port(port)) return pc_dma_in8(port);
     if (pc_card_port(port)) return pc_card_in8(port);
@@ -36,9 +37,12 @@ uint8_t read_device(uint16_t port) {
 void write_device(uint16_t port, uint8_t value) {
     if (is_vga_port(port)) pc_vga_out8(port, value);
     else if (port == 0x20 || port == 0x21) pc_pic_out8(port, value);
+    else if (port == PC_PIT_CHANNEL0_PORT) pc_timer_out8(port, value);
     else if (pc_speaker_port(port)) pc_speaker_out8(port, value);
     else if (pc_dma_port(port)) pc_dma_out8(port, value);
     else if (pc_card_port(port)) pc_card_out8(port, value);
+    // Each channel's model takes the control words that name it.
+    if (port == PC_PIT_CONTROL_PORT) pc_timer_out8(port, value);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/program_options.h"
 
 namespace {
 
@@ -162,8 +163,25 @@ TEST(Options, BadCommandLinesNameTheOffender) {
     }
 }
 
+// The help with its lines run together, for looking for phrases that the
+// filling of lines may break.
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
 TEST(Options, HelpDocumentsEveryOptionAndTheKeys) {
-    std::string help = host_options_help("prog");
+    HostProgramOptions asked;
+    asked.letter_keypad = asked.pause_key = asked.mute_key = asked.scale_key = true;
+    asked.help = "The program's own line.\n";
+    host_set_program_options(&asked);
+    std::string help = one_line(host_options_help("prog"));
+    host_set_program_options(nullptr);
+    for (const char* said : {"F12 the letter keypad", "M the sound", "F10 whole-multiple", "P or Pause pauses",
+                             " The program's own line. "}) {
+        EXPECT_NE(help.find(said), std::string::npos) << said;
+    }
     for (const char* name : {"--headless", "--keys", "--frames", "--frame-every", "--frame-at",
                              "--epoch", "--max-seconds", "--heap-kb", "--scale", "--fullscreen",
                              "--keypad-letters", "--gif", "--record", "--help"}) {
@@ -171,6 +189,20 @@ TEST(Options, HelpDocumentsEveryOptionAndTheKeys) {
     }
     for (const char* key : {" Esc ", " KP0 ", " PgDn ", " F12 ", " Z "}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
+    }
+}
+
+// A program that asks for no convenience hears of none: its help names
+// only the keys the window keeps whatever the program, and nothing of a
+// game.
+TEST(Options, HelpOfAProgramThatAsksForNothingNamesNoConvenience) {
+    std::string help = one_line(host_options_help("prog"));
+    for (const char* unsaid : {"keypad-letters", "letter keypad", "M the sound", "F10 whole", "P or Pause", "best score",
+                               "game's box"}) {
+        EXPECT_EQ(help.find(unsaid), std::string::npos) << unsaid;
+    }
+    for (const char* said : {"F11 or Alt+Enter", "F9 opens", "Every other key goes to the program"}) {
+        EXPECT_NE(help.find(said), std::string::npos) << said;
     }
 }
 

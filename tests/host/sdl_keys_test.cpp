@@ -118,9 +118,42 @@ TEST(SdlKeys, TheWindowKeepsItsOwnKeys) {
         {SDL_SCANCODE_Q, 0, false, HostWindowKey::none},
         {SDL_SCANCODE_ESCAPE, 0, true, HostWindowKey::none},
     };
+    HostProgramOptions all;
+    all.letter_keypad = all.pause_key = all.mute_key = all.scale_key = true;
     for (const Case& c : cases) {
-        EXPECT_EQ(int(host_window_key(c.sc, c.mod, c.paused)), int(c.does)) << int(c.sc) << " mod " << c.mod;
+        EXPECT_EQ(int(host_window_key(c.sc, c.mod, c.paused, all)), int(c.does)) << int(c.sc) << " mod " << c.mod;
     }
+}
+
+// A program that asks for none of the conveniences gets every key a DOS
+// program could read; the window keeps the inspector, full screen, and the
+// keys that go on from a pause (when no key reaches the program anyway).
+TEST(SdlKeys, AProgramThatAsksForNothingGetsTheConveniencesKeys) {
+    struct Case {
+        SDL_Scancode sc;
+        unsigned mod;
+        bool paused;
+        HostWindowKey does;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_F11, 0, false, HostWindowKey::full_screen},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, false, HostWindowKey::full_screen},
+        {SDL_SCANCODE_F9, 0, false, HostWindowKey::inspector},
+        {SDL_SCANCODE_F10, 0, false, HostWindowKey::none},
+        {SDL_SCANCODE_F12, 0, false, HostWindowKey::none},
+        {SDL_SCANCODE_P, 0, false, HostWindowKey::none},
+        {SDL_SCANCODE_PAUSE, 0, false, HostWindowKey::none},
+        {SDL_SCANCODE_P, 0, true, HostWindowKey::pause},
+        {SDL_SCANCODE_M, 0, false, HostWindowKey::none},
+        {SDL_SCANCODE_PERIOD, 0, true, HostWindowKey::step},
+    };
+    const HostProgramOptions none;
+    for (const Case& c : cases) {
+        EXPECT_EQ(int(host_window_key(c.sc, c.mod, c.paused, none)), int(c.does)) << int(c.sc) << " mod " << c.mod;
+    }
+    HostKey key{};
+    ASSERT_TRUE(host_sdl_key(SDL_SCANCODE_A, false, &key));
+    EXPECT_EQ(key.code, 0x1E) << "A is A without the letter keypad";
 }
 
 }  // namespace

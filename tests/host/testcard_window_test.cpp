@@ -44,12 +44,14 @@ protected:
     }
 };
 
+// The card's Esc ends it; its last screen stays (it cannot start again in
+// the same process, so Esc is the one choice) until Esc quits.
 TEST_F(TestCardWindow, EscTypedInTheWindowEndsIt) {
     ProgramRun run = in_xvfb(
         "\"$1\" --scale 1 & pid=$!\n"
         "xdotool search --sync --name testcard windowfocus --sync >/dev/null 2>&1\n"
         "sleep 0.5\n"
-        "xdotool key Escape\n"
+        "xdotool key Escape; sleep 0.5; xdotool key Escape\n"
         "wait $pid; echo \"card $?\"\n");
     EXPECT_NE(run.out.find("card 0"), std::string::npos) << run.out << run.err;
 }
@@ -84,7 +86,7 @@ TEST_F(TestCardWindow, F9OpensTheInspectorShowingThePagesAndTheDac) {
         "import -window \"$win\" PNG24:open.png\n"
         "xdotool key F9; sleep 0.7\n"
         "eval $(xdotool getwindowgeometry --shell \"$win\"); echo \"closed $WIDTH $HEIGHT\"\n"
-        "xdotool key Escape\n"
+        "xdotool key Escape; sleep 0.5; xdotool key Escape\n"
         "wait $pid; echo \"card $?\"\n",
         dir);
     EXPECT_NE(run.out.find("card 0"), std::string::npos) << run.out << run.err;
@@ -147,7 +149,7 @@ TEST_F(TestCardWindow, TheInspectorStaysOnTheScreenAndClosingPutsTheWindowBack) 
         "at before\n"
         "xdotool key F9; sleep 1; at open\n"
         "xdotool key F9; sleep 1; at closed\n"
-        "xdotool key Escape\n"
+        "xdotool key Escape; sleep 0.5; xdotool key Escape\n"
         "wait $pid; echo \"card $?\"\n");
     EXPECT_NE(run.out.find("card 0"), std::string::npos) << run.out << run.err;
     auto geometry = [&](const std::string& name) {
@@ -177,7 +179,7 @@ TEST_F(TestCardWindow, DotStepsThePausedMachineOneRefreshAtATime) {
         "for i in 1 2 3; do xdotool key period; sleep 0.3; done\n"
         "c=$(ls out | wc -l)\n"
         "echo \"frames $a $b $c\"\n"
-        "xdotool key p; sleep 0.2; xdotool key Escape\n"
+        "xdotool key p; sleep 0.2; xdotool key Escape; sleep 0.5; xdotool key Escape\n"
         "wait $pid; echo \"card $?\"\n",
         dir);
     std::filesystem::remove_all(dir);

@@ -69,9 +69,14 @@ TEST(WebKeys, LetterKeypad) {
     expect_key("KeyV", true, "V");
 }
 
-// F and F12 are the page's own; codes the PC has no key for are not keys.
-TEST(WebKeys, PageKeysAndUnknownCodesAreNoPositions) {
-    for (const char* code : {"KeyF", "F12", "Lang1", "MetaLeft", "ContextMenu", "", "keyq"}) {
+// Codes the PC has no key for are not keys; F and F12 are keys like any
+// other (a program may read them), and A is A without the letter keypad.
+TEST(WebKeys, UnknownCodesAreNoPositions) {
+    for (const char* name : {"KeyF", "F12"}) EXPECT_GE(host_web_key_position(name), 0) << name;
+    HostKey a{};
+    ASSERT_TRUE(host_web_key(host_web_key_position("KeyA"), false, &a));
+    EXPECT_EQ(a.code, 0x1E);
+    for (const char* code : {"Lang1", "MetaLeft", "ContextMenu", "", "keyq"}) {
         EXPECT_EQ(host_web_key_position(code), -1) << code;
     }
     HostKey k{};

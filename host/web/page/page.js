@@ -157,12 +157,16 @@
   }
   document.getElementById("full").addEventListener("click", (e) => { e.target.blur(); fullScreen(); });
   document.getElementById("again").addEventListener("click", (e) => { e.target.blur(); start(); });
+  // F11 and Alt+Enter, as in the window: no key a DOS program could read.
   window.addEventListener("keydown", (e) => {
-    if (e.ctrlKey || e.altKey || e.metaKey || e.repeat) return;
-    if (e.code === "KeyF") {
+    if (e.repeat) return;
+    if (e.code === "F11" || (e.altKey && e.code === "Enter")) {
       fullScreen();
       e.preventDefault();
-    } else if (api.state === "ended" && (e.code === "Space" || e.code === "Enter")) {
+      return;
+    }
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    if (api.state === "ended" && (e.code === "Space" || e.code === "Enter")) {
       e.preventDefault();
       start();
     }
