@@ -11,6 +11,8 @@
 #include "display/screen.h"
 #include "draw/blit.h"
 #include "draw/text.h"
+#include "input/joystick.h"
+#include "input/mouse.h"
 #include "palette/palette.h"
 #include "storage/bank.h"
 #include "storage/picture.h"

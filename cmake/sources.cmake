@@ -34,6 +34,9 @@ set(BUM_PC_SOURCES
   platform/standin/files.cpp
   platform/standin/text_screen.cpp
   platform/standin/text_font.cpp
+  # The mouse behind int 33h and the game port.
+  platform/standin/mouse_driver.cpp
+  platform/standin/game_port.cpp
 )
 
 # Real DOS behind platform/pc.h (the dos preset, cmake/dos.cmake).
@@ -101,6 +104,10 @@ set(BUM_LIBRARY_SOURCES
   system/number_text.cpp
   system/file_utilities.cpp
   system/version.cpp
+  # The mouse, its cursor and the joysticks.
+  input/mouse.cpp
+  input/mouse_cursor.cpp
+  input/joystick.cpp
 )
 
 # The game, on the library.
@@ -223,6 +230,11 @@ set(BUM_TEST_SYSTEM_SOURCES
   tests/system/scan_codes_test.cpp
   tests/system/utilities_test.cpp
   tests/system/version_test.cpp
+)
+set(BUM_TEST_INPUT_SOURCES
+  tests/input/mouse_test.cpp
+  tests/input/mouse_cursor_test.cpp
+  tests/input/joystick_test.cpp
 )
 set(BUM_TEST_GAME_SOURCES
   tests/game/game_test_support.cpp
@@ -366,6 +378,9 @@ set(BUM_LIBRARY_HEADERS
   system/sound.h
   system/scan_codes.h
   system/utilities.h
+  input/mouse.h
+  input/mouse_cursor.h
+  input/joystick.h
 )
 # host_main and its kin on DOS (the DOS package's bumvga::host).
 set(BUM_DOS_HOST_SOURCES

@@ -20,6 +20,8 @@ void pc_power_on(const PcConfig& config) {
     pc_clock_reset();
     pc_speaker_reset(config.sound_rate);
     pc_files_reset();
+    pc_mouse_reset();
+    pc_game_port_reset();
 }
 
 void pc_set_host(const PcHostHooks* hooks) { pc_host = hooks; }

@@ -28,6 +28,7 @@ uint8_t read_device(uint16_t port) {
     if (port == 0x20 || port == 0x21) return pc_pic_in8(port);
     if (port == 0x60 || port == 0x64) return pc_kbd_in8(port);
     if (pc_speaker_port(port)) return pc_speaker_in8(port);
+    if (port == PC_GAME_PORT) return pc_game_port_in8();
     return 0xFF;
 }
 
@@ -35,6 +36,7 @@ void write_device(uint16_t port, uint8_t value) {
     if (is_vga_port(port)) pc_vga_out8(port, value);
     else if (port == 0x20 || port == 0x21) pc_pic_out8(port, value);
     else if (pc_speaker_port(port)) pc_speaker_out8(port, value);
+    else if (port == PC_GAME_PORT) pc_game_port_out8();
 }
 
 }  // namespace

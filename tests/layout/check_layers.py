@@ -6,7 +6,7 @@ The layers, bottom up:
     folder, the code both share (platform/common/) and the seam, never the
     other machine;
   - the seam: platform/pc.h and the register names, platform/vga_registers.h;
-  - the library: system/, palette/, storage/, display/, draw/, each seeing
+  - the library: system/, palette/, storage/, display/, draw/, input/, each seeing
     the seam and only the subsystems below it, never a machine's own header;
   - the game (game/), on the library; the game's own programs
     (game/program/) on the game, the front ends and the machine;
@@ -35,7 +35,9 @@ PALETTE = ("palette/",) + SYSTEM
 STORAGE = ("storage/",) + PALETTE
 DISPLAY = ("display/",) + PALETTE
 DRAW = ("draw/", "display/") + STORAGE
-LIBRARY = DRAW
+# The mouse (with its cursor on the shown page) and the joysticks.
+INPUT = ("input/", "display/") + PALETTE
+LIBRARY = DRAW + ("input/",)
 GAME = ("game/",) + LIBRARY
 
 # folder (or file) -> (what its files may include, what they never may even
@@ -52,6 +54,7 @@ RULES = {
     "storage/": (STORAGE + SEAM, ()),
     "display/": (DISPLAY + SEAM, ()),
     "draw/": (DRAW + SEAM, ()),
+    "input/": (INPUT + SEAM, ()),
     "game/": (GAME + SEAM, ("game/program/",)),
     "game/program/": (GAME + ("host/", "platform/"), ()),
     "host/": (("host/", "platform/"), ()),
