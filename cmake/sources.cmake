@@ -288,6 +288,7 @@ set(BUM_HOST_SOURCES
   host/options.cpp
   host/key_names.cpp
   host/key_script.cpp
+  host/device_script.cpp
   host/held_keys.cpp
   host/folders.cpp
   host/pause.cpp
@@ -314,6 +315,9 @@ set(BUM_HOST_WINDOW_SOURCES
   host/window/window_x11.cpp
   host/window/sdl_keys.cpp
   host/machine_view/machine_view_window.cpp
+  # The machine's mouse and game port from SDL.
+  host/window/window_mouse.cpp
+  host/window/sdl_joystick.cpp
 )
 
 # The web front end: the stand-in in a browser tab, with the key scripts and
@@ -328,6 +332,7 @@ set(BUM_HOST_WEB_SOURCES
   host/pointer_keys.cpp
   host/key_names.cpp
   host/key_script.cpp
+  host/device_script.cpp
   host/held_keys.cpp
   host/pause.cpp
   host/end_note.cpp

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/capture/key_recorder.h"
+#include "host/device_script.h"
 
 namespace {
 
@@ -109,6 +110,19 @@ bool parse_line(const std::string& line, std::vector<HostKeyEvent>* events, std:
     const LineWords w = words_of(line);
     const std::string_view* words = w.word;
     if (w.count == 0) return true;
+    // The mouse's and the joysticks' lines.
+    if (w.count >= 2 && host_device_script_word(words[1])) {
+        uint64_t ms = 0;
+        if (!parse_ms(words[0], &ms)) {
+            *what = "bad time " + quoted(words[0]) + " (milliseconds, a whole number)";
+            return false;
+        }
+        if (events->size() >= HOST_KEY_SCRIPT_MAX_EVENTS) {
+            *what = "more than " + std::to_string(HOST_KEY_SCRIPT_MAX_EVENTS) + " key events";
+            return false;
+        }
+        return host_device_script_line(ms * 1000, words + 1, w.count - 1, events, what);
+    }
     if (w.count < 3) {
         *what = "expected '<milliseconds> <down|up|tap> <key>'";
         return false;
@@ -266,5 +280,11 @@ bool host_key_script_load(const std::string& path, std::vector<HostKeyEvent>* ev
 }
 
 void host_key_script_send(const std::vector<HostKeyEvent>& events) {
-    for (const HostKeyEvent& e : events) host_key_send(e.key, e.down, e.at_us);
+    for (const HostKeyEvent& e : events) {
+        if (e.device != HOST_DEVICE_KEY) {
+            host_device_script_send(e);
+            continue;
+        }
+        host_key_send(e.key, e.down, e.at_us);
+    }
 }

@@ -5,8 +5,11 @@
 // out, 24.2 us plus 11 ns for each ohm of the stick's potentiometer (0 to
 // 100 kilohms over the axis's travel), by the machine clock. The axis of a
 // stick that is not plugged in never charges: its bit stays 1. The button
-// bits (4, 5: A; 6, 7: B) read 0 while their button is down.
+// bits (4, 5: A; 6, 7: B) read 0 while their button is down. What the
+// front end reports of a stick takes effect at its machine time, as the
+// port is next reached.
 #include <algorithm>
+#include <deque>
 #include <iterator>
 
 #include "platform/standin/internal.h"
@@ -22,6 +25,20 @@ constexpr uint64_t NEVER = UINT64_MAX;
 PcJoystick sticks[PC_JOYSTICKS];
 uint64_t runs_out_ns[AXES];  // when each axis bit drops; 0: not fired since reset
 
+struct Report {
+    uint64_t due_ns;
+    int stick;
+    PcJoystick state;
+};
+std::deque<Report> reports;
+
+void take_due() {
+    while (!reports.empty() && reports.front().due_ns <= pc_now_ns) {
+        sticks[reports.front().stick] = reports.front().state;
+        reports.pop_front();
+    }
+}
+
 uint64_t axis_ns(int16_t position) {
     const uint64_t travel = uint64_t(int32_t(position) + 32768);  // 0-65535
     return BASE_NS + travel * FULL_KILOHMS * NS_PER_KILOHM / 65535;
@@ -32,13 +49,18 @@ uint64_t axis_ns(int16_t position) {
 void pc_game_port_reset() {
     std::fill(std::begin(sticks), std::end(sticks), PcJoystick{false, 0, 0, 0});
     std::fill(std::begin(runs_out_ns), std::end(runs_out_ns), uint64_t(0));
+    reports.clear();
 }
 
-void pc_joystick_set(int stick, const PcJoystick& state) {
-    if (stick >= 0 && stick < PC_JOYSTICKS) sticks[stick] = state;
+void pc_joystick_send(uint64_t at_us, int stick, const PcJoystick& state) {
+    if (stick < 0 || stick >= PC_JOYSTICKS) return;
+    uint64_t due = std::max(at_us * 1000, pc_now_ns);
+    if (!reports.empty()) due = std::max(due, reports.back().due_ns);
+    reports.push_back(Report{due, stick, state});
 }
 
 void pc_game_port_out8() {
+    take_due();
     for (int axis = 0; axis < AXES; ++axis) {
         const PcJoystick& s = sticks[axis / 2];
         runs_out_ns[axis] = s.attached ? pc_now_ns + axis_ns(axis % 2 ? s.y : s.x) : NEVER;
@@ -46,6 +68,7 @@ void pc_game_port_out8() {
 }
 
 uint8_t pc_game_port_in8() {
+    take_due();
     uint8_t v = 0;
     for (int axis = 0; axis < AXES; ++axis) {
         if (runs_out_ns[axis] > pc_now_ns) v |= uint8_t(1 << axis);

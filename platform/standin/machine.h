@@ -266,12 +266,13 @@ struct PcMouseState {
 };
 void pc_mouse_state(PcMouseState* out);
 
-// Joystick stick (0: A, 1: B) from now on: plugged in or not, its axes from
-// -32768 (left, up) to 32767 (right, down), buttons bit 0 and bit 1 down.
+// Joystick stick (0: A, 1: B) from machine time at_us on (or now, as for
+// the mouse): plugged in or not, its axes from -32768 (left, up) to 32767
+// (right, down), buttons bit 0 and bit 1 down.
 struct PcJoystick {
     bool attached;
     int16_t x, y;
     uint8_t buttons;
 };
 constexpr int PC_JOYSTICKS = 2;
-void pc_joystick_set(int stick, const PcJoystick& state);
+void pc_joystick_send(uint64_t at_us, int stick, const PcJoystick& state);

@@ -51,7 +51,9 @@ std::deque<Report> reports;
 PcMouseReport pointer = {PC_MOUSE_FULL / 2, PC_MOUSE_FULL / 2, 0};
 Driver driver;
 
-int32_t units(uint16_t fraction, int16_t limit) { return int32_t(fraction) * limit / PC_MOUSE_FULL; }
+int32_t units(uint16_t fraction, int16_t limit) {
+    return (int32_t(fraction) * limit + PC_MOUSE_FULL / 2) / PC_MOUSE_FULL;
+}
 
 void place(int32_t ux, int32_t uy) {
     if (driver.placed) {

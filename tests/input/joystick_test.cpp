@@ -15,7 +15,7 @@ protected:
         joy_calibration = JoyCalibration{};
     }
     static void stick_a(int16_t x, int16_t y, uint8_t buttons = 0) {
-        pc_joystick_set(0, PcJoystick{true, x, y, buttons});
+        pc_joystick_send(0, 0, PcJoystick{true, x, y, buttons});
     }
 };
 
@@ -31,9 +31,9 @@ TEST_F(JoystickTest, NothingPluggedInIsNoJoystick) {
 TEST_F(JoystickTest, EachStickIsFoundOnItsOwn) {
     stick_a(0, 0);
     EXPECT_EQ(joy_detect(), JOY_STICK_A);
-    pc_joystick_set(1, PcJoystick{true, 0, 0, 0});
+    pc_joystick_send(0, 1, PcJoystick{true, 0, 0, 0});
     EXPECT_EQ(joy_detect(), JOY_STICK_A | JOY_STICK_B);
-    pc_joystick_set(0, PcJoystick{false, 0, 0, 0});
+    pc_joystick_send(0, 0, PcJoystick{false, 0, 0, 0});
     EXPECT_EQ(joy_detect(), JOY_STICK_B);
 }
 
@@ -75,7 +75,7 @@ TEST_F(JoystickTest, CalibrationGivesPositionsFromTheLimits) {
 TEST_F(JoystickTest, ButtonsReadAsTheyAreHeld) {
     stick_a(0, 0, 0x01);
     EXPECT_EQ(joy_buttons(), JOY_A_BUTTON_1);
-    pc_joystick_set(1, PcJoystick{true, 0, 0, 0x02});
+    pc_joystick_send(0, 1, PcJoystick{true, 0, 0, 0x02});
     EXPECT_EQ(joy_buttons(), JOY_A_BUTTON_1 | JOY_B_BUTTON_2);
     stick_a(0, 0, 0);
     EXPECT_EQ(joy_buttons(), JOY_B_BUTTON_2);
