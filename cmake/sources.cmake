@@ -260,6 +260,7 @@ set(BUM_TEST_TOOLS_SOURCES
 )
 set(BUM_TEST_EXAMPLES_SOURCES
   tests/examples/examples_test.cpp
+  tests/examples/input_examples_test.cpp
   tests/host/run_program.cpp
   tests/host/png_read.cpp
 )

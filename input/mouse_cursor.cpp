@@ -31,6 +31,7 @@ struct Shown {
 const MouseCursor* s_cursor = &mouse_arrow;
 uint8_t s_ink = 15, s_outline = 0;
 Shown s_shown;
+Shown s_left;  // on the page a flip has just hidden
 
 uint8_t read_indexed(uint16_t port, uint8_t index) {
     pc_out8(port, index);
@@ -78,15 +79,15 @@ uint16_t shown_start() {
 // Every pixel of the box that lies on the page, plane by plane: visit(plane
 // offset, index in the box).
 template <typename Visit>
-void each_pixel(uint8_t plane, Visit visit) {
+void each_pixel(const Shown& at, uint8_t plane, Visit visit) {
     const int16_t width = int16_t(screen.row_bytes * 4);
     for (int16_t c = 0; c < SIZE; ++c) {
-        const int16_t x = int16_t(s_shown.left + c);
+        const int16_t x = int16_t(at.left + c);
         if (x < 0 || x >= width || (x & 3) != plane) continue;
         for (int16_t r = 0; r < SIZE; ++r) {
-            const int16_t y = int16_t(s_shown.top + r);
+            const int16_t y = int16_t(at.top + r);
             if (y < 0 || y >= screen.page_height) continue;
-            visit(uint16_t(s_shown.start + y * screen.row_bytes + (x >> 2)), r * SIZE + c);
+            visit(uint16_t(at.start + y * screen.row_bytes + (x >> 2)), r * SIZE + c);
         }
     }
 }
@@ -99,7 +100,7 @@ void select_plane(uint8_t plane) {
 void save_and_draw() {
     for (uint8_t plane = 0; plane < 4; ++plane) {
         select_plane(plane);
-        each_pixel(plane, [](uint16_t offset, int i) {
+        each_pixel(s_shown, plane, [](uint16_t offset, int i) {
             s_shown.under[i] = pc_peek8(FarPtr{PC_VGA_SEGMENT, offset});
             const uint16_t bit = uint16_t(0x8000 >> (i % SIZE));
             if (!(s_cursor->shape[i / SIZE] & bit)) return;
@@ -108,18 +109,18 @@ void save_and_draw() {
     }
 }
 
-void put_back() {
+void put_back(const Shown& at) {
     for (uint8_t plane = 0; plane < 4; ++plane) {
         select_plane(plane);
-        each_pixel(plane, [](uint16_t offset, int i) {
-            if (s_cursor->shape[i / SIZE] & (0x8000 >> (i % SIZE))) pc_poke8(FarPtr{PC_VGA_SEGMENT, offset}, s_shown.under[i]);
+        each_pixel(at, plane, [&at](uint16_t offset, int i) {
+            if (s_cursor->shape[i / SIZE] & (0x8000 >> (i % SIZE))) pc_poke8(FarPtr{PC_VGA_SEGMENT, offset}, at.under[i]);
         });
     }
 }
 
 void draw_at(int16_t x, int16_t y, bool take_page) {
     Registers saved = take_registers();
-    if (s_shown.on) put_back();
+    if (s_shown.on) put_back(s_shown);
     if (take_page) s_shown.start = shown_start();
     s_shown.x = x;
     s_shown.y = y;
@@ -151,8 +152,26 @@ void mouse_cursor_show() {
 void mouse_cursor_hide() {
     if (!s_shown.on) return;
     Registers saved = take_registers();
-    put_back();
+    put_back(s_shown);
     s_shown.on = false;
+    give_registers(saved);
+}
+
+void mouse_cursor_flip(uint16_t start) {
+    if (!s_shown.on || start == s_shown.start) {
+        scr_show_page(start);
+        mouse_cursor_update();
+        return;
+    }
+    s_left = s_shown;
+    s_shown.on = false;
+    s_shown.start = start;
+    int16_t x, y;
+    mouse_read(&x, &y);
+    draw_at(x, y, false);
+    scr_show_page(start);
+    Registers saved = take_registers();
+    put_back(s_left);
     give_registers(saved);
 }
 

@@ -5,7 +5,7 @@
 //
 // The cursor is drawn by the calls below only, never from an interrupt:
 // while it is shown, draw on other pages, or hide it first. A program that
-// flips pages hides it before the flip and shows it after, on the new page.
+// flips pages flips with mouse_cursor_flip, which takes the cursor along.
 #pragma once
 
 #include <cstdint>
@@ -32,4 +32,9 @@ void mouse_cursor_show();
 void mouse_cursor_hide();
 // While shown: moves the cursor to the mouse's place if that has changed.
 void mouse_cursor_update();
+// scr_show_page(start) with the cursor taken along: while it is shown, it is
+// drawn at the mouse's place on the page from start before that page is
+// shown, and what it covered on the page shown before is put back after, so
+// every picture shown has it and no page keeps it.
+void mouse_cursor_flip(uint16_t start);
 uint8_t mouse_cursor_shown();

@@ -109,19 +109,30 @@ TEST_F(MouseCursorTest, HideLeavesThePageAndRegistersAsTheyWere) {
     EXPECT_EQ(planes(), before);
 }
 
-// A program that flips pages hides before the flip and shows after: each
-// page gets its own cursor and is whole again once it is gone.
-TEST_F(MouseCursorTest, FollowsThePageShownAcrossFlips) {
+// A program that flips pages takes the cursor along: the page flipped to
+// has it as it is shown, the page left is whole again at once, and so is
+// every page after the hide.
+TEST_F(MouseCursorTest, FlipTakesTheCursorToTheNewPage) {
     const std::vector<uint32_t> before = planes();
     move_to(50, 50);
     mouse_cursor_show();
-    mouse_cursor_hide();
-    scr_show_page(screen.page_rows[2][0]);
-    mouse_cursor_show();
     int16_t x, y;
     mouse_read(&x, &y);
-    EXPECT_EQ(pixel(2, x, y), 201);  // the tip is outline
-    EXPECT_EQ(planes()[screen.page_rows[1][y] + (x >> 2)], before[screen.page_rows[1][y] + (x >> 2)]);
+    EXPECT_EQ(pixel(1, x, y), 201);  // the tip is outline
+    mouse_cursor_flip(screen.page_rows[2][0]);
+    EXPECT_EQ(pixel(2, x, y), 201);
+    PcVgaState vga;
+    pc_vga_state(&vga);
+    EXPECT_EQ(vga.shown_start, screen.page_rows[2][0]);
+    for (int o = 0; o < screen.page_bytes; ++o) {
+        const int page1 = screen.page_rows[1][0] + o;
+        ASSERT_EQ(planes()[page1], before[page1]) << o;
+    }
+    move_to(300, 180);
+    mouse_cursor_flip(screen.page_rows[1][0]);
+    mouse_read(&x, &y);
+    EXPECT_EQ(pixel(1, x, y), 201);
+    mouse_cursor_flip(screen.page_rows[1][0]);  // the same page: only a move
     mouse_cursor_hide();
     EXPECT_EQ(planes(), before);
 }
