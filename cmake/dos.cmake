@@ -57,6 +57,13 @@ target_link_libraries(exit_check PRIVATE bumlib platform)
 bum_dos_program(kept_check KEPTCHK tests/dos/kept_check.cpp)
 target_link_libraries(kept_check PRIVATE bumlib platform)
 
+# The mouse and joystick examples, for their checks in DOSBox.
+foreach(example mouse joystick)
+  string(TOUPPER ${example} upper)
+  bum_dos_program(example_${example}_dos ${upper} examples/${example}.cpp)
+  target_link_libraries(example_${example}_dos PRIVATE bumlib bumhost platform)
+endforeach()
+
 # The boot image's parts for the emulator checks (tests/dos/): a boot
 # sector and a minimal stand-in DOS. A test harness, never shipped, so only
 # the tree's own build makes it. They are linked by their own rules: the

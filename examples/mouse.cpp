@@ -1,5 +1,5 @@
 // The mouse: the library's cursor follows it, each press leaves a mark
-// where it happened (left white, right orange), and the top line tells the
+// where it happened (left white, right orange, middle green), and the top line tells the
 // place and the buttons down. Esc ends and prints what the program saw:
 // the mouse's buttons, then each press and release with its place.
 #include <bumvga/bumvga.h>
@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr uint8_t BACK = 1, INK = 15, LEFT_MARK = 15, RIGHT_MARK = 12;
+constexpr uint8_t BACK = 1, INK = 15;
+const char* const button_names[3] = {" left ", " right ", " middle "};
+const uint8_t mark_colours[3] = {15, 12, 10};
 constexpr int MOST_MARKS = 32;
 constexpr int MOST_LINES = 64;
 
@@ -46,7 +48,7 @@ char* put_text(char* out, const char* text) {
 void log_event(const char* what, uint8_t button, int16_t x, int16_t y, uint16_t times) {
     if (line_count == MOST_LINES) return;
     char* p = put_text(lines[line_count++], what);
-    p = put_text(p, button == MOUSE_LEFT ? " left " : " right ");
+    p = put_text(p, button_names[button]);
     p = put_number(p, x);
     p = put_text(p, ",");
     p = put_number(p, y);
@@ -54,7 +56,7 @@ void log_event(const char* what, uint8_t button, int16_t x, int16_t y, uint16_t 
 }
 
 void take_clicks() {
-    for (uint8_t b = MOUSE_LEFT; b <= MOUSE_RIGHT; ++b) {
+    for (uint8_t b = MOUSE_LEFT; b <= MOUSE_MIDDLE; ++b) {
         int16_t x, y;
         uint16_t n = mouse_presses(b, &x, &y);
         if (n) {
@@ -71,7 +73,7 @@ void draw(int16_t x, int16_t y, uint8_t buttons) {
     scr_fill_rect(0, 0, 319, 199, BACK);
     for (int i = 0; i < mark_count && i < MOST_MARKS; ++i) {
         const Mark& m = marks[i];
-        uint8_t c = m.button == MOUSE_LEFT ? LEFT_MARK : RIGHT_MARK;
+        uint8_t c = mark_colours[m.button];
         scr_fill_rect(int16_t(m.x - 3), m.y, int16_t(m.x + 3), m.y, c);
         scr_fill_rect(m.x, int16_t(m.y - 3), m.x, int16_t(m.y + 3), c);
     }
@@ -79,7 +81,8 @@ void draw(int16_t x, int16_t y, uint8_t buttons) {
     char* p = put_number(put_text(text, "x "), x);
     p = put_number(put_text(p, "  y "), y);
     p = put_text(p, buttons & MOUSE_LEFT_DOWN ? "  left" : "      ");
-    put_text(p, buttons & MOUSE_RIGHT_DOWN ? "  right" : "");
+    p = put_text(p, buttons & MOUSE_RIGHT_DOWN ? "  right" : "       ");
+    put_text(p, buttons & MOUSE_MIDDLE_DOWN ? "  middle" : "");
     txt_draw(4, 4, text, &txt_font_8x8, INK);
 }
 
@@ -97,7 +100,8 @@ void run() {
     scr_init();
     kbd_install();
     pal_dac_set_entry(BACK, 8, 12, 24);
-    pal_dac_set_entry(RIGHT_MARK, 63, 40, 0);
+    pal_dac_set_entry(mark_colours[MOUSE_RIGHT], 63, 40, 0);
+    pal_dac_set_entry(mark_colours[MOUSE_MIDDLE], 10, 55, 10);
     const uint8_t buttons = mouse_reset();
     mouse_cursor_show();
     int16_t page = 1;

@@ -20,7 +20,7 @@ struct ButtonSet {
     const char* name;
     uint8_t bits;
 };
-constexpr ButtonSet MOUSE_BUTTONS[] = {{"left", 1}, {"right", 2}, {"left+right", 3}};
+constexpr ButtonSet MOUSE_BUTTONS[] = {{"left", 1}, {"right", 2}, {"middle", 4}, {"left+right", 3}};
 constexpr ButtonSet STICK_BUTTONS[] = {{"1", 1}, {"2", 2}, {"1+2", 3}};
 constexpr uint8_t UNPLUGGED = 0x80;
 
@@ -73,7 +73,7 @@ bool host_device_script_line(uint64_t at_us, const std::string_view* words, int 
     const bool pressed = count < 3 || (mouse ? buttons(words[2], MOUSE_BUTTONS, &e.buttons)
                                              : buttons(words[2], STICK_BUTTONS, &e.buttons));
     if (!placed || !pressed || count > 3) {
-        *what = mouse ? "expected '<milliseconds> mouse <x>,<y> [left|right|left+right]' (x 0-319, y 0-199)"
+        *what = mouse ? "expected '<milliseconds> mouse <x>,<y> [left|right|middle|left+right]' (x 0-319, y 0-199)"
                       : "expected '<milliseconds> joystick-a|joystick-b <x>,<y> [1|2|1+2]' or 'unplugged'";
         return false;
     }

@@ -1,6 +1,6 @@
 // The lines of a key script (host/key_script.h) for the mouse and the
 // joysticks:
-//     <ms> mouse <x>,<y> [left|right|left+right]
+//     <ms> mouse <x>,<y> [left|right|middle|left+right]
 //     <ms> joystick-a <x>,<y> [1|2|1+2]      (joystick-b likewise; "unplugged")
 // A mouse line puts the pointer on picture pixel x, y (0-319, 0-199) with
 // the buttons named down and the others up; a joystick line sets the

@@ -44,7 +44,7 @@ uint8_t mouse_reset() {
     mouse_set_range(0, 0, SCREEN_RIGHT, SCREEN_BOTTOM);
     mouse_set_position((SCREEN_RIGHT + 1) / 2, (SCREEN_BOTTOM + 1) / 2);
     int16_t x, y;
-    for (uint8_t b = MOUSE_LEFT; b <= MOUSE_RIGHT; ++b) {
+    for (uint8_t b = MOUSE_LEFT; b <= MOUSE_MIDDLE; ++b) {
         mouse_presses(b, &x, &y);
         mouse_releases(b, &x, &y);
     }
@@ -68,7 +68,7 @@ uint8_t mouse_read(int16_t* x, int16_t* y) {
     PcRegs r = call(0x0003);
     *x = mouse_buttons ? pixel_x(r.cx) : 0;
     *y = mouse_buttons ? int16_t(r.dx) : 0;
-    return mouse_buttons ? uint8_t(r.bx & (MOUSE_LEFT_DOWN | MOUSE_RIGHT_DOWN)) : 0;
+    return mouse_buttons ? uint8_t(r.bx & (MOUSE_LEFT_DOWN | MOUSE_RIGHT_DOWN | MOUSE_MIDDLE_DOWN)) : 0;
 }
 
 uint16_t mouse_presses(uint8_t button, int16_t* x, int16_t* y) { return button_log(0x0005, button, x, y); }

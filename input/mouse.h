@@ -14,8 +14,10 @@
 // Button numbers, and their bits in what mouse_read returns.
 constexpr uint8_t MOUSE_LEFT = 0;
 constexpr uint8_t MOUSE_RIGHT = 1;
+constexpr uint8_t MOUSE_MIDDLE = 2;
 constexpr uint8_t MOUSE_LEFT_DOWN = 0x01;
 constexpr uint8_t MOUSE_RIGHT_DOWN = 0x02;
+constexpr uint8_t MOUSE_MIDDLE_DOWN = 0x04;
 
 // The number of buttons of the mouse mouse_reset found; 0: no driver.
 extern uint8_t mouse_buttons;
@@ -27,7 +29,8 @@ uint8_t mouse_reset();
 // Keeps the place inside left..right, top..bottom (inclusive, any order).
 void mouse_set_range(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void mouse_set_position(int16_t x, int16_t y);
-// The place, and the buttons down (MOUSE_LEFT_DOWN, MOUSE_RIGHT_DOWN).
+// The place, and the buttons down (MOUSE_LEFT_DOWN, MOUSE_RIGHT_DOWN,
+// MOUSE_MIDDLE_DOWN).
 uint8_t mouse_read(int16_t* x, int16_t* y);
 // Presses (releases) of the button since the last ask, and the place of the
 // last of them (0, 0 when there was none).

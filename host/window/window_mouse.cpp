@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint8_t LEFT = 1, RIGHT = 2;
+constexpr uint8_t LEFT = 1, RIGHT = 2, MIDDLE = 4;
 
 struct Pointer {
     PcMouseReport report = {PC_MOUSE_FULL / 2, PC_MOUSE_FULL / 2, 0};
@@ -28,7 +28,12 @@ void place(int x, int y, const SDL_Rect& picture) {
 }
 
 uint8_t button_bit(uint8_t sdl_button) {
-    return sdl_button == SDL_BUTTON_LEFT ? LEFT : sdl_button == SDL_BUTTON_RIGHT ? RIGHT : 0;
+    switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return LEFT;
+    case SDL_BUTTON_RIGHT: return RIGHT;
+    case SDL_BUTTON_MIDDLE: return MIDDLE;
+    default: return 0;
+    }
 }
 
 // A finger's place is a fraction of the window.

@@ -249,7 +249,7 @@ constexpr uint64_t PC_PORT_IO_NS = 500;
 // From machine time at_us on (or now, if that has passed; reports keep the
 // order they were sent in), the pointer lies at x, y of the picture, each
 // from 0 (left or top edge) to PC_MOUSE_FULL (right or bottom), with the
-// buttons of bit 0 (left) and bit 1 (right) down.
+// buttons of bit 0 (left), bit 1 (right) and bit 2 (middle) down.
 constexpr uint16_t PC_MOUSE_FULL = 0xFFFF;
 struct PcMouseReport {
     uint16_t x, y;

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr uint16_t INSTALLED = 0xFFFF;
-constexpr uint16_t BUTTONS = 2;  // left and right, as the common drivers report
+constexpr uint16_t BUTTONS = 3;  // left, right and middle
 constexpr int16_t RESET_MAX_X = 639;
 constexpr int16_t RESET_MAX_Y = 199;
 

@@ -38,7 +38,7 @@ TEST(InputExamples, MouseReportsEveryPressAndReleaseWithItsPlace) {
                         500);
     ASSERT_EQ(r.program.status, 0) << r.program.err;
     EXPECT_EQ(r.program.out,
-              "mouse: 2 buttons\npress left 50,60\nrelease left 50,60\npress right 250,150\nrelease right 260,160\n");
+              "mouse: 3 buttons\npress left 50,60\nrelease left 50,60\npress right 250,150\nrelease right 260,160\n");
     ASSERT_EQ(r.frame.pixels.size(), 64000u);
     const uint32_t back = px(r.frame, 160, 100), white = 0xFFFFFF;
     EXPECT_EQ(px(r.frame, 50, 60), white);       // the left mark's centre

@@ -25,7 +25,7 @@ TEST_F(DeviceScriptTest, MouseLinesMoveAndPressAtTheirTimes) {
     ASSERT_TRUE(parse("10 mouse 0,0\n20 mouse 319,199 left\n30 tap Space\n40 mouse 100,50 left+right\n", &events, &error))
         << error;
     ASSERT_EQ(events.size(), 5u);
-    ASSERT_EQ(mouse_reset(), 2);
+    ASSERT_EQ(mouse_reset(), 3);
     host_key_script_send(events);
     int16_t x, y;
     pc_wait_us(15000);
@@ -56,7 +56,7 @@ TEST_F(DeviceScriptTest, JoystickLinesPlugMoveAndUnplug) {
 }
 
 TEST_F(DeviceScriptTest, BadLinesAreRefused) {
-    for (const char* line : {"10 mouse\n", "10 mouse 320,0\n", "10 mouse 5;5\n", "10 mouse 1,2 middle\n",
+    for (const char* line : {"10 mouse\n", "10 mouse 320,0\n", "10 mouse 5;5\n", "10 mouse 1,2 centre\n",
                              "x mouse 1,2\n", "10 joystick-a 40000,0\n", "10 joystick-b 0,0 3\n",
                              "10 joystick-a\n", "10 mouse unplugged\n"}) {
         std::vector<HostKeyEvent> events;

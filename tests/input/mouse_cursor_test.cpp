@@ -28,7 +28,7 @@ protected:
             }
         }
         scr_show_page(screen.page_rows[1][0]);
-        ASSERT_EQ(mouse_reset(), 2);
+        ASSERT_EQ(mouse_reset(), 3);
         mouse_cursor_set(&mouse_arrow, 200, 201);  // colours the noise may hold too
     }
     void TearDown() override { mouse_cursor_hide(); }

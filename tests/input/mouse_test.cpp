@@ -17,7 +17,7 @@ class MouseTest : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        ASSERT_EQ(mouse_reset(), 2);
+        ASSERT_EQ(mouse_reset(), 3);
     }
     // Sends the report now and lets a millisecond of machine time pass.
     static void send(const PcMouseReport& r) {

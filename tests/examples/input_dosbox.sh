@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The mouse and joystick examples in DOSBox under Xvfb. xdotool moves the
+# pointer over DOSBox's window to chosen pixels of the picture and clicks
+# there (left at one, right at another); Esc ends MOUSE.COM, which must
+# print each press and release at the pixel it was made at (within one, as
+# the pointer's window pixels fall on the picture's). JOYSTICK.COM, with no
+# joystick attached, must say so.
+#   input_dosbox.sh DOS_BUILD_DIR
+# Without a DOS build it is skipped (status 77), or fails when
+# BUM_CROSS_REQUIRED=1.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+scripts="$here/../../scripts"
+dos=$(realpath -m "$1")
+if [ ! -s "$dos/MOUSE.COM" ] || [ ! -s "$dos/JOYSTICK.COM" ]; then
+  echo "skipped: no DOS build in $dos (cmake --preset dos && cmake --build --preset dos)"
+  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
+  exit 77
+fi
+work=$(mktemp -d)
+xvfb_pid="" dosbox_pid=""
+cleanup() {
+  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+run="$work/run"
+mkdir -p "$run"
+cp "$dos/MOUSE.COM" "$dos/JOYSTICK.COM" "$run/"
+
+exec 9>"$work/xvfb.display"
+Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/xvfb.display")"
+[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 90 max 'MOUSE.COM > MOUSE.OUT' 'JOYSTICK.COM > JOY.OUT' &
+dosbox_pid=$!
+
+window_of() {  # the DOSBox window while it runs the program named
+  local w=""
+  for _ in $(seq 150); do
+    w=$(xdotool search --name "Program: *$1" 2>/dev/null | head -1 || true)
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  [ -n "$w" ] || { echo "no DOSBox window running $1"; exit 1; }
+  echo "$w"
+}
+press_esc() { xdotool keydown Escape; sleep 0.3; xdotool keyup Escape; }
+
+window=$(window_of MOUSE)
+xdotool windowfocus "$window" 2>/dev/null || true
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "DOSBox window: ${WIDTH}x${HEIGHT}"
+# The window point at the middle of picture pixel (x, y).
+at() { echo "$(( ($1 * 2 + 1) * WIDTH / 640 )) $(( ($2 * 2 + 1) * HEIGHT / 400 ))"; }
+move() {
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$window" $(at "$1" "$2")
+  sleep 0.3
+}
+click() { xdotool mousedown "$1"; sleep 0.3; xdotool mouseup "$1"; sleep 0.3; }
+move 40 30
+move 60 50; click 1
+move 250 140; click 3
+move 300 20
+sleep 0.5
+press_esc
+window=$(window_of JOYSTICK)
+sleep 1.5
+press_esc
+for _ in $(seq 150); do kill -0 "$dosbox_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$dosbox_pid" || { echo "DOSBox did not end"; exit 1; }
+dosbox_pid=""
+
+tr -d '\r' <"$run/MOUSE.OUT" >"$work/mouse.out"
+echo "MOUSE.COM printed:"; sed 's/^/  /' "$work/mouse.out"
+python3 - "$work/mouse.out" <<'PY'
+import re, sys
+lines = open(sys.argv[1]).read().split("\n")
+want = [("press", "left", 60, 50), ("release", "left", 60, 50),
+        ("press", "right", 250, 140), ("release", "right", 250, 140)]
+if lines[0] != "mouse: 3 buttons":
+    sys.exit("no mouse found: %r" % lines[0])
+got = [l for l in lines[1:] if l]
+if len(got) != len(want):
+    sys.exit("%d events printed, not %d" % (len(got), len(want)))
+for line, (what, button, x, y) in zip(got, want):
+    m = re.fullmatch(r"(\w+) (\w+) (-?\d+),(-?\d+)", line)
+    if not m or m.group(1) != what or m.group(2) != button or \
+            abs(int(m.group(3)) - x) > 1 or abs(int(m.group(4)) - y) > 1:
+        sys.exit("printed %r, not %s %s %d,%d" % (line, what, button, x, y))
+print("DOSBox: every click at its pixel, within one")
+PY
+[ "$(tr -d '\r' <"$run/JOY.OUT")" = "no joystick" ] ||
+  { echo "JOYSTICK.COM printed '$(cat "$run/JOY.OUT")', not 'no joystick'"; exit 1; }
+echo "DOSBox: no joystick"
