@@ -3,7 +3,8 @@
 # pointer over DOSBox's window to chosen pixels of the picture and clicks
 # there (left at one, right at another); Esc ends MOUSE.COM, which must
 # print each press and release at the pixel it was made at (within one, as
-# the pointer's window pixels fall on the picture's). JOYSTICK.COM, with no
+# the pointer's window pixels fall on the picture's: mouse_log_check.py).
+# JOYSTICK.COM, with no
 # joystick attached, must say so.
 #   input_dosbox.sh DOS_BUILD_DIR
 # Without a DOS build it is skipped (status 77), or fails when
@@ -78,23 +79,7 @@ dosbox_pid=""
 
 tr -d '\r' <"$run/MOUSE.OUT" >"$work/mouse.out"
 echo "MOUSE.COM printed:"; sed 's/^/  /' "$work/mouse.out"
-python3 - "$work/mouse.out" <<'PY'
-import re, sys
-lines = open(sys.argv[1]).read().split("\n")
-want = [("press", "left", 60, 50), ("release", "left", 60, 50),
-        ("press", "right", 250, 140), ("release", "right", 250, 140)]
-if lines[0] != "mouse: 3 buttons":
-    sys.exit("no mouse found: %r" % lines[0])
-got = [l for l in lines[1:] if l]
-if len(got) != len(want):
-    sys.exit("%d events printed, not %d" % (len(got), len(want)))
-for line, (what, button, x, y) in zip(got, want):
-    m = re.fullmatch(r"(\w+) (\w+) (-?\d+),(-?\d+)", line)
-    if not m or m.group(1) != what or m.group(2) != button or \
-            abs(int(m.group(3)) - x) > 1 or abs(int(m.group(4)) - y) > 1:
-        sys.exit("printed %r, not %s %s %d,%d" % (line, what, button, x, y))
-print("DOSBox: every click at its pixel, within one")
-PY
+python3 "$here/mouse_log_check.py" "$work/mouse.out" DOSBox 60,50 250,140
 [ "$(tr -d '\r' <"$run/JOY.OUT")" = "no joystick" ] ||
   { echo "JOYSTICK.COM printed '$(cat "$run/JOY.OUT")', not 'no joystick'"; exit 1; }
 echo "DOSBox: no joystick"
