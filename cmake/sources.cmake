@@ -330,6 +330,8 @@ set(BUM_HOST_WEB_SOURCES
   host/web/web_keys.cpp
   host/web/web_pointer.cpp
   host/web/web_audio.cpp
+  host/web/web_mouse.cpp
+  host/web/web_gamepad.cpp
   host/pointer_keys.cpp
   host/key_names.cpp
   host/key_script.cpp

@@ -625,6 +625,7 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
     if (options.inspect) toggle_inspector();
     host_window_audio_open(options.mute);
     host_sdl_joystick_open();
+    host_sdl_joystick_poll(0);  // the sticks plugged in from the start
     update_title();
     draw();
     return true;

@@ -46,10 +46,13 @@ uint64_t axis_ns(int16_t position) {
 
 }  // namespace
 
+// The sticks are the player's, not the machine's: they stay plugged in and
+// where they are over a power-on, which takes what was sent before it as
+// their state now.
 void pc_game_port_reset() {
-    std::fill(std::begin(sticks), std::end(sticks), PcJoystick{false, 0, 0, 0});
-    std::fill(std::begin(runs_out_ns), std::end(runs_out_ns), uint64_t(0));
+    for (const Report& r : reports) sticks[r.stick] = r.state;
     reports.clear();
+    std::fill(std::begin(runs_out_ns), std::end(runs_out_ns), uint64_t(0));
 }
 
 void pc_joystick_send(uint64_t at_us, int stick, const PcJoystick& state) {

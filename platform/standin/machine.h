@@ -101,7 +101,8 @@ struct PcConfig {
 };
 
 // Power-on: memory cleared, BIOS data area and vectors set up, VGA in text
-// mode, clock at 0. May be called again (tests do, between cases).
+// mode, clock at 0. May be called again (tests do, between cases). The
+// mouse and the joysticks are the player's: they keep their state over it.
 void pc_power_on(const PcConfig& config);
 void pc_set_host(const PcHostHooks* hooks);
 

@@ -125,10 +125,13 @@ int16_t whole_mickeys(int32_t* eighths) {
 
 }  // namespace
 
+// The mouse is the player's: where it lies and the buttons held stay over a
+// power-on, which takes what was sent before it as the mouse's state now.
 void pc_mouse_reset() {
+    if (!reports.empty()) pointer = reports.back().report;
     reports.clear();
-    pointer = PcMouseReport{PC_MOUSE_FULL / 2, PC_MOUSE_FULL / 2, 0};
     reset_driver();
+    driver.buttons = pointer.buttons & uint8_t((1 << BUTTONS) - 1);
 }
 
 void pc_mouse_send(uint64_t at_us, const PcMouseReport& report) {

@@ -2,9 +2,9 @@
 """Checks what the mouse example printed at its end against the clicks a
 check made: a left click at one pixel, then a right click at another.
 
-  mouse_log_check.py OUTPUT MACHINE LX,LY RX,RY
+  mouse_log_check.py OUTPUT MACHINE LX,LY RX,RY [TX,TY]
 
-Each press and release must be printed at the pixel its click was made at,
+and, with TX,TY, a touch there after them, which is a left click. Each press and release must be printed at the pixel its click was made at,
 within one (the pointer's place on a scaled picture falls on a pixel's
 neighbour now and then), and the mouse must have three buttons, as every
 machine's driver says.
@@ -15,10 +15,13 @@ import sys
 
 def main():
     out, machine = sys.argv[1], sys.argv[2]
-    (lx, ly), (rx, ry) = [tuple(int(v) for v in a.split(",")) for a in sys.argv[3:5]]
+    places = [tuple(int(v) for v in a.split(",")) for a in sys.argv[3:]]
+    (lx, ly), (rx, ry) = places[:2]
     lines = open(out).read().replace("\r", "").split("\n")
     want = [("press", "left", lx, ly), ("release", "left", lx, ly),
             ("press", "right", rx, ry), ("release", "right", rx, ry)]
+    for tx, ty in places[2:]:
+        want += [("press", "left", tx, ty), ("release", "left", tx, ty)]
     if lines[0] != "mouse: 3 buttons":
         sys.exit("%s: %r, not 'mouse: 3 buttons'" % (machine, lines[0]))
     got = [line for line in lines[1:] if line]
