@@ -63,6 +63,9 @@ foreach(example mouse joystick)
   bum_dos_program(example_${example}_dos ${upper} examples/${example}.cpp)
   target_link_libraries(example_${example}_dos PRIVATE bumlib bumhost platform)
 endforeach()
+# The mouse with no driver: its vector cleared for the run.
+bum_dos_program(no_mouse NOMOUSE tests/dos/no_mouse.cpp)
+target_link_libraries(no_mouse PRIVATE bumlib platform)
 
 # The boot image's parts for the emulator checks (tests/dos/): a boot
 # sector and a minimal stand-in DOS. A test harness, never shipped, so only

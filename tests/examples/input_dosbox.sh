@@ -4,7 +4,8 @@
 # there (left at one, right at another); Esc ends MOUSE.COM, which must
 # print each press and release at the pixel it was made at (within one, as
 # the pointer's window pixels fall on the picture's: mouse_log_check.py).
-# JOYSTICK.COM, with no
+# NOMOUSE.COM (tests/dos/no_mouse.cpp) must find no driver while it has
+# cleared the mouse's vector, each call reading 0. JOYSTICK.COM, with no
 # joystick attached, must say so.
 #   input_dosbox.sh DOS_BUILD_DIR
 # Without a DOS build it is skipped (status 77), or fails when
@@ -13,7 +14,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scripts="$here/../../scripts"
 dos=$(realpath -m "$1")
-if [ ! -s "$dos/MOUSE.COM" ] || [ ! -s "$dos/JOYSTICK.COM" ]; then
+if [ ! -s "$dos/MOUSE.COM" ] || [ ! -s "$dos/JOYSTICK.COM" ] || [ ! -s "$dos/NOMOUSE.COM" ]; then
   echo "skipped: no DOS build in $dos (cmake --preset dos && cmake --build --preset dos)"
   [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
   exit 77
@@ -28,7 +29,7 @@ cleanup() {
 trap cleanup EXIT
 run="$work/run"
 mkdir -p "$run"
-cp "$dos/MOUSE.COM" "$dos/JOYSTICK.COM" "$run/"
+cp "$dos/MOUSE.COM" "$dos/JOYSTICK.COM" "$dos/NOMOUSE.COM" "$run/"
 
 exec 9>"$work/xvfb.display"
 Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -36,7 +37,8 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
-DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 90 max 'MOUSE.COM > MOUSE.OUT' 'JOYSTICK.COM > JOY.OUT' &
+DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 90 max 'NOMOUSE.COM > NOMOUSE.OUT' 'MOUSE.COM > MOUSE.OUT' \
+  'JOYSTICK.COM > JOY.OUT' &
 dosbox_pid=$!
 
 window_of() {  # the DOSBox window while it runs the program named
@@ -83,3 +85,7 @@ python3 "$here/mouse_log_check.py" "$work/mouse.out" DOSBox 60,50 250,140
 [ "$(tr -d '\r' <"$run/JOY.OUT")" = "no joystick" ] ||
   { echo "JOYSTICK.COM printed '$(cat "$run/JOY.OUT")', not 'no joystick'"; exit 1; }
 echo "DOSBox: no joystick"
+printf 'no driver: buttons 0 down 0 at 0,0 presses 0 motion 0,0 cursor 0\ndriver back: found\n' >"$work/nomouse.want"
+tr -d '\r' <"$run/NOMOUSE.OUT" | cmp -s - "$work/nomouse.want" ||
+  { echo "NOMOUSE.COM printed:"; cat "$run/NOMOUSE.OUT"; exit 1; }
+echo "DOSBox: with no mouse driver, mouse_reset says 0 and every call reads 0"
