@@ -21,7 +21,7 @@ constexpr uint8_t HOST_DEVICE_JOYSTICK_B = 3;
 
 // True when word names a device of these lines.
 bool host_device_script_word(std::string_view word);
-// Parses the words from the device's name on (count of them, 1-3) into one
+// Parses the words from the device's name on (count of them, 1-4) into one
 // event at at_us; false with what set when they are not a line of the form.
 bool host_device_script_line(uint64_t at_us, const std::string_view* words, int count,
                              std::vector<HostKeyEvent>* events, std::string* what);

@@ -81,10 +81,10 @@ std::string quoted(std::string_view word) {
 // The same white space as the C locale's isspace.
 bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Up to four words of a line before its comment; a fourth is already one
-// too many.
+// Up to five words of a line before its comment; a fourth is already one
+// too many for a key, a fifth for the mouse and the joysticks.
 struct LineWords {
-    std::string_view word[4];
+    std::string_view word[5];
     int count = 0;
 };
 
@@ -92,7 +92,7 @@ LineWords words_of(std::string_view line) {
     LineWords w;
     size_t end = std::min(line.find('#'), line.size());
     size_t i = 0;
-    while (i < end && w.count < 4) {
+    while (i < end && w.count < 5) {
         while (i < end && is_blank(line[i])) ++i;
         size_t start = i;
         while (i < end && !is_blank(line[i])) ++i;

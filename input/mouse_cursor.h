@@ -23,7 +23,7 @@ struct MouseCursor {
 extern const MouseCursor mouse_arrow;
 
 // The cursor's picture and colours from now on (at start: mouse_arrow, 15
-// and 0). Takes effect at the next show or move.
+// and 0); a cursor shown is drawn again with them at once.
 void mouse_cursor_set(const MouseCursor* cursor, uint8_t ink, uint8_t outline);
 // Draws the cursor at the mouse's place on the page being shown, saving
 // what it covers. Nothing when it is shown already or there is no mouse.

@@ -30,6 +30,9 @@ trap cleanup EXIT
 run="$work/run"
 mkdir -p "$run"
 cp "$dos/MOUSE.COM" "$dos/JOYSTICK.COM" "$dos/NOMOUSE.COM" "$run/"
+for map in "$dos/MOUSE.COM.map" "$dos/JOYSTICK.COM.map"; do
+  [ -s "$map" ] && python3 "$scripts/dos_sizes.py" "$map"
+done
 
 exec 9>"$work/xvfb.display"
 Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &

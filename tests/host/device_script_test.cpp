@@ -58,7 +58,8 @@ TEST_F(DeviceScriptTest, JoystickLinesPlugMoveAndUnplug) {
 TEST_F(DeviceScriptTest, BadLinesAreRefused) {
     for (const char* line : {"10 mouse\n", "10 mouse 320,0\n", "10 mouse 5;5\n", "10 mouse 1,2 centre\n",
                              "x mouse 1,2\n", "10 joystick-a 40000,0\n", "10 joystick-b 0,0 3\n",
-                             "10 joystick-a\n", "10 mouse unplugged\n"}) {
+                             "10 joystick-a\n", "10 mouse unplugged\n", "10 mouse 1,2 left more\n",
+                             "10 joystick-b unplugged 1\n"}) {
         std::vector<HostKeyEvent> events;
         std::string error;
         EXPECT_FALSE(parse(line, &events, &error)) << line;
