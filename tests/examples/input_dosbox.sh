@@ -58,7 +58,13 @@ press_esc() { xdotool keydown Escape; sleep 0.3; xdotool keyup Escape; }
 
 window=$(window_of MOUSE)
 xdotool windowfocus "$window" 2>/dev/null || true
-sleep 1
+# The example has reset the mouse once its picture is up: a pixel of its
+# background, not black.
+for _ in $(seq 100); do
+  pixel=$(import -window "$window" -crop 1x1+8+300 -depth 8 txt:- 2>/dev/null | tail -1 || true)
+  case "$pixel" in *'#000000'*|'') sleep 0.1 ;; *) break ;; esac
+done
+sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "DOSBox window: ${WIDTH}x${HEIGHT}"
 # The window point at the middle of picture pixel (x, y).
@@ -76,9 +82,14 @@ move 300 20
 sleep 0.5
 press_esc
 window=$(window_of JOYSTICK)
-sleep 1.5
-press_esc
-for _ in $(seq 150); do kill -0 "$dosbox_pid" 2>/dev/null || break; sleep 0.1; done
+sleep 1
+# An Esc that comes before the program has its keyboard handler in is lost
+# to the BIOS: Esc again until DOSBox is done.
+for _ in $(seq 30); do
+  kill -0 "$dosbox_pid" 2>/dev/null || break
+  press_esc
+  sleep 0.7
+done
 wait "$dosbox_pid" || { echo "DOSBox did not end"; exit 1; }
 dosbox_pid=""
 

@@ -32,7 +32,13 @@ for _ in $(seq 150); do
 done
 [ -n "$window" ] || { echo "no window of the mouse example"; cat "$work/mouse.err"; exit 1; }
 xdotool windowfocus "$window" 2>/dev/null || true
-sleep 1
+# The example has reset the mouse once its picture is up: a pixel of its
+# background, not black.
+for _ in $(seq 100); do
+  pixel=$(import -window "$window" -crop 1x1+8+300 -depth 8 txt:- 2>/dev/null | tail -1 || true)
+  case "$pixel" in *'#000000'*|'') sleep 0.1 ;; *) break ;; esac
+done
+sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window: ${WIDTH}x${HEIGHT}"
 # The picture fills a 4:3 window; the window point at the middle of pixel (x, y).
@@ -49,10 +55,13 @@ move 60 50; click 1
 move 250 140; click 3
 move 300 20
 sleep 0.5
-press_esc
-sleep 1
-press_esc
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+# The first Esc ends the program, one after it closes the end screen; on a
+# slow machine the end screen may come later than the second.
+for _ in $(seq 30); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  press_esc
+  sleep 0.7
+done
 wait "$program_pid" || { echo "the mouse example did not end well"; cat "$work/mouse.err"; exit 1; }
 program_pid=""
 echo "the window's mouse example printed:"; sed 's/^/  /' "$work/mouse.out"
