@@ -66,6 +66,9 @@ endforeach()
 # The mouse with no driver: its vector cleared for the run.
 bum_dos_program(no_mouse NOMOUSE tests/dos/no_mouse.cpp)
 target_link_libraries(no_mouse PRIVATE bumlib platform)
+# The library's cursor on the machine's VGA, shown and hidden over noise.
+bum_dos_program(cursor_check CURSOR tests/dos/cursor_check.cpp)
+target_link_libraries(cursor_check PRIVATE bumlib platform)
 
 # The boot image's parts for the emulator checks (tests/dos/): a boot
 # sector and a minimal stand-in DOS. A test harness, never shipped, so only

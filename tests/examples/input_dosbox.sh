@@ -4,6 +4,8 @@
 # there (left at one, right at another); Esc ends MOUSE.COM, which must
 # print each press and release at the pixel it was made at (within one, as
 # the pointer's window pixels fall on the picture's: mouse_log_check.py).
+# CURSOR.COM (tests/dos/cursor_check.cpp) must find the library's cursor
+# drawn while shown and every page byte for byte as it was once hidden.
 # NOMOUSE.COM (tests/dos/no_mouse.cpp) must find no driver while it has
 # cleared the mouse's vector, each call reading 0. JOYSTICK.COM, with no
 # joystick attached, must say so.
@@ -14,7 +16,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scripts="$here/../../scripts"
 dos=$(realpath -m "$1")
-if [ ! -s "$dos/MOUSE.COM" ] || [ ! -s "$dos/JOYSTICK.COM" ] || [ ! -s "$dos/NOMOUSE.COM" ]; then
+if [ ! -s "$dos/MOUSE.COM" ] || [ ! -s "$dos/JOYSTICK.COM" ] || [ ! -s "$dos/NOMOUSE.COM" ] ||
+   [ ! -s "$dos/CURSOR.COM" ]; then
   echo "skipped: no DOS build in $dos (cmake --preset dos && cmake --build --preset dos)"
   [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
   exit 77
@@ -29,7 +32,7 @@ cleanup() {
 trap cleanup EXIT
 run="$work/run"
 mkdir -p "$run"
-cp "$dos/MOUSE.COM" "$dos/JOYSTICK.COM" "$dos/NOMOUSE.COM" "$run/"
+cp "$dos/MOUSE.COM" "$dos/JOYSTICK.COM" "$dos/NOMOUSE.COM" "$dos/CURSOR.COM" "$run/"
 for map in "$dos/MOUSE.COM.map" "$dos/JOYSTICK.COM.map"; do
   [ -s "$map" ] && python3 "$scripts/dos_sizes.py" "$map"
 done
@@ -40,7 +43,8 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
-DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 90 max 'NOMOUSE.COM > NOMOUSE.OUT' 'MOUSE.COM > MOUSE.OUT' \
+DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 90 max 'NOMOUSE.COM > NOMOUSE.OUT' 'CURSOR.COM > CURSOR.OUT' \
+  'MOUSE.COM > MOUSE.OUT' \
   'JOYSTICK.COM > JOY.OUT' &
 dosbox_pid=$!
 
@@ -103,3 +107,7 @@ printf 'no driver: buttons 0 down 0 at 0,0 presses 0 motion 0,0 cursor 0\ndriver
 tr -d '\r' <"$run/NOMOUSE.OUT" | cmp -s - "$work/nomouse.want" ||
   { echo "NOMOUSE.COM printed:"; cat "$run/NOMOUSE.OUT"; exit 1; }
 echo "DOSBox: with no mouse driver, mouse_reset says 0 and every call reads 0"
+cursor=$(tr -d '\r' <"$run/CURSOR.OUT")
+echo "DOSBox: $cursor"
+[ "$cursor" = "cursor: shown it changes the page; hidden, the four pages and the registers are as they were" ] ||
+  exit 1
