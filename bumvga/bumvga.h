@@ -16,6 +16,8 @@
 #include "draw/turned.h"
 #include "draw/text.h"
 #include "palette/colour_table.h"
+#include "input/joystick.h"
+#include "input/mouse.h"
 #include "palette/palette.h"
 #include "storage/bank.h"
 #include "storage/bmp.h"

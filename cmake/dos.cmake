@@ -70,6 +70,19 @@ target_link_libraries(leave_memory PRIVATE platform)
 bum_dos_program(sound_table SNDTABLE tests/sound/sound_table.cpp)
 target_link_libraries(sound_table PRIVATE bumhost bumlib platform)
 
+# The mouse and joystick examples, for their checks in DOSBox.
+foreach(example mouse joystick)
+  string(TOUPPER ${example} upper)
+  bum_dos_program(example_${example}_dos ${upper} examples/${example}.cpp)
+  target_link_libraries(example_${example}_dos PRIVATE bumlib bumhost platform)
+endforeach()
+# The mouse with no driver: its vector cleared for the run.
+bum_dos_program(no_mouse NOMOUSE tests/dos/no_mouse.cpp)
+target_link_libraries(no_mouse PRIVATE bumlib platform)
+# The library's cursor on the machine's VGA, shown and hidden over noise.
+bum_dos_program(cursor_check CURSOR tests/dos/cursor_check.cpp)
+target_link_libraries(cursor_check PRIVATE bumlib platform)
+
 # The boot image's parts for the emulator checks (tests/dos/): a boot
 # sector and a minimal stand-in DOS. A test harness, never shipped, so only
 # the tree's own build makes it. They are linked by their own rules: the

@@ -44,6 +44,9 @@ set(BUM_PC_SOURCES
   platform/standin/text_font.cpp
   platform/standin/environment.cpp
   platform/common/exit_duties.cpp
+  # The mouse behind int 33h and the game port.
+  platform/standin/mouse_driver.cpp
+  platform/standin/game_port.cpp
 )
 
 # Real DOS behind platform/pc.h (the dos preset, cmake/dos.cmake).
@@ -122,6 +125,10 @@ set(BUM_LIBRARY_SOURCES
   sound/mixer_card.cpp
   sound/mixer_speaker.cpp
   sound/mixer_voices.cpp
+  # The mouse, its cursor and the joysticks.
+  input/mouse.cpp
+  input/mouse_cursor.cpp
+  input/joystick.cpp
 )
 
 # The game, on the library.
@@ -260,6 +267,11 @@ set(BUM_TEST_SYSTEM_SOURCES
   tests/system/utilities_test.cpp
   tests/system/version_test.cpp
 )
+set(BUM_TEST_INPUT_SOURCES
+  tests/input/mouse_test.cpp
+  tests/input/mouse_cursor_test.cpp
+  tests/input/joystick_test.cpp
+)
 set(BUM_TEST_GAME_SOURCES
   tests/game/game_test_support.cpp
   tests/game/rules_test.cpp
@@ -287,6 +299,7 @@ set(BUM_TEST_TOOLS_SOURCES
 )
 set(BUM_TEST_EXAMPLES_SOURCES
   tests/examples/examples_test.cpp
+  tests/examples/input_examples_test.cpp
   tests/host/run_program.cpp
   tests/host/png_read.cpp
 )
@@ -317,6 +330,7 @@ set(BUM_HOST_SOURCES
   host/options.cpp
   host/key_names.cpp
   host/key_script.cpp
+  host/device_script.cpp
   host/held_keys.cpp
   host/folders.cpp
   host/pause.cpp
@@ -349,6 +363,9 @@ set(BUM_HOST_WINDOW_SOURCES
   host/window/window_x11.cpp
   host/window/sdl_keys.cpp
   host/machine_view/machine_view_window.cpp
+  # The machine's mouse and game port from SDL.
+  host/window/window_mouse.cpp
+  host/window/sdl_joystick.cpp
 )
 
 # The web front end: the stand-in in a browser tab, with the key scripts and
@@ -360,10 +377,13 @@ set(BUM_HOST_WEB_SOURCES
   host/web/web_keys.cpp
   host/web/web_pointer.cpp
   host/web/web_audio.cpp
+  host/web/web_mouse.cpp
+  host/web/web_gamepad.cpp
   host/pointer_keys.cpp
   host/program_options.cpp
   host/key_names.cpp
   host/key_script.cpp
+  host/device_script.cpp
   host/held_keys.cpp
   host/pause.cpp
   host/end_note.cpp
@@ -423,6 +443,9 @@ set(BUM_LIBRARY_HEADERS
   storage/wav.h
   sound/card.h
   sound/mixer.h
+  input/mouse.h
+  input/mouse_cursor.h
+  input/joystick.h
 )
 # host_main and its kin on DOS (the DOS package's bumvga::host).
 set(BUM_DOS_HOST_SOURCES

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "host/capture/key_recorder.h"
+#include "host/device_script.h"
 
 namespace {
 
@@ -82,10 +83,10 @@ std::string quoted(std::string_view word) {
 // The same white space as the C locale's isspace.
 bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Up to four words of a line before its comment; a fourth is already one
-// too many.
+// Up to five words of a line before its comment; a fourth is already one
+// too many for a key, a fifth for the mouse and the joysticks.
 struct LineWords {
-    std::string_view word[4];
+    std::string_view word[5];
     int count = 0;
 };
 
@@ -93,7 +94,7 @@ LineWords words_of(std::string_view line) {
     LineWords w;
     size_t end = std::min(line.find('#'), line.size());
     size_t i = 0;
-    while (i < end && w.count < 4) {
+    while (i < end && w.count < 5) {
         while (i < end && is_blank(line[i])) ++i;
         size_t start = i;
         while (i < end && !is_blank(line[i])) ++i;
@@ -111,6 +112,19 @@ bool parse_line(const std::string& line, std::vector<HostKeyEvent>* events, std:
     const LineWords w = words_of(line);
     const std::string_view* words = w.word;
     if (w.count == 0) return true;
+    // The mouse's and the joysticks' lines.
+    if (w.count >= 2 && host_device_script_word(words[1])) {
+        uint64_t ms = 0;
+        if (!parse_ms(words[0], &ms)) {
+            *what = "bad time " + quoted(words[0]) + " (milliseconds, a whole number)";
+            return false;
+        }
+        if (events->size() >= HOST_KEY_SCRIPT_MAX_EVENTS) {
+            *what = "more than " + std::to_string(HOST_KEY_SCRIPT_MAX_EVENTS) + " key events";
+            return false;
+        }
+        return host_device_script_line(ms * 1000, words + 1, w.count - 1, events, what);
+    }
     if (w.count < 3) {
         *what = "expected '<milliseconds> <down|up|tap> <key>'";
         return false;
@@ -309,5 +323,11 @@ bool host_key_script_load(const std::string& path, std::vector<HostKeyEvent>* ev
 }
 
 void host_key_script_send(const std::vector<HostKeyEvent>& events) {
-    for (const HostKeyEvent& e : events) host_key_send(e.key, e.down, e.at_us);
+    for (const HostKeyEvent& e : events) {
+        if (e.device != HOST_DEVICE_KEY) {
+            host_device_script_send(e);
+            continue;
+        }
+        host_key_send(e.key, e.down, e.at_us);
+    }
 }

@@ -1,6 +1,7 @@
 // Key scripts: timed key events for a run, one a line,
 //     <milliseconds of machine time> <down|up|tap> <key name>
-// with '#' starting a comment. A tap holds the key for HOST_TAP_MS.
+// with '#' starting a comment. A tap holds the key for HOST_TAP_MS. The
+// mouse and the joysticks have lines of their own (host/device_script.h).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,10 @@ struct HostKeyEvent {
     uint64_t at_us;
     HostKey key;
     bool down;
+    // Not a key but the mouse or a joystick (host/device_script.h).
+    uint8_t device = 0;
+    int16_t x = 0, y = 0;
+    uint8_t buttons = 0;
 };
 
 // Parses a script read from in; name is the file name used in errors.

@@ -30,6 +30,8 @@
 #include "host/web/page.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_keys.h"
+#include "host/web/web_gamepad.h"
+#include "host/web/web_mouse.h"
 #include "host/web/web_pointer.h"
 #include "host/overlay.h"
 #include "platform/standin/machine.h"
@@ -159,6 +161,8 @@ void listen() {
     emscripten_set_visibilitychange_callback(nullptr, true, on_visibility);
     web_pointer_listen("#screen");
     web_audio_listen();
+    // The machine's mouse (host/web/web_mouse.h).
+    web_mouse_listen("#screen");
 }
 
 // A headless run is the unpaced one: no keys but the script's, and the
@@ -169,6 +173,7 @@ bool web_open(const HostOptions& options, const char*, std::string*) {
     std::sort(s_web.frame_at_us.begin(), s_web.frame_at_us.end());
     s_web.keypad_letters = options.keypad_letters && host_program_options().letter_keypad;
     if (s_web.paced) listen();
+    if (s_web.paced) web_gamepad_poll(0);  // the pads there from the start
     s_web.origin_ms = emscripten_get_now();
     return true;
 }
@@ -207,6 +212,7 @@ void web_pump(uint64_t time_us) {
     ++s_web.refreshes;
     if (s_web.paced && host_paused() && s_web.drawn) hold_paused();
     if (s_web.paced) {
+        web_gamepad_poll(time_us);  // the machine's game port (host/web/web_gamepad.h)
         hand_on_sound();
         pace(time_us);
     } else if (s_web.refreshes % UNPACED_YIELD_EVERY == 0) {

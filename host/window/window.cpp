@@ -28,15 +28,18 @@
 #include "host/pointer_keys.h"
 #include "host/program_image.h"
 #include "host/program_options.h"
+#include "host/window/sdl_joystick.h"
 #include "host/window/sdl_keys.h"
-#include "host/session.h"
-#include "host/sound.h"
 #include "host/window/window_audio.h"
 #include "host/window/window_draw.h"
+#include "host/window/window_fit.h"
 #include "host/window/window_inspector.h"
+#include "host/window/window_mouse.h"
 #include "host/window/window_scale.h"
 #include "host/window/window_state.h"
 #include "host/window/window_x11.h"
+#include "host/session.h"
+#include "host/sound.h"
 
 HostWindowState host_window;
 
@@ -223,7 +226,16 @@ void ask_close(uint64_t time_us) {
     host_quit(time_us);
 }
 
+// Where the picture lies in the window now.
+SDL_Rect picture_in_window() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s_win.window, &w, &h);
+    return host_window_picture_rect(host_window_picture_area_w(w, h), h);
+}
+
 void handle(const SDL_Event& e, uint64_t time_us) {
+    // The machine's mouse sees every move and press (host/window/window_mouse.h).
+    if (!s_win.ended) host_window_mouse_event(e, picture_in_window(), time_us);
     switch (e.type) {
     case SDL_QUIT:
         ask_close(time_us);
@@ -263,6 +275,7 @@ void pump_events(uint64_t time_us) {
     host_window_x11_keep();
     SDL_Event e;
     while (!host_window_x11_lost() && SDL_PollEvent(&e)) handle(e, time_us);
+    host_sdl_joystick_poll(time_us);
 }
 
 // Waits a moment and handles what came. (Polling: SDL's own waiting wakes
@@ -311,6 +324,7 @@ void window_close() {
     // With the display gone, SDL would only meet the broken connection again.
     if (host_window_x11_lost()) return;
     host_window_audio_close();
+    host_sdl_joystick_close();
     destroy_window();
     SDL_Quit();
 }
@@ -391,6 +405,8 @@ bool window_open(const HostOptions& options, const char* title, std::string* err
     SDL_SetWindowMinimumSize(s_win.window, WINDOW_MIN_W, WINDOW_MIN_H);
     if (options.inspect) toggle_inspector();
     host_window_audio_open(options.mute);
+    host_sdl_joystick_open();
+    host_sdl_joystick_poll(0);  // the sticks plugged in from the start
     update_title();
     host_window_draw();
     return true;

@@ -264,6 +264,9 @@ void pc_call_isr(PcIsr handler) {
 
 void pc_int86(uint8_t n, PcRegs* regs) {
     int86_vector = uint32_t(pc_peek16(FarPtr{0, uint16_t(n * 4 + 2)})) << 16 | pc_peek16(FarPtr{0, uint16_t(n * 4)});
+    // A vector nobody set (a mouse driver not loaded, say) leads nowhere: the
+    // call is an IRET, leaving the registers as they were.
+    if (int86_vector == 0) return;
     uint16_t ax = regs->ax, bx = regs->bx, cx = regs->cx, dx = regs->dx, flags;
     asm volatile(
         "pushl %%ebp\n\t"

@@ -181,6 +181,7 @@ void pc_int86(uint8_t n, PcRegs* regs) {
     case 0x10: video_service(regs); break;
     case 0x15: system_service(regs); break;
     case 0x16: keyboard_service(regs); break;
+    case 0x33: pc_mouse_service(regs); break;
     default: break;
     }
     pc_irq_dispatch();

@@ -163,3 +163,13 @@ void pc_heap_reset_internal(uint32_t total);
 
 // files.cpp
 void pc_files_reset();  // closes every handle the program left open
+
+// mouse_driver.cpp: int 33h.
+void pc_mouse_reset();
+void pc_mouse_service(PcRegs* regs);
+
+// game_port.cpp: port 201h.
+constexpr uint16_t PC_GAME_PORT = 0x201;
+void pc_game_port_reset();
+uint8_t pc_game_port_in8();
+void pc_game_port_out8();

@@ -25,6 +25,8 @@ void pc_power_on(const PcConfig& config) {
     pc_sound_out_reset();
     pc_exit_duties_clear();
     pc_files_reset();
+    pc_mouse_reset();
+    pc_game_port_reset();
 }
 
 void pc_set_host(const PcHostHooks* hooks) { pc_host = hooks; }

@@ -103,10 +103,13 @@ struct PcConfig {
     // no variable. The string must outlive the run.
     const char* blaster = PC_BLASTER_DEFAULT;
     bool blaster_variable = true;  // false: the card is there, the variable is not
+    // A mouse driver answers int 33h; false: the vector is an IRET.
+    bool mouse_driver = true;
 };
 
 // Power-on: memory cleared, BIOS data area and vectors set up, VGA in text
-// mode, clock at 0. May be called again (tests do, between cases).
+// mode, clock at 0. May be called again (tests do, between cases). The
+// mouse and the joysticks are the player's: they keep their state over it.
 void pc_power_on(const PcConfig& config);
 void pc_set_host(const PcHostHooks* hooks);
 
@@ -278,3 +281,38 @@ constexpr uint64_t PC_TICK_NS = 54925494;     // 65536 / 1.193182 MHz
 // Every port access takes this long, as on the bus of the real machine: a
 // full palette upload (768 data writes) thus outlasts one vertical retrace.
 constexpr uint64_t PC_PORT_IO_NS = 500;
+
+// ---------------------------------------------------------------------------
+// The mouse behind int 33h and the joysticks on the game port (201h), as the
+// front ends feed them.
+
+// From machine time at_us on (or now, if that has passed; reports keep the
+// order they were sent in), the pointer lies at x, y of the picture, each
+// from 0 (left or top edge) to PC_MOUSE_FULL (right or bottom), with the
+// buttons of bit 0 (left), bit 1 (right) and bit 2 (middle) down.
+constexpr uint16_t PC_MOUSE_FULL = 0xFFFF;
+struct PcMouseReport {
+    uint16_t x, y;
+    uint8_t buttons;
+};
+void pc_mouse_send(uint64_t at_us, const PcMouseReport& report);
+
+// The driver as the program has it now, for tests and the inspector.
+struct PcMouseState {
+    int16_t x, y;          // in the driver's range
+    uint8_t buttons;
+    int16_t cursor_level;  // its own cursor's show count: shown while 0
+    bool reports_waiting;  // reports not yet due
+};
+void pc_mouse_state(PcMouseState* out);
+
+// Joystick stick (0: A, 1: B) from machine time at_us on (or now, as for
+// the mouse): plugged in or not, its axes from -32768 (left, up) to 32767
+// (right, down), buttons bit 0 and bit 1 down.
+struct PcJoystick {
+    bool attached;
+    int16_t x, y;
+    uint8_t buttons;
+};
+constexpr int PC_JOYSTICKS = 2;
+void pc_joystick_send(uint64_t at_us, int stick, const PcJoystick& state);

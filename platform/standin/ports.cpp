@@ -31,6 +31,7 @@ uint8_t read_device(uint16_t port) {
     if (pc_speaker_port(port)) return pc_speaker_in8(port);
     if (pc_dma_port(port)) return pc_dma_in8(port);
     if (pc_card_port(port)) return pc_card_in8(port);
+    if (port == PC_GAME_PORT) return pc_game_port_in8();
     return 0xFF;
 }
 
@@ -41,6 +42,7 @@ void write_device(uint16_t port, uint8_t value) {
     else if (pc_speaker_port(port)) pc_speaker_out8(port, value);
     else if (pc_dma_port(port)) pc_dma_out8(port, value);
     else if (pc_card_port(port)) pc_card_out8(port, value);
+    else if (port == PC_GAME_PORT) pc_game_port_out8();
     // Each channel's model takes the control words that name it.
     if (port == PC_PIT_CONTROL_PORT) pc_timer_out8(port, value);
 }

@@ -6,7 +6,7 @@ The layers, bottom up:
     folder, the code both share (platform/common/) and the seam, never the
     other machine;
   - the seam: platform/pc.h and the register names, platform/vga_registers.h;
-  - the library: system/, palette/, storage/, display/, draw/, sound/, each seeing
+  - the library: system/, palette/, storage/, display/, draw/, sound/, input/, each seeing
     the seam and only the subsystems below it, never a machine's own header;
   - the game (game/), on the library; the game's own programs
     (game/program/) on the game, the front ends and the machine;
@@ -36,7 +36,9 @@ STORAGE = ("storage/",) + PALETTE
 DISPLAY = ("display/",) + PALETTE
 DRAW = ("draw/", "display/") + STORAGE
 SOUND = ("sound/",) + STORAGE
-LIBRARY = DRAW + ("sound/",)
+# The mouse (with its cursor on the shown page) and the joysticks.
+INPUT = ("input/", "display/") + PALETTE
+LIBRARY = DRAW + ("sound/", "input/")
 GAME = ("game/",) + LIBRARY
 
 # folder (or file) -> (what its files may include, what they never may even
@@ -54,6 +56,7 @@ RULES = {
     "display/": (DISPLAY + SEAM, ()),
     "draw/": (DRAW + SEAM, ()),
     "sound/": (SOUND + SEAM, ()),
+    "input/": (INPUT + SEAM, ()),
     "game/": (GAME + SEAM, ("game/program/",)),
     "game/program/": (GAME + ("host/", "platform/"), ()),
     "host/": (("host/", "platform/"), ()),

@@ -13,7 +13,7 @@ headers=("$@")
 
 # The public prefixes, and the few unprefixed names the library has always
 # had (the display state, the keyboard table, the sine table ...).
-prefix_re='^(scr_|blit_|spr_|rle_|bank_|pcx_|cel_|sed_|ovl_|bmp_|pal_|kbd_|snd_|sys_|mem_|txt_|work_buffer|bumvga_|pc_|wav_|card_|mix_)'
+prefix_re='^(scr_|blit_|spr_|rle_|bank_|pcx_|cel_|sed_|ovl_|bmp_|pal_|kbd_|snd_|sys_|mem_|txt_|work_buffer|bumvga_|pc_|wav_|card_|mix_|mouse_|joy_)'
 names_re='^(screen|key_held|keys_held_count|sine_table|vram_grab)$'
 internal_re='^bumvga_internal::'
 

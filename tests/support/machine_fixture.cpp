@@ -2,5 +2,9 @@
 
 void MachineTest::power_on(const PcConfig& config) {
     pc_set_host(nullptr);
+    // The mouse and the joysticks keep their state over a power-on: each
+    // case starts with none plugged in and the mouse let go at the centre.
+    for (int stick = 0; stick < PC_JOYSTICKS; ++stick) pc_joystick_send(0, stick, PcJoystick{false, 0, 0, 0});
+    pc_mouse_send(0, PcMouseReport{PC_MOUSE_FULL / 2, PC_MOUSE_FULL / 2, 0});
     pc_power_on(config);
 }

@@ -1,0 +1,93 @@
+#include "host/device_script.h"
+
+#include <charconv>
+
+#include "platform/standin/machine.h"
+
+namespace {
+
+struct Device {
+    const char* name;
+    uint8_t device;
+};
+constexpr Device DEVICES[] = {
+    {"mouse", HOST_DEVICE_MOUSE},
+    {"joystick-a", HOST_DEVICE_JOYSTICK_A},
+    {"joystick-b", HOST_DEVICE_JOYSTICK_B},
+};
+
+struct ButtonSet {
+    const char* name;
+    uint8_t bits;
+};
+constexpr ButtonSet MOUSE_BUTTONS[] = {{"left", 1}, {"right", 2}, {"middle", 4}, {"left+right", 3}};
+constexpr ButtonSet STICK_BUTTONS[] = {{"1", 1}, {"2", 2}, {"1+2", 3}};
+constexpr uint8_t UNPLUGGED = 0x80;
+
+bool number(std::string_view text, int lo, int hi, int16_t* out) {
+    int v = 0;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (err != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+    *out = int16_t(v);
+    return true;
+}
+
+bool place(std::string_view text, int hi_x, int hi_y, int lo, HostKeyEvent* e) {
+    const size_t comma = text.find(',');
+    return comma != std::string_view::npos && number(text.substr(0, comma), lo, hi_x, &e->x) &&
+           number(text.substr(comma + 1), lo, hi_y, &e->y);
+}
+
+template <size_t N>
+bool buttons(std::string_view word, const ButtonSet (&sets)[N], uint8_t* out) {
+    for (const ButtonSet& b : sets) {
+        if (word == b.name) {
+            *out = b.bits;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool host_device_script_word(std::string_view word) {
+    for (const Device& d : DEVICES)
+        if (word == d.name) return true;
+    return false;
+}
+
+bool host_device_script_line(uint64_t at_us, const std::string_view* words, int count,
+                             std::vector<HostKeyEvent>* events, std::string* what) {
+    HostKeyEvent e{at_us, HostKey{}, false};
+    for (const Device& d : DEVICES)
+        if (words[0] == d.name) e.device = d.device;
+    const bool mouse = e.device == HOST_DEVICE_MOUSE;
+    if (!mouse && count == 2 && words[1] == "unplugged") {
+        e.buttons = UNPLUGGED;
+        events->push_back(e);
+        return true;
+    }
+    const bool placed = count >= 2 && (mouse ? place(words[1], PC_SCREEN_W - 1, PC_SCREEN_H - 1, 0, &e)
+                                             : place(words[1], 32767, 32767, -32768, &e));
+    const bool pressed = count < 3 || (mouse ? buttons(words[2], MOUSE_BUTTONS, &e.buttons)
+                                             : buttons(words[2], STICK_BUTTONS, &e.buttons));
+    if (!placed || !pressed || count > 3) {
+        *what = mouse ? "expected '<milliseconds> mouse <x>,<y> [left|right|middle|left+right]' (x 0-319, y 0-199)"
+                      : "expected '<milliseconds> joystick-a|joystick-b <x>,<y> [1|2|1+2]' or 'unplugged'";
+        return false;
+    }
+    events->push_back(e);
+    return true;
+}
+
+void host_device_script_send(const HostKeyEvent& e) {
+    if (e.device == HOST_DEVICE_MOUSE) {
+        pc_mouse_send(e.at_us, PcMouseReport{uint16_t(uint32_t(e.x) * PC_MOUSE_FULL / (PC_SCREEN_W - 1)),
+                                             uint16_t(uint32_t(e.y) * PC_MOUSE_FULL / (PC_SCREEN_H - 1)), e.buttons});
+        return;
+    }
+    const bool attached = !(e.buttons & UNPLUGGED);
+    pc_joystick_send(e.at_us, e.device == HOST_DEVICE_JOYSTICK_A ? 0 : 1,
+                     PcJoystick{attached, e.x, e.y, uint8_t(attached ? e.buttons : 0)});
+}
