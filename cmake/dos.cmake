@@ -57,6 +57,10 @@ target_link_libraries(exit_check PRIVATE bumlib platform)
 bum_dos_program(kept_check KEPTCHK tests/dos/kept_check.cpp)
 target_link_libraries(kept_check PRIVATE bumlib platform)
 
+# The sound board example: effects on keys through the mixer.
+bum_dos_program(sound_board SNDBOARD examples/sound_board.cpp)
+target_link_libraries(sound_board PRIVATE bumhost bumlib platform)
+
 # A table of sampled sounds, for the checks of the sound card across machines.
 bum_dos_program(sound_table SNDTABLE tests/sound/sound_table.cpp)
 target_link_libraries(sound_table PRIVATE bumhost bumlib platform)
