@@ -66,6 +66,10 @@ target_link_libraries(save_check PRIVATE bumgame bumlib platform)
 bum_dos_program(leave_memory LEAVE tests/dos/leave_memory.cpp tests/dos/leave_hook.S)
 target_link_libraries(leave_memory PRIVATE platform)
 
+# The sound board example: effects on keys through the mixer.
+bum_dos_program(sound_board SNDBOARD examples/sound_board.cpp)
+target_link_libraries(sound_board PRIVATE bumhost bumlib platform)
+
 # A table of sampled sounds, for the checks of the sound card across machines.
 bum_dos_program(sound_table SNDTABLE tests/sound/sound_table.cpp)
 target_link_libraries(sound_table PRIVATE bumhost bumlib platform)

@@ -19,7 +19,6 @@ constexpr int CHANNELS = 4;
 constexpr uint16_t PAGE_PORTS[CHANNELS] = {0x87, 0x83, 0x81, 0x82};
 
 constexpr uint16_t STATUS_COMMAND_PORT = 0x08;
-constexpr uint16_t REQUEST_PORT = 0x09;
 constexpr uint16_t SINGLE_MASK_PORT = 0x0A;
 constexpr uint16_t MODE_PORT = 0x0B;
 constexpr uint16_t FLIP_FLOP_PORT = 0x0C;

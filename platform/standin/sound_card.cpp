@@ -365,13 +365,14 @@ void pc_card_out8(uint16_t port, uint8_t value) {
 
 void pc_card_mix(int16_t* out, uint64_t first, uint32_t n) {
     pc_card_settle();
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint64_t at = first + i;
-        if (at < card.queue_first || at >= card.queue_first + card.queue.size()) continue;
-        const int v = out[i] + card.queue[size_t(at - card.queue_first)];
-        out[i] = int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
-    }
     const uint64_t done = first + n;
+    const uint64_t from = std::max(first, card.queue_first);
+    const uint64_t to = std::min(done, card.queue_first + card.queue.size());
+    for (uint64_t at = from; at < to; ++at) {
+        int16_t& o = out[at - first];
+        const int v = o + card.queue[size_t(at - card.queue_first)];
+        o = int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+    }
     if (done <= card.queue_first) return;
     const size_t drop = size_t(std::min<uint64_t>(done - card.queue_first, card.queue.size()));
     card.queue.erase(card.queue.begin(), card.queue.begin() + std::ptrdiff_t(drop));

@@ -3,6 +3,7 @@
 // example is about, not against a stored picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -387,6 +388,37 @@ TEST_F(Example, CollisionsMarkWhereTheCrittersMeet) {
     for (int y = 10; y < 80; ++y)
         for (int x = 120; x < 200; ++x) changed += px(f[0], x, y) != px(f[1], x, y);
     EXPECT_GT(changed, 50);
+}
+
+// The sound board with a card: four effects struck within a quarter second
+// all light up and sound together, one voice bar each; on the speaker
+// alone one plays at a time. The recording is heard either way.
+TEST_F(Example, TheSoundBoardPlaysSeveralEffectsAtOnceOrOneOnTheSpeaker) {
+    const struct {
+        const char* blaster;
+        int lit;
+    } machines[] = {{"A220 I5 D1", 4}, {"none", 1}};
+    for (const auto& m : machines) {
+        write_text_file(dir_ + "/keys", "300 tap 1\n400 tap 2\n450 tap 3\n500 tap 5\n1500 tap 5\n2000 down Esc\n");
+        const std::string wav = dir_ + "/board.wav";
+        ProgramRun r = run_program({std::string(EXAMPLES_DIR) + "/sound_board", "--headless", "--max-seconds", "30",
+                                    "--keys", dir_ + "/keys", "--blaster", m.blaster, "--wav", wav, "--frames",
+                                    dir_ + "/frames", "--frame-at", "550"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        PngImage f;
+        ASSERT_TRUE(png_read(dir_ + "/frames/frame-000039.png", &f));
+        int lit = 0;
+        const uint32_t unlit = px(f, 10 + 2 * 104 + 50, 90 + 40);  // 6 DRUM, never struck
+        for (int k = 0; k < 6; ++k) lit += px(f, 10 + (k % 3) * 104 + 50, 20 + (k / 3) * 70 + 40) != unlit;
+        EXPECT_EQ(lit, m.lit) << m.blaster;
+        const std::string bytes = slurp_file(wav);
+        ASSERT_GT(bytes.size(), 44u);
+        int loudest = 0;
+        for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+            loudest = std::max(loudest, std::abs(int(int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8))));
+        EXPECT_GT(loudest, 4000) << m.blaster;
+        fs::remove_all(dir_ + "/frames");
+    }
 }
 
 }  // namespace

@@ -50,10 +50,25 @@ python3 tests/sound/compare_sound.py "$work/standin/one.wav" "$work/qemu/sound.w
 
 echo "== DOSBox, sbtype=sb16"
 cp "$dos/SNDTABLE.COM" "$dos/DOSSTATE.COM" "$work/dosbox/"
+# The table, then the ways out in the middle of it (pc_exit, a divide
+# error), then the table again: DOS's state after each as it was, and the
+# last run finds the card and the interrupt mask as the first did.
 DOSBOX_SB16=1 bash scripts/dosbox_run.sh "$work/dosbox" 120 max \
-  "DOSSTATE.COM > S0.TXT" "SNDTABLE.COM > OUT.TXT" "DOSSTATE.COM > S1.TXT" ||
+  "DOSSTATE.COM > S0.TXT" "SNDTABLE.COM > OUT.TXT" "DOSSTATE.COM > S1.TXT" \
+  "SNDTABLE.COM X > OX.TXT" "DOSSTATE.COM > SX.TXT" "SNDTABLE.COM D > OD.TXT" "DOSSTATE.COM > SD.TXT" \
+  "SNDTABLE.COM > AGAIN.TXT" ||
   { echo "DOSBox did not finish"; exit 1; }
-tr -d '\r' < "$work/dosbox/OUT.TXT" > "$work/dosbox/out.lf"
-ended_well DOSBox "$work/dosbox/out.lf" "card A220 I5 D1, from BLASTER"
-cmp "$work/dosbox/S0.TXT" "$work/dosbox/S1.TXT" || { echo "SNDTABLE left DOS changed"; diff "$work/dosbox/S0.TXT" "$work/dosbox/S1.TXT" | head; exit 1; }
+for f in OUT OX OD AGAIN; do tr -d '\r' < "$work/dosbox/$f.TXT" > "$work/dosbox/$f.lf"; done
+ended_well DOSBox "$work/dosbox/OUT.lf" "card A220 I5 D1, from BLASTER"
+ended_well "DOSBox after the ways out" "$work/dosbox/AGAIN.lf" "card A220 I5 D1, from BLASTER"
+for f in OX OD; do
+  grep -q "^card A220" "$work/dosbox/$f.lf" && ! grep -q '^played' "$work/dosbox/$f.lf" ||
+    { echo "SNDTABLE ${f#O} did not leave in the middle"; cat "$work/dosbox/$f.lf"; exit 1; }
+done
+grep -q 'Divide error' "$work/dosbox/OD.lf" || { echo "no message for the divide error"; cat "$work/dosbox/OD.lf"; exit 1; }
+[ "$(grep '^pic mask' "$work/dosbox/OUT.lf" | cut -c1-20)" = "$(grep '^pic mask' "$work/dosbox/AGAIN.lf" | cut -c1-20)" ] ||
+  { echo "the ways out left the interrupt mask changed"; exit 1; }
+for s in S1 SX SD; do
+  cmp "$work/dosbox/S0.TXT" "$work/dosbox/$s.TXT" || { echo "SNDTABLE ($s) left DOS changed"; diff "$work/dosbox/S0.TXT" "$work/dosbox/$s.TXT" | head; exit 1; }
+done
 echo "sound check: every machine played the table"

@@ -5,6 +5,8 @@
 //
 // It prints how the card was found, then, after the table, the interrupt
 // controller's mask before and after and whether the card is quiet again.
+// On DOS, "SNDTABLE X" leaves by pc_exit and "SNDTABLE D" by a divide
+// error in the middle of the table, for the checks of every way out.
 #include <bumvga/bumvga.h>
 #include <bumvga/host.h>
 
@@ -34,6 +36,13 @@ constexpr uint16_t END_MS = 2500;
 
 SoundSample samples[TONES];
 int8_t voice_of[TONES];
+char way_out = 0;  // 'X' or 'D': leave that way at the volume change
+volatile int zero = 0;
+
+void leave_midway() {
+    if (way_out == 'X') pc_exit(5);
+    if (way_out == 'D') zero = way_out / zero;  // the divide error (an idiv: 1 / x needs none)
+}
 
 void make(SoundSample* s, const Tone& t) {
     const uint16_t length = uint16_t(uint32_t(t.rate) * t.ms / 1000);
@@ -75,7 +84,10 @@ void run() {
             played += v != MIX_NO_VOICE;
             break;
         }
-        case VOLUME: mix_set_volume(voice_of[e.tone], e.volume); break;
+        case VOLUME:
+            leave_midway();
+            mix_set_volume(voice_of[e.tone], e.volume);
+            break;
         case STOP: mix_stop(voice_of[e.tone]); break;
         }
     }
@@ -91,4 +103,10 @@ void run() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return host_main(argc, argv, "sound_table", run); }
+int main(int argc, char** argv) {
+    if (argc > 1 && (argv[1][0] == 'X' || argv[1][0] == 'D') && argv[1][1] == '\0') {
+        way_out = argv[1][0];
+        argc = 1;
+    }
+    return host_main(argc, argv, "sound_table", run);
+}
