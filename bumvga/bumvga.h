@@ -9,6 +9,7 @@
 
 #include "bumvga/version.h"
 #include "display/screen.h"
+#include "display/modes.h"
 #include "draw/blit.h"
 #include "draw/text.h"
 #include "palette/palette.h"

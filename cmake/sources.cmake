@@ -61,6 +61,9 @@ set(BUM_LIBRARY_SOURCES
   display/pixels.cpp
   display/memory_copy.cpp
   display/zero_runs.cpp
+  display/modes.cpp
+  display/scrolling.cpp
+  display/flip_request.cpp
   draw/capture.cpp
   draw/mosaic.cpp
   draw/oriented.cpp
@@ -162,6 +165,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/vga_memory_test.cpp
   tests/platform/display_timing_test.cpp
   tests/platform/scan_out_test.cpp
+  tests/platform/crtc_display_test.cpp
   tests/platform/dac_test.cpp
   tests/platform/vga_registers_test.cpp
   tests/platform/interrupts_test.cpp
@@ -350,6 +354,7 @@ set(BUM_LIBRARY_HEADERS
   display/screen.h
   display/pixels.h
   display/registers.h
+  display/modes.h
   draw/blit.h
   draw/text.h
   storage/sprite.h
