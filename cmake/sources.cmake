@@ -183,6 +183,7 @@ set(BUM_TEST_PLATFORM_SOURCES
 set(BUM_TEST_DISPLAY_SOURCES
   tests/display/display_fixture.cpp
   tests/display/screen_test.cpp
+  tests/display/modes_test.cpp
   tests/display/registers_test.cpp
   tests/display/pixels_test.cpp
   tests/display/memory_copy_test.cpp
