@@ -101,8 +101,13 @@ void toggle_fullscreen() {
 // centred.
 SDL_Rect picture_rect(int w, int h) {
     if (s_win.integer_scale) {
-        int k = std::max(1, std::min(w / PC_SCREEN_W, h / PC_SCREEN_H));
-        int pw = PC_SCREEN_W * k, ph = PC_SCREEN_H * k;
+        // Whole multiples of the graphics picture's size; the text screen
+        // takes those of 320 x 200.
+        const bool text = s_win.frame_w == PC_TEXT_W && s_win.frame_h == PC_TEXT_H;
+        const int bw = text ? PC_SCREEN_W : std::max(1, s_win.frame_w);
+        const int bh = text ? PC_SCREEN_H : std::max(1, s_win.frame_h);
+        int k = std::max(1, std::min(w / bw, h / bh));
+        int pw = bw * k, ph = bh * k;
         return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
     }
     int pw = w, ph = w * 3 / 4;
