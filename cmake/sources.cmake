@@ -152,6 +152,11 @@ set(BUM_ART_SOURCES
 set(BUM_CONFORMANCE_SOURCES
   tests/conformance/conformance.cpp
 )
+# The mode conformance run: every tweaked mode's rate, and its pictures
+# scrolled and split (main() is the machine's own).
+set(BUM_MODE_CONFORMANCE_SOURCES
+  tests/conformance/mode_run.cpp
+)
 
 # The tests, one executable per layer (tests/CMakeLists.txt), and what they
 # share.
