@@ -1,10 +1,18 @@
 // A field twice as wide as the screen scrolled a pixel a frame, to and fro
 // both ways, under a status bar that stays put: 320 x 240 at 60 Hz, a
-// virtual width of 640, the split screen holding the bar. Esc ends.
+// virtual width of 640, the split screen holding the bar. Esc ends; with a
+// number first on the command line (scroller 600 ...) the run ends after
+// that many frames and tells the rate it held by the BIOS clock.
+#include <cstdio>
+
 #include <bumvga/bumvga.h>
 #include <bumvga/host.h>
 
 namespace {
+
+long frames_asked = 0;  // 0: until Esc
+
+uint32_t bios_ticks() { return pc_peek16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS}); }
 
 constexpr int16_t SHOWN_H = 240;
 constexpr int16_t BAR_H = 24;                    // rows 0-23 of video memory: the bar
@@ -61,7 +69,11 @@ void run() {
     int16_t x = 0, y = 0, dx = 1, dy = 1;
     screen.draw_rows = screen.line_offsets;
     screen.clip_bottom = BAR_H - 1;
-    while (!key_held[KEY_ESC]) {
+    long frames = 0;
+    scr_scroll(0, BAR_H);
+    const uint32_t first_tick = bios_ticks();
+    while (!key_held[KEY_ESC] && (frames_asked == 0 || frames < frames_asked)) {
+        ++frames;
         scr_scroll(uint16_t(x), uint16_t(BAR_H + y));  // returns at the retrace
         // The bar is at the bottom: the beam reaches it long after this.
         bar_number(104, x);
@@ -69,11 +81,30 @@ void run() {
         bounce(&x, &dx, max_x);
         bounce(&y, &dy, max_y);
     }
+    const uint32_t ticks = uint16_t(bios_ticks() - first_tick);
     kbd_remove();
     scr_text_mode();
+    if (frames_asked != 0) {
+        // Rate x 100 from 18.2065 ticks a second.
+        const uint32_t rate = ticks == 0 ? 0 : uint32_t(frames) * 182065u / (ticks * 100u);
+        char line[64];
+        std::snprintf(line, sizeof line, "scroller: %u frames, %u ticks, rate %u.%02u\n", unsigned(frames),
+                      unsigned(ticks), unsigned(rate / 100), unsigned(rate % 100));
+        pc_console_write(line);
+    }
     pc_exit(0);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return host_main(argc, argv, "scroller", run); }
+// The count of frames comes first; the stand-in's options after it.
+int main(int argc, char** argv) {
+    if (argc > 1 && argv[1][0] >= '0' && argv[1][0] <= '9') {
+        for (const char* d = argv[1]; *d >= '0' && *d <= '9' && frames_asked < 1000000; ++d)
+            frames_asked = frames_asked * 10 + (*d - '0');
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    return host_main(argc, argv, "scroller", run);
+}

@@ -31,9 +31,10 @@ void wait_retrace_start() {
     }
 }
 
-// Retraces over 55 ticks (3.02 s), from a tick's start: rate x 100.
+// Retraces over 91 ticks (5 s), from a tick's start: rate x 100, to a
+// frame in 450.
 uint32_t rate_x100() {
-    constexpr uint16_t TICKS = 55;
+    constexpr uint16_t TICKS = 91;
     // The tick is waited for a retrace at a time: the clock moves while the
     // status is read.
     const uint16_t before = ticks();
@@ -59,7 +60,20 @@ void draw_field(int16_t width, int16_t rows) {
         }
 }
 
+// Colours of the run's own, one for each index (the default palettes of
+// the machines' BIOSes need not agree): red the low six bits, blue the top
+// two, green another mix.
+void load_colours() {
+    pc_out8(VGA_DAC_WRITE_INDEX, 0);
+    for (int i = 0; i < 256; ++i) {
+        pc_out8(VGA_DAC_DATA, uint8_t(i & 63));
+        pc_out8(VGA_DAC_DATA, uint8_t((i * 5) & 63));
+        pc_out8(VGA_DAC_DATA, uint8_t((i >> 6) * 21));
+    }
+}
+
 void show_steps(const ScrMode& m, const ModeRunHooks& hooks) {
+    load_colours();
     // The short modes scroll over a screen twice as wide; the tall ones
     // over their own rows, so that no row runs past 64 KiB.
     int16_t width = m.width, rows = int16_t(m.height + 16);

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 struct ModeRunHooks {
-    bool count_rates;                      // count each mode's refresh rate (3 s a mode)
+    bool count_rates;                      // count each mode's refresh rate (5 s a mode)
     bool show_steps;                       // go through the steps
     void (*step_shown)(const char* name);  // the picture of the step is up
 };

@@ -8,7 +8,17 @@
 
 namespace {
 
-void wait_key(const char*) {
+// The step's name goes to STEP.TXT, closed, so that a harness that cannot
+// see the console (DOSBox holds a redirected file until it is closed) knows
+// the step is up.
+void wait_key(const char* name) {
+    const int h = pc_file_open("STEP.TXT", PC_FILE_CREATE);
+    if (h >= 0) {
+        uint16_t n = 0;
+        while (name[n]) ++n;
+        pc_file_write(h, name, n);
+        pc_file_close(h);
+    }
     PcRegs r{};
     pc_int86(0x16, &r);  // AH = 00h: read a key
 }

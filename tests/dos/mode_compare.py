@@ -12,13 +12,15 @@ Quirks, asked for by name after the others:
 - qemu-no-pel-panning: QEMU's standard VGA draws the 256-colour modes
   without the pixel panning register, so above the split its column x is
   the stand-in's column x - pan; its first pan columns there are its own.
+- dosbox-16-bit-capture: DOSBox's screenshot is taken from its 16-bit
+  output surface, red and blue at 5 bits: those two are compared at 5.
 Usage: mode_compare.py STANDIN_DIR EMULATOR_DIR NAME [QUIRK...]"""
 import os
 import re
 import subprocess
 import sys
 
-QUIRKS = {"qemu-no-pel-panning"}
+QUIRKS = {"qemu-no-pel-panning", "dosbox-16-bit-capture"}
 
 
 def read_picture(path):
@@ -50,7 +52,11 @@ def step_of(name):
     return int(m.group(3)) & 3, int(m.group(5))
 
 
-def compare(standin, emulator, shift_of_row=lambda y: 0):
+def five_bits(c):
+    return c[0] >> 1, c[1], c[2] >> 1
+
+
+def compare(standin, emulator, shift_of_row=lambda y: 0, colour=lambda c: c):
     """Counts of pixels that differ and of blocks not of one colour; row y
     of the emulator's picture may be shifted right by shift_of_row(y)."""
     w, h, ref = standin
@@ -67,6 +73,7 @@ def compare(standin, emulator, shift_of_row=lambda y: 0):
             want = six_bits(ref, 3 * (y * w + x - shift))
             first = 3 * ((y * ky) * ew + x * kx)
             got = six_bits(emu, first)
+            want, got = colour(want), colour(got)
             block = {emu[3 * ((y * ky + j) * ew + x * kx + i):3 * ((y * ky + j) * ew + x * kx + i) + 3]
                      for j in range(ky) for i in range(kx)}
             mixed += len(block) > 1
@@ -94,7 +101,8 @@ def main():
         emu = read_picture(found[0])
         pan, split = step_of(step)
         unpanned = "qemu-no-pel-panning" in quirks
-        result = compare(ref, emu, lambda y: pan if unpanned and y < split else 0)
+        colour = five_bits if "dosbox-16-bit-capture" in quirks else (lambda c: c)
+        result = compare(ref, emu, lambda y: pan if unpanned and y < split else 0, colour)
         if result is None:
             print(f"{name}: {step}: {emu[0]}x{emu[1]} is no whole multiple of {ref[0]}x{ref[1]}")
             failed += 1

@@ -97,11 +97,79 @@ def qemu(dos, out):
             vm.kill()
 
 
+def dosbox(dos, out):
+    """DOSBox in a window on a display of its own (Xvfb), as the player has
+    it; its screenshot key (Ctrl+F5) writes the picture it renders, pixel
+    for pixel, to its capture folder."""
+    work = os.path.join(out, "run")
+    c = os.path.join(work, "c")
+    captures = os.path.join(work, "capture")
+    os.makedirs(c, exist_ok=True)
+    os.makedirs(captures, exist_ok=True)
+    subprocess.run(["cp", os.path.join(dos, "MODES.COM"), c], check=True)
+    step_file = os.path.join(c, "STEP.TXT")
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    display = os.read(read_fd, 64).decode().strip()
+    os.close(read_fd)
+    env = dict(os.environ, DISPLAY=":" + display, DOSBOX_WINDOW="1")
+    box = subprocess.Popen(["bash", os.path.join(ROOT, "scripts", "dosbox_run.sh"), c, "120", "max",
+                            "MODES.COM S > MODES.OUT"], cwd=work, env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    shown = []  # the steps seen in STEP.TXT, in order
+
+    def next_step():
+        try:
+            name = open(step_file, "rb").read().decode("latin-1").strip()
+        except FileNotFoundError:
+            return False
+        if name and (not shown or shown[-1] != name):
+            shown.append(name)
+            return True
+        return False
+
+    def tool(*args):
+        subprocess.run(["xdotool", *args], env=env, check=False, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    try:
+        window = ""
+        end = time.time() + 30
+        while not window and time.time() < end:
+            window = subprocess.run(["xdotool", "search", "--name", "DOSBox"], env=env, capture_output=True,
+                                    text=True).stdout.split("\n")[0]
+            time.sleep(0.1)
+        if not window:
+            raise SystemExit("mode_pictures: no DOSBox window")
+        tool("windowfocus", window)
+        for n in range(STEPS):
+            wait_for(next_step, 60, f"step {n} never came")
+            name = shown[-1]
+            time.sleep(0.3)  # a few of DOSBox's refreshes
+            before = set(os.listdir(captures))
+            tool("key", "--window", window, "ctrl+F5")
+            wait_for(lambda: set(os.listdir(captures)) - before, 10, f"no screenshot of {name}")
+            shot = sorted(set(os.listdir(captures)) - before)[0]
+            time.sleep(0.1)
+            os.replace(os.path.join(captures, shot), os.path.join(out, name + ".png"))
+            tool("key", "--window", window, "space")
+        box.wait(timeout=60)
+    finally:
+        if box.poll() is None:
+            box.kill()
+        xvfb.kill()
+
+
 def main():
     machine, dos, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
     if machine == "qemu":
         qemu(os.path.abspath(dos), os.path.abspath(out))
+    elif machine == "dosbox":
+        dosbox(os.path.abspath(dos), os.path.abspath(out))
     else:
         raise SystemExit(f"mode_pictures: no machine {machine}")
 
