@@ -101,20 +101,22 @@ TEST_P(EachModeTest, ShowsItsPicturePageByPageAtItsRate) {
     }
 }
 
-TEST_P(EachModeTest, TheLatchCopyMovesAWholePageOnItsRows) {
+TEST_P(EachModeTest, TheLatchCopyMovesRowsOfAPage) {
     const ModeCase& c = GetParam();
     scr_set_mode(c.mode);
     screen.draw_rows = screen.page_rows[0];
     for (int y = 0; y < c.height; y += 7) scr_fill_rect(int16_t(y % c.width), int16_t(y), int16_t(c.width - 1), int16_t(y + 3), uint8_t(y));
-    const uint16_t to = c.pages > 1 ? screen.page_rows[1][0] : 0;
-    if (c.pages == 1) GTEST_SKIP() << "one page: nowhere to copy it";
+    // To page 1, or in a one-page mode to what video memory has past page 0.
+    const uint16_t to = c.pages > 1 ? screen.page_rows[1][0] : screen.page_bytes;
+    const int rows = c.pages > 1 ? c.height : (0xFFFF - screen.page_bytes) / c.row_bytes;
     scr_set_write_mode(1);
-    scr_copy_vram(screen.vram_segment, screen.page_rows[0][0], screen.page_bytes, screen.vram_segment, to);
+    scr_copy_vram(screen.vram_segment, screen.page_rows[0][0], uint16_t(rows * c.row_bytes), screen.vram_segment, to);
     scr_set_write_mode(0);
     int wrong = 0;
-    for (int y = 0; y < c.height; ++y)
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < c.width; ++x)
-            wrong += scr_get_pixel_at(screen.page_rows[1][y], uint16_t(x)) != scr_get_pixel_at(screen.page_rows[0][y], uint16_t(x));
+            wrong += scr_get_pixel_at(uint16_t(to + y * c.row_bytes), uint16_t(x)) != scr_get_pixel_at(screen.page_rows[0][y], uint16_t(x));
+    EXPECT_GT(rows, 100);
     EXPECT_EQ(wrong, 0);
 }
 
