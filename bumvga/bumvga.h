@@ -9,6 +9,7 @@
 
 #include "bumvga/version.h"
 #include "display/screen.h"
+#include "display/modes.h"
 #include "draw/blit.h"
 #include "draw/collision.h"
 #include "draw/shapes.h"

@@ -53,6 +53,13 @@ target_link_libraries(frame_rate PRIVATE bumgame bumlib platform)
 bum_dos_program(exit_check EXITS host/dos/exit_check.cpp)
 target_link_libraries(exit_check PRIVATE bumlib platform)
 
+# The tweaked modes' rates and pictures, for the emulators against the
+# stand-in; and the scrolling example, for the rate it holds.
+bum_dos_program(modes_dos MODES ${BUM_MODE_CONFORMANCE_SOURCES} tests/conformance/modes_dos_main.cpp)
+target_link_libraries(modes_dos PRIVATE bumlib platform)
+bum_dos_program(scroller_dos SCROLLER examples/scroller.cpp)
+target_link_libraries(scroller_dos PRIVATE bumhost bumlib platform)
+
 # The kept sprites' quick draws against the column walk, on the machine.
 bum_dos_program(kept_check KEPTCHK tests/dos/kept_check.cpp)
 target_link_libraries(kept_check PRIVATE bumlib platform)

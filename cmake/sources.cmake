@@ -76,6 +76,9 @@ set(BUM_LIBRARY_SOURCES
   display/pixels.cpp
   display/memory_copy.cpp
   display/zero_runs.cpp
+  display/modes.cpp
+  display/scrolling.cpp
+  display/flip_request.cpp
   draw/capture.cpp
   draw/mosaic.cpp
   draw/oriented.cpp
@@ -181,6 +184,11 @@ set(BUM_ART_SOURCES
 set(BUM_CONFORMANCE_SOURCES
   tests/conformance/conformance.cpp
 )
+# The mode conformance run: every tweaked mode's rate, and its pictures
+# scrolled and split (main() is the machine's own).
+set(BUM_MODE_CONFORMANCE_SOURCES
+  tests/conformance/mode_run.cpp
+)
 
 # The tests, one executable per layer (tests/CMakeLists.txt), and what they
 # share.
@@ -194,6 +202,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/vga_memory_test.cpp
   tests/platform/display_timing_test.cpp
   tests/platform/scan_out_test.cpp
+  tests/platform/crtc_display_test.cpp
   tests/platform/dac_test.cpp
   tests/platform/vga_registers_test.cpp
   tests/platform/interrupts_test.cpp
@@ -214,6 +223,7 @@ set(BUM_TEST_PLATFORM_SOURCES
 set(BUM_TEST_DISPLAY_SOURCES
   tests/display/display_fixture.cpp
   tests/display/screen_test.cpp
+  tests/display/modes_test.cpp
   tests/display/registers_test.cpp
   tests/display/pixels_test.cpp
   tests/display/memory_copy_test.cpp
@@ -421,6 +431,7 @@ set(BUM_LIBRARY_HEADERS
   display/screen.h
   display/pixels.h
   display/registers.h
+  display/modes.h
   draw/blit.h
   draw/text.h
   storage/sprite.h

@@ -97,3 +97,60 @@ constexpr uint8_t VGA_ATTR_PALETTE_SOURCE = 0x20;
 
 constexpr uint8_t VGA_STATUS_BLANK = 0x01;       // display disabled: either blank
 constexpr uint8_t VGA_STATUS_VRETRACE = 0x08;
+
+// ---------------------------------------------------------------------------
+// The display's timing and geometry: what the tweaked modes program and the
+// scan-out reads.
+
+constexpr uint8_t VGA_CRTC_H_TOTAL = 0x00;       // character clocks a line, less 5
+constexpr uint8_t VGA_CRTC_H_DISPLAY_END = 0x01; // displayed character clocks, less 1
+constexpr uint8_t VGA_CRTC_H_BLANK_START = 0x02;
+constexpr uint8_t VGA_CRTC_H_BLANK_END = 0x03;
+constexpr uint8_t VGA_CRTC_H_RETRACE_START = 0x04;
+constexpr uint8_t VGA_CRTC_H_RETRACE_END = 0x05;
+constexpr uint8_t VGA_CRTC_V_TOTAL = 0x06;       // scan lines a frame, less 2 (bits 0-7)
+constexpr uint8_t VGA_CRTC_PRESET_ROW_SCAN = 0x08;  // bits 0-4: the first row's first scan line
+constexpr uint8_t VGA_CRTC_MAX_SCAN_LINE = 0x09;    // bits 0-4: scan lines a row, less 1
+constexpr uint8_t VGA_CRTC_V_RETRACE_START = 0x10;
+constexpr uint8_t VGA_CRTC_V_DISPLAY_END = 0x12;    // displayed scan lines, less 1
+constexpr uint8_t VGA_CRTC_V_BLANK_START = 0x15;
+constexpr uint8_t VGA_CRTC_V_BLANK_END = 0x16;
+constexpr uint8_t VGA_CRTC_LINE_COMPARE = 0x18;     // the scan line after which the address is 0
+
+// Overflow (07h): bits 8 and 9 of the vertical registers.
+constexpr uint8_t VGA_CRTC_OVERFLOW_VT8 = 0x01;
+constexpr uint8_t VGA_CRTC_OVERFLOW_VDE8 = 0x02;
+constexpr uint8_t VGA_CRTC_OVERFLOW_VRS8 = 0x04;
+constexpr uint8_t VGA_CRTC_OVERFLOW_VBS8 = 0x08;
+constexpr uint8_t VGA_CRTC_OVERFLOW_VT9 = 0x20;
+constexpr uint8_t VGA_CRTC_OVERFLOW_VDE9 = 0x40;
+constexpr uint8_t VGA_CRTC_OVERFLOW_VRS9 = 0x80;
+// Maximum Scan Line (09h): bit 9 of the line compare, bit 5 of vertical
+// blank start, and double scanning (every scan line shown twice).
+constexpr uint8_t VGA_CRTC_MSL_LINE_COMPARE_9 = 0x40;
+constexpr uint8_t VGA_CRTC_MSL_VBS9 = 0x20;
+constexpr uint8_t VGA_CRTC_MSL_DOUBLE_SCAN = 0x80;
+constexpr uint8_t VGA_CRTC_MSL_ROW_LINES = 0x1F;
+constexpr uint8_t VGA_CRTC_VRETRACE_END_LINES = 0x0F;  // the low 4 bits of the line it ends on
+
+// Sequencer Clocking Mode (01h).
+constexpr uint8_t VGA_SEQ_CLOCKING_8_DOTS = 0x01;    // characters 8 dots wide, else 9
+constexpr uint8_t VGA_SEQ_CLOCKING_HALF_DOTS = 0x08; // the dot clock halved
+// Sequencer Reset (00h): both bits set lets the sequencer run; a clock
+// change is made between a synchronous reset and the release.
+constexpr uint8_t VGA_SEQ_RESET = 0x00;
+constexpr uint8_t VGA_SEQ_RESET_RUN = 0x03;
+constexpr uint8_t VGA_SEQ_RESET_SYNC = 0x01;
+
+// Miscellaneous Output: bits 2-3 pick the dot clock; bits 6-7 the sync
+// polarities that tell the monitor 350, 400 or 480 lines.
+constexpr uint8_t VGA_MISC_CLOCK_MASK = 0x0C;
+constexpr uint8_t VGA_MISC_CLOCK_28MHZ = 0x04;
+constexpr uint8_t VGA_MISC_SYNC_MASK = 0xC0;
+constexpr uint32_t VGA_DOT_CLOCK_25MHZ = 25175000;
+constexpr uint32_t VGA_DOT_CLOCK_28MHZ = 28322000;
+
+// Attribute Mode Control (10h): 256 colours (a pixel of two dots), and the
+// line compare's lower part kept from panning.
+constexpr uint8_t VGA_ATTR_MODE_256_COLOURS = 0x40;
+constexpr uint8_t VGA_ATTR_MODE_PAN_TOP_ONLY = 0x20;

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int GIF_W = PC_SCREEN_W;
-constexpr int GIF_H = PC_SCREEN_H;
-constexpr size_t GIF_PIXELS = size_t(GIF_W) * GIF_H;
 constexpr uint64_t TICK_US = 10000;  // the GIF's delay unit, 1/100 s
 constexpr int MIN_DELAY = 2;
 
@@ -40,9 +37,13 @@ struct Gif {
     std::vector<uint32_t> canvas;  // what the frames written so far show
     Palette global{};
     uint64_t written = 0;
+    // The picture's size: the first frame's (320 x 200 until one comes).
+    int w = PC_SCREEN_W, h = PC_SCREEN_H;
 };
 
 Gif s_gif;
+
+size_t gif_pixels() { return size_t(s_gif.w) * size_t(s_gif.h); }
 
 uint32_t widen(uint8_t v) { return uint32_t((v << 2) | (v >> 4)); }
 
@@ -70,11 +71,12 @@ bool to_indices(const Frame& f, Palette* palette, std::vector<uint8_t>* out, boo
     index_of.reserve(512);
     for (int i = 255; i >= 0; --i) index_of[palette->rgb[i]] = i;  // the lowest index wins
     std::fill(used, used + 256, false);
-    out->resize(GIF_PIXELS);
+    const size_t pixel_count = gif_pixels();
+    out->resize(pixel_count);
     std::vector<size_t> missing;
     uint32_t last_rgb = ~0u;
     int last_index = -1;
-    for (size_t i = 0; i < GIF_PIXELS; ++i) {
+    for (size_t i = 0; i < pixel_count; ++i) {
         uint32_t c = f.pixels[i];
         if (c != last_rgb) {
             auto it = index_of.find(c);
@@ -105,18 +107,19 @@ bool to_indices(const Frame& f, Palette* palette, std::vector<uint8_t>* out, boo
 }
 
 struct Rect {
-    int x0 = GIF_W, y0 = GIF_H, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
+    int x0, y0, x1, y1;  // inclusive; empty when x1 < x0
 };
 
 Rect changed_rect(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before) {
-    Rect r;
-    for (int y = 0; y < GIF_H; ++y) {
-        const uint32_t* a = now.data() + size_t(y) * GIF_W;
-        const uint32_t* b = before.data() + size_t(y) * GIF_W;
-        if (std::memcmp(a, b, GIF_W * 4) == 0) continue;
+    const int gif_w = s_gif.w, gif_h = s_gif.h;
+    Rect r{gif_w, gif_h, -1, -1};
+    for (int y = 0; y < gif_h; ++y) {
+        const uint32_t* a = now.data() + size_t(y) * gif_w;
+        const uint32_t* b = before.data() + size_t(y) * gif_w;
+        if (std::memcmp(a, b, gif_w * 4) == 0) continue;
         int x = 0;
         while (a[x] == b[x]) ++x;
-        int x_last = GIF_W - 1;
+        int x_last = gif_w - 1;
         while (a[x_last] == b[x_last]) --x_last;
         r.x0 = std::min(r.x0, x);
         r.x1 = std::max(r.x1, x_last);
@@ -135,13 +138,14 @@ bool put_loop_forever(GifFileType* g) {
 }
 
 bool start(const Palette& first) {
+    const int gif_w = s_gif.w, gif_h = s_gif.h;
     s_gif.global = first;
     ColorMapObject* map = color_map(first);
     if (!map) return false;
     EGifSetGifVersion(s_gif.file, true);
-    bool ok = EGifPutScreenDesc(s_gif.file, GIF_W, GIF_H, 8, 0, map) == GIF_OK && put_loop_forever(s_gif.file);
+    bool ok = EGifPutScreenDesc(s_gif.file, gif_w, gif_h, 8, 0, map) == GIF_OK && put_loop_forever(s_gif.file);
     GifFreeMapObject(map);
-    s_gif.canvas.assign(GIF_PIXELS, 0);
+    s_gif.canvas.assign(gif_pixels(), 0);
     s_gif.started = true;
     return ok;
 }
@@ -149,6 +153,7 @@ bool start(const Palette& first) {
 // Writes the pending frame to last delay ticks, as the rectangle that
 // changed since the frames before it.
 bool emit(int delay) {
+    const int gif_w = s_gif.w, gif_h = s_gif.h;
     Frame& f = s_gif.pending;
     Palette palette;
     std::vector<uint8_t> indices;
@@ -156,13 +161,13 @@ bool emit(int delay) {
     if (!to_indices(f, &palette, &indices, used)) return false;
     bool first = !s_gif.started;
     if (first && !start(palette)) return false;
-    Rect r = first ? Rect{0, 0, GIF_W - 1, GIF_H - 1} : changed_rect(f.pixels, s_gif.canvas);
+    Rect r = first ? Rect{0, 0, gif_w - 1, gif_h - 1} : changed_rect(f.pixels, s_gif.canvas);
     if (r.x1 < r.x0) r = Rect{0, 0, 0, 0};  // only a new palette: one pixel carries the delay
     // An index no changed pixel uses stands for the pixels that stay.
     bool in_rect_used[256] = {};
     for (int y = r.y0; y <= r.y1; ++y) {
         for (int x = r.x0; x <= r.x1; ++x) {
-            size_t i = size_t(y) * GIF_W + size_t(x);
+            size_t i = size_t(y) * gif_w + size_t(x);
             if (first || f.pixels[i] != s_gif.canvas[i]) in_rect_used[indices[i]] = true;
         }
     }
@@ -189,7 +194,7 @@ bool emit(int delay) {
     std::vector<GifPixelType> line(static_cast<size_t>(w));
     for (int y = r.y0; ok && y <= r.y1; ++y) {
         for (int x = r.x0; x <= r.x1; ++x) {
-            size_t i = size_t(y) * GIF_W + size_t(x);
+            size_t i = size_t(y) * gif_w + size_t(x);
             bool stays = clear < 256 && f.pixels[i] == s_gif.canvas[i];
             line[size_t(x - r.x0)] = stays ? GifPixelType(clear) : indices[i];
         }
@@ -226,13 +231,36 @@ void host_gif_abandon() {
 
 bool host_gif_is_open() { return s_gif.file != nullptr; }
 
-bool host_gif_add(const uint32_t* pixels, const uint8_t dac[256][3], uint64_t time_us) {
+namespace {
+
+// A frame of another size than the first goes in resampled to it, dot by
+// dot: a GIF has one size.
+const uint32_t* fitted(const uint32_t* pixels, int width, int height) {
+    if (width == s_gif.w && height == s_gif.h) return pixels;
+    static std::vector<uint32_t> resampled;
+    resampled.resize(gif_pixels());
+    for (int y = 0; y < s_gif.h; ++y)
+        for (int x = 0; x < s_gif.w; ++x)
+            resampled[size_t(y) * size_t(s_gif.w) + size_t(x)] =
+                pixels[size_t(y * height / s_gif.h) * size_t(width) + size_t(x * width / s_gif.w)];
+    return resampled.data();
+}
+
+}  // namespace
+
+bool host_gif_add(const uint32_t* given, int width, int height, const uint8_t dac[256][3], uint64_t time_us) {
     if (!s_gif.file) return true;
+    if (!s_gif.started && !s_gif.have_pending) {
+        s_gif.w = width;
+        s_gif.h = height;
+    }
+    const uint32_t* pixels = fitted(given, width, height);
+    const size_t pixel_count = gif_pixels();
     if (!s_gif.have_pending) s_gif.first_us = time_us;
     uint64_t tick = (time_us - s_gif.first_us + TICK_US / 2) / TICK_US;
     Frame& p = s_gif.pending;
     if (s_gif.have_pending) {
-        if (std::memcmp(p.pixels.data(), pixels, GIF_PIXELS * 4) == 0) return true;
+        if (std::memcmp(p.pixels.data(), pixels, pixel_count * 4) == 0) return true;
         if (tick - p.tick >= uint64_t(MIN_DELAY)) {
             if (!emit(int(std::min<uint64_t>(tick - p.tick, 65535)))) return false;
             p.tick = tick;
@@ -240,7 +268,7 @@ bool host_gif_add(const uint32_t* pixels, const uint8_t dac[256][3], uint64_t ti
     } else {
         p.tick = tick;
     }
-    p.pixels.assign(pixels, pixels + GIF_PIXELS);
+    p.pixels.assign(pixels, pixels + pixel_count);
     p.dac = dac_palette(dac);
     s_gif.have_pending = true;
     return true;

@@ -18,10 +18,11 @@
 bool host_gif_open(const std::string& path, std::string* error);
 bool host_gif_is_open();
 
-// Adds a 320 x 200 frame of 0x00RRGGBB pixels scanned out through dac (6-bit
-// components) at machine time time_us (not before the frame added last).
-// False if the file could not be written.
-bool host_gif_add(const uint32_t* pixels, const uint8_t dac[256][3], uint64_t time_us);
+// Adds a width x height frame of 0x00RRGGBB pixels scanned out through dac
+// (6-bit components) at machine time time_us (not before the frame added
+// last). The first frame sets the GIF's size; a later one of another size is
+// resampled to it. False if the file could not be written.
+bool host_gif_add(const uint32_t* pixels, int width, int height, const uint8_t dac[256][3], uint64_t time_us);
 
 // Writes the last frame, lasting until end_us, and closes the file. False
 // if the file could not be written. Nothing to do when no file is open.

@@ -94,9 +94,10 @@ bool host_recorder_wants(uint64_t number, uint64_t time_us) {
     return s_rec.every && number % s_rec.every == 0;
 }
 
-// The GIF is 320 x 200: a text screen goes in at every other dot and line.
+// The GIF has the graphics picture's size; a text screen goes in at every
+// other dot and line, as 320 x 200.
 static const uint32_t* gif_picture(const PcFrame* frame) {
-    if (frame->width == PC_SCREEN_W && frame->height == PC_SCREEN_H) return frame->pixels;
+    if (!frame->text_mode) return frame->pixels;
     static uint32_t halved[PC_SCREEN_W * PC_SCREEN_H];
     int step_x = frame->width / PC_SCREEN_W, step_y = frame->height / PC_SCREEN_H;
     for (int y = 0; y < PC_SCREEN_H; ++y)
@@ -112,7 +113,8 @@ bool host_recorder_take(const PcFrame* frame, std::string* error) {
     if (!s_rec.gif.empty()) {
         PcVgaState vga;
         pc_vga_state(&vga);
-        if (!host_gif_add(gif_picture(frame), vga.dac, frame->time_us)) {
+        const int w = frame->text_mode ? PC_SCREEN_W : frame->width, h = frame->text_mode ? PC_SCREEN_H : frame->height;
+        if (!host_gif_add(gif_picture(frame), w, h, vga.dac, frame->time_us)) {
             *error = host_output_error("cannot write", s_rec.gif, errno);
             return false;
         }

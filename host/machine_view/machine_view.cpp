@@ -91,8 +91,10 @@ struct Layout {
 
 Layout layout_of(const PcVgaState& vga) {
     Layout l;
+    PcDisplay d;
+    pc_vga_display(&d);
     l.row_bytes = std::max<uint32_t>(1, uint32_t(vga.crtc[0x13]) * 2);
-    l.page_bytes = l.row_bytes * PAGE_LINES;
+    l.page_bytes = l.row_bytes * uint32_t(vga.text_mode ? PAGE_LINES : std::max(1, d.height));
     l.shown_page = int(vga.shown_start / l.page_bytes);
     return l;
 }
@@ -167,6 +169,16 @@ const char* function_name(uint8_t rotate) {
     return NAMES[(rotate >> 3) & 3];
 }
 
+// The mode as the display's timing makes it: the picture, the rate, the
+// dot clock, and the frame's lines.
+std::string display_line(int which) {
+    PcDisplay d;
+    pc_vga_display(&d);
+    if (which == 0)
+        return format("MODE %dX%d %.2f HZ %d MHZ", d.width, d.height, d.refresh_hz, int(d.dot_clock_hz / 1000000));
+    return format("LINES %d SHOWN %d RETRACE %d", d.lines, d.display_lines, d.vretrace_first);
+}
+
 void draw_registers(Canvas& c, const PcVgaState& vga) {
     uint32_t latches = pc_vga_latches();
     uint16_t start = uint16_t(vga.crtc[0x0C] << 8 | vga.crtc[0x0D]);
@@ -185,6 +197,7 @@ void draw_registers(Canvas& c, const PcVgaState& vga) {
         format("ATTR PANNING       %d", vga.attr[0x13] & 0x0F),
         format("LATCHES  %02X %02X %02X %02X", latches & 0xFF, (latches >> 8) & 0xFF, (latches >> 16) & 0xFF,
                latches >> 24),
+        display_line(0), display_line(1),
     };
     c.text(REGISTERS_X, REGISTERS_Y - 10, "REGISTERS", LABEL);
     int y = REGISTERS_Y;

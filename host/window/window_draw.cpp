@@ -71,12 +71,17 @@ bool host_window_overlay_shown() { return s_win.ended || host_paused(); }
 
 
 // The picture's place in an area of w x h: the largest 4:3 rectangle, or
-// with whole-multiple scaling the largest whole multiple of 320 x 200,
-// centred.
+// with whole-multiple scaling the largest whole multiple of the picture's
+// size, centred.
 SDL_Rect host_window_picture_rect(int w, int h) {
     if (s_win.integer_scale) {
-        int k = std::max(1, std::min(w / PC_SCREEN_W, h / PC_SCREEN_H));
-        int pw = PC_SCREEN_W * k, ph = PC_SCREEN_H * k;
+        // Whole multiples of the graphics picture's size; the text screen
+        // takes those of 320 x 200.
+        const bool text = s_win.frame_w == PC_TEXT_W && s_win.frame_h == PC_TEXT_H;
+        const int bw = text ? PC_SCREEN_W : std::max(1, s_win.frame_w);
+        const int bh = text ? PC_SCREEN_H : std::max(1, s_win.frame_h);
+        int k = std::max(1, std::min(w / bw, h / bh));
+        int pw = bw * k, ph = bh * k;
         return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
     }
     int pw = w, ph = w * 3 / 4;

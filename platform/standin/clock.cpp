@@ -35,25 +35,19 @@ std::chrono::steady_clock::time_point wall_origin;
 uint32_t frame_rgb[PC_FRAME_MAX_PIXELS];
 uint64_t frame_rgb_number = 0;  // the frame whose picture frame_rgb holds; 0: none
 
-uint64_t retrace_start_ns(uint64_t n) {
-    return n * PC_FRAME_NS + uint64_t(PC_VRETRACE_FIRST_LINE) * PC_LINE_NS;
-}
-uint64_t retrace_end_ns(uint64_t n) {
-    return retrace_start_ns(n) + uint64_t(PC_VRETRACE_LINES) * PC_LINE_NS;
-}
-
-// Per retrace n: its start, its end, and the start of the next visible
-// picture (when the frame that retrace prepared is scanned out).
+// Per frame: the start of its retrace, its end, and the start of the next
+// visible picture (when the frame that retrace prepared is scanned out).
+// The display's registers say when each falls.
 enum class Stage { start, end, picture };
 Stage stage = Stage::start;
+uint64_t stage_ns = 0;  // when the stage falls due
 
-uint64_t stage_time() {
-    switch (stage) {
-    case Stage::start: return retrace_start_ns(frame_index);
-    case Stage::end: return retrace_end_ns(frame_index);
-    default: return (frame_index + 1) * PC_FRAME_NS;
-    }
+void schedule_stage() {
+    const PcFrameTimes f = pc_vga_frame_times();
+    stage_ns = stage == Stage::start ? f.retrace_start_ns : stage == Stage::end ? f.retrace_end_ns : f.next_start_ns;
 }
+
+uint64_t stage_time() { return stage_ns; }
 
 bool real_time() { return pc_config.clock == PcClockMode::real_time; }
 
@@ -106,7 +100,7 @@ void present_picture() {
                  (!pc_host->wants_frame || pc_host->wants_frame(number, pc_now_ns / 1000));
     if (wants) {
         PcFrame frame{frame_rgb, number, pc_now_ns / 1000, pc_vga_text_mode(), 0, 0};
-        static PcRowChange rows[PC_SCREEN_H];
+        static PcRowChange rows[PC_PICTURE_MAX_H];
         const bool told = pc_scan_out_frame_changes(frame_rgb, &frame.width, &frame.height, rows);
         if (told && frame_rgb_number != 0) {
             frame.changed_since = frame_rgb_number;
@@ -133,9 +127,12 @@ void handle_display_stage() {
     case Stage::picture:
         stage = Stage::start;
         ++frame_index;
+        pc_vga_frame_begin(stage_ns);
+        schedule_stage();
         present_picture();
-        break;
+        return;
     }
+    schedule_stage();
 }
 
 void check_watchdog() {
@@ -181,6 +178,8 @@ void pc_clock_reset() {
     frame_index = 0;
     frame_rgb_number = 0;
     stage = Stage::start;
+    pc_vga_frame_begin(0);
+    schedule_stage();
     wall_origin = std::chrono::steady_clock::now();
     wall_seen_ns = 0;
     last_pump_ns = 0;

@@ -49,9 +49,17 @@ inline void pc_vga_status_poll_break() { pc_vga_status_fresh = true; }  // any o
 uint8_t pc_vga_status(uint64_t t_ns);            // Input Status 1 at a time
 uint8_t pc_vga_status_read();                    // what a CPU read of 3DAh returns and does
 uint64_t pc_vga_next_status_change(uint64_t t_ns);
+// The frame being shown: when it began, when its vertical retrace begins and
+// ends, and when the next begins. A frame takes its timing from the
+// registers as they are when it begins.
+struct PcFrameTimes {
+    uint64_t start_ns, retrace_start_ns, retrace_end_ns, next_start_ns;
+};
+PcFrameTimes pc_vga_frame_times();
+void pc_vga_frame_begin(uint64_t start_ns);
 // Scan-out into a picture that holds what the last such call put there:
 // only rows whose words or colours changed are made again. True when rows
-// tells what changed since that call (PC_SCREEN_H entries); false when the
+// tells what changed since that call (one entry a picture row); false when the
 // picture was made whole.
 bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows);
 void pc_scan_out_forget();  // the next call makes its picture whole

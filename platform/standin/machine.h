@@ -41,8 +41,14 @@ constexpr int PC_TEXT_ROWS = 25;
 constexpr int PC_FONT_H = 16;
 constexpr int PC_TEXT_W = PC_TEXT_COLS * 8;
 constexpr int PC_TEXT_H = PC_TEXT_ROWS * PC_FONT_H;
+// The largest graphics picture the scan-out makes: a tweaked mode's 360 x
+// 480, a split inside a row of 720-dot lines, shown line by line. A larger
+// one the registers ask for is cut to this.
+constexpr int PC_PICTURE_MAX_W = 720;
+constexpr int PC_PICTURE_MAX_H = 480;
 // The largest scanned-out picture: room enough for a frame of either mode.
-constexpr int PC_FRAME_MAX_PIXELS = PC_TEXT_W * PC_TEXT_H;
+constexpr int PC_FRAME_MAX_PIXELS = PC_PICTURE_MAX_W * PC_PICTURE_MAX_H;
+static_assert(PC_FRAME_MAX_PIXELS >= PC_TEXT_W * PC_TEXT_H);
 
 // One scanned-out picture, 0x00RRGGBB a pixel: 320 x 200 in the graphics
 // mode, 640 x 400 on the text screen.
@@ -127,8 +133,11 @@ void pc_wait_until(uint64_t time_us);
 void pc_wait_us(uint64_t us);
 
 // Scan-out of what the display shows now, independent of the retrace: the
-// graphics picture (black while the text screen is up).
-void pc_scan_out(uint32_t* out_320x200);
+// graphics picture (320 x 200 black while the text screen is up), of the
+// size pc_scan_out_size gives, row after row; out has room for
+// PC_FRAME_MAX_PIXELS.
+void pc_scan_out(uint32_t* out);
+void pc_scan_out_size(int* width, int* height);
 // The same for either mode: out has room for PC_FRAME_MAX_PIXELS; the size
 // of what was drawn comes back in width and height.
 void pc_scan_out_frame(uint32_t* out, int* width, int* height);
@@ -221,6 +230,27 @@ struct PcCounters {
                                   // pc_vram_blit_turned calls that took the tables
 };
 const PcCounters* pc_counters();
+
+// The display as its registers make it, for the inspector and the tests:
+// the timing of the frames (the text screen's own while it is up), the
+// picture's size and where it comes from.
+struct PcDisplay {
+    uint32_t dot_clock_hz;
+    int total_chars, display_chars, dots_per_char;  // a line, in character clocks
+    uint64_t line_ns, frame_ns;
+    double refresh_hz;
+    int lines, display_lines;          // a frame, in scan lines
+    int vretrace_first, vretrace_lines;
+    int width, height;                 // the picture, in pixels and picture rows
+    int lines_per_row;                 // scan lines a picture row stands for
+    int scan_lines_per_row;            // the CRTC's: maximum scan line and double scan
+    uint16_t row_bytes;                // plane bytes from one row to the next
+    uint16_t start;                    // the start address taken at the last retrace
+    uint8_t panning;                   // the pixel panning taken at its end
+    uint8_t preset_row;                // the preset row scan taken with the start
+    int line_compare;                  // the scan line after which address 0 is shown
+};
+void pc_vga_display(PcDisplay* out);
 
 // Read-only views of the machine for the owner's tools (the inspector).
 // Video memory as the planes hold it: 65536 words, plane p in byte p.

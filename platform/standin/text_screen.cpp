@@ -180,8 +180,7 @@ void pc_scan_out_frame(uint32_t* out, int* width, int* height) {
         return;
     }
     pc_scan_out(out);
-    *width = PC_SCREEN_W;
-    *height = PC_SCREEN_H;
+    pc_scan_out_size(width, height);
 }
 
 bool pc_scan_out_frame_changes(uint32_t* out, int* width, int* height, PcRowChange* rows) {
@@ -190,7 +189,7 @@ bool pc_scan_out_frame_changes(uint32_t* out, int* width, int* height, PcRowChan
         pc_scan_out_frame(out, width, height);
         return false;
     }
-    *width = PC_SCREEN_W;
-    *height = PC_SCREEN_H;
-    return pc_scan_out_changes(out, rows);
+    const bool told = pc_scan_out_changes(out, rows);
+    pc_scan_out_size(width, height);
+    return told;
 }

@@ -40,4 +40,5 @@ void pc_vga::attach_crtc() { attach(CRTC_PORTS); }
 
 void pc_vga_retrace_start() {
     vga.shown_start = uint16_t((vga.crtc[VGA_CRTC_START_HIGH] << 8) | vga.crtc[VGA_CRTC_START_LOW]);
+    vga.shown_preset_row = vga.crtc[VGA_CRTC_PRESET_ROW_SCAN] & VGA_CRTC_MSL_ROW_LINES;
 }

@@ -64,6 +64,7 @@ void load_mode(const ModeRegisters& m) {
     vga.attr_index = VGA_ATTR_PALETTE_SOURCE;
     vga.attr_data_next = false;
     vga.shown_start = 0;
+    vga.shown_preset_row = 0;
     vga.shown_panning = m.attr_panning;
 }
 

@@ -1,7 +1,11 @@
-// Scan-out: the picture the display makes of the planes through the CRTC's
-// addressing, the panning, the attribute palette's owner and the DAC.
+// Scan-out: the picture the display makes of the planes. The CRTC walks its
+// scan lines from the start address, a row of the offset register's length
+// at a time, each row shown for the maximum scan line's count of lines (twice
+// that when double scanning), the first row from the preset row scan on, and
+// back to address 0 after the line compare's line; the attribute
+// controller pans each line and the DAC colours it. Pixels are the
+// 256-colour mode's: four to a character clock, one from each plane.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "platform/standin/vga_state.h"
@@ -17,6 +21,8 @@ uint32_t planar_address(uint32_t ma) {
     return (ma << 1) | ((ma >> wrap_bit) & 1);            // word
 }
 
+bool byte_addressing() { return planar_address(1) == 1; }
+
 void dac_to_rgb(uint32_t rgb[256]) {
     for (int i = 0; i < 256; ++i) {
         uint8_t idx = uint8_t(i & vga.pel_mask);
@@ -25,135 +31,226 @@ void dac_to_rgb(uint32_t rgb[256]) {
     }
 }
 
-// The unchained picture with no panning: each row is 80 words of display
-// memory, one word giving four pixels.
-bool linear_picture() {
-    return !display_blank() && palette_to_display() && planar_address(1) == 1 && ((vga.shown_panning & 0x0F) >> 1) == 0;
+// Where one scan line's pixels come from: its address counter at the left
+// edge and its panning in pixels.
+struct LineSource {
+    uint32_t ma;
+    uint8_t pan;
+    bool operator==(const LineSource&) const = default;
+};
+
+// The picture as the registers lay it out: one picture row for each row of
+// the CRTC when all its scan lines show the same; one for each scan line
+// when some row's do not (a preset row scan, a split inside a row).
+struct Layout {
+    int width, height;
+    int lines_per_row;  // scan lines a picture row stands for
+    LineSource rows[PC_PICTURE_MAX_H];
+};
+Layout layout;
+
+int line_compare() {
+    const uint8_t* c = vga.crtc;
+    return c[VGA_CRTC_LINE_COMPARE] | ((c[VGA_CRTC_OVERFLOW] & VGA_CRTC_OVERFLOW_LINE_COMPARE) ? 0x100 : 0) |
+           ((c[VGA_CRTC_MAX_SCAN_LINE] & VGA_CRTC_MSL_LINE_COMPARE_9) ? 0x200 : 0);
 }
 
-uint32_t row_address(int y) {
-    return (vga.shown_start + uint32_t(y) * uint32_t(vga.crtc[VGA_CRTC_OFFSET]) * 2) & 0xFFFF;
+int scan_lines_per_row() {
+    const uint8_t msl = vga.crtc[VGA_CRTC_MAX_SCAN_LINE];
+    return ((msl & VGA_CRTC_MSL_ROW_LINES) + 1) * ((msl & VGA_CRTC_MSL_DOUBLE_SCAN) ? 2 : 1);
 }
 
-// The words row y of the linear picture shows, in place unless the row
-// wraps round the end of display memory.
-const uint32_t* linear_row_words(int y, uint32_t wrapped[PC_SCREEN_W / 4]) {
-    const uint32_t ma = row_address(y);
-    if (ma + PC_SCREEN_W / 4 <= 0x10000) return planes + ma;
-    for (uint32_t i = 0; i < PC_SCREEN_W / 4; ++i) wrapped[i] = planes[(ma + i) & 0xFFFF];
-    return wrapped;
-}
-
-// Words from..to of a row (all of it by default) through the colours.
-void linear_row(const uint32_t* words, const uint32_t rgb[256], uint32_t* row, int from = 0,
-                int to = PC_SCREEN_W / 4 - 1) {
-    for (int x4 = from; x4 <= to; ++x4) {
-        const uint32_t w = words[x4];
-        row[4 * x4 + 0] = rgb[w & 0xFF];
-        row[4 * x4 + 1] = rgb[(w >> 8) & 0xFF];
-        row[4 * x4 + 2] = rgb[(w >> 16) & 0xFF];
-        row[4 * x4 + 3] = rgb[w >> 24];
+void walk_lines(LineSource* lines, int count) {
+    const uint8_t msl = vga.crtc[VGA_CRTC_MAX_SCAN_LINE];
+    const int last_scan = msl & VGA_CRTC_MSL_ROW_LINES;
+    const bool doubled = msl & VGA_CRTC_MSL_DOUBLE_SCAN;
+    const uint32_t row_step = uint32_t(vga.crtc[VGA_CRTC_OFFSET]) * 2;
+    const int split = line_compare();
+    uint32_t ma = vga.shown_start;
+    int scan = std::min<int>(vga.shown_preset_row, last_scan), repeat = 0;
+    uint8_t pan = uint8_t((vga.shown_panning & 0x0F) >> 1);
+    for (int s = 0; s < count; ++s) {
+        lines[s] = LineSource{ma & 0xFFFF, pan};
+        if (s == split) {
+            ma = 0;
+            scan = repeat = 0;
+            if (vga.attr[VGA_ATTR_MODE] & VGA_ATTR_MODE_PAN_TOP_ONLY) pan = 0;
+            continue;
+        }
+        if (doubled && ++repeat < 2) continue;
+        repeat = 0;
+        if (scan < last_scan) {
+            ++scan;
+            continue;
+        }
+        scan = 0;
+        ma += row_step;
     }
+}
+
+void make_layout() {
+    if (vga.text_mode) {  // the graphics picture's place, black
+        layout.width = PC_SCREEN_W;
+        layout.height = PC_SCREEN_H;
+        layout.lines_per_row = 2;
+        return;
+    }
+    const Timing t = timing_of_registers();
+    layout.width = std::min(t.display_chars * 4, PC_PICTURE_MAX_W);
+    const int count = std::min(t.display_lines, 2 * PC_PICTURE_MAX_H);
+    static LineSource lines[2 * PC_PICTURE_MAX_H];
+    walk_lines(lines, count);
+    const int per_row = scan_lines_per_row();
+    bool whole_rows = per_row > 1;
+    for (int s = 0; whole_rows && s < count; ++s) whole_rows = lines[s] == lines[s - s % per_row];
+    layout.lines_per_row = whole_rows ? per_row : 1;
+    layout.height = std::min((count + layout.lines_per_row - 1) / layout.lines_per_row, PC_PICTURE_MAX_H);
+    for (int y = 0; y < layout.height; ++y) layout.rows[y] = lines[y * layout.lines_per_row];
+}
+
+// The colour indexes of picture row y. In byte addressing byte k of word m
+// is pixel 4m + k, so the row is a run of the planes' bytes.
+void row_indexes(int y, uint8_t* out) {
+    const LineSource& src = layout.rows[y];
+    const int w = layout.width;
+    if (byte_addressing()) {
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(planes);
+        const uint32_t first = (4 * src.ma + src.pan) % PC_VRAM_RING_BYTES;
+        const uint32_t run = std::min<uint32_t>(uint32_t(w), PC_VRAM_RING_BYTES - first);
+        std::memcpy(out, bytes + first, run);
+        std::memcpy(out + run, bytes, size_t(w) - run);
+        return;
+    }
+    for (int x = 0; x < w; ++x) {
+        const uint32_t c = uint32_t(x + src.pan);
+        const uint32_t addr = planar_address(src.ma + (c >> 2)) & 0xFFFF;
+        out[x] = uint8_t(planes[addr] >> (8 * (c & 3)));
+    }
+}
+
+void colour_row(const uint8_t* indexes, const uint32_t rgb[256], uint32_t* row, int from, int to) {
+    for (int x = from; x <= to; ++x) row[x] = rgb[indexes[x]];
 }
 
 // What the last scan-out that kept track made each row of its picture from.
 struct ScannedRows {
     const uint32_t* out;  // that picture; null: nothing kept
+    int width, height;
     uint32_t rgb[256];
-    uint32_t words[PC_SCREEN_H][PC_SCREEN_W / 4];
+    uint8_t indexes[PC_PICTURE_MAX_H][PC_PICTURE_MAX_W];
 };
 ScannedRows scanned = {};
 
-}  // namespace
-
-void pc_scan_out(uint32_t* out) {
-    if (display_blank()) {
-        std::memset(out, 0, sizeof(uint32_t) * PC_SCREEN_W * PC_SCREEN_H);
-        return;
-    }
-    uint32_t rgb[256];
-    dac_to_rgb(rgb);
-    if (!palette_to_display()) {
-        std::fill(out, out + PC_SCREEN_W * PC_SCREEN_H, rgb[vga.attr[VGA_ATTR_OVERSCAN]]);
-        return;
-    }
-    if (linear_picture()) {
-        uint32_t wrapped[PC_SCREEN_W / 4];
-        for (int y = 0; y < PC_SCREEN_H; ++y) linear_row(linear_row_words(y, wrapped), rgb, out + y * PC_SCREEN_W);
-        return;
-    }
-    const uint32_t row_step = uint32_t(vga.crtc[VGA_CRTC_OFFSET]) * 2;
-    const int pan = (vga.shown_panning & 0x0F) >> 1;
-    for (int y = 0; y < PC_SCREEN_H; ++y) {
-        const uint32_t ma = vga.shown_start + uint32_t(y) * row_step;
-        uint32_t* row = out + y * PC_SCREEN_W;
-        for (int x = 0; x < PC_SCREEN_W; ++x) {
-            uint32_t c = uint32_t(x + pan);
-            uint32_t addr = planar_address(ma + (c >> 2)) & 0xFFFF;
-            row[x] = rgb[(planes[addr] >> (8 * (c & 3))) & 0xFF];
-        }
-    }
-}
-
-namespace {
-
-// The pixels of a row that differ between two makings of it: byte k of word
-// i is pixel 4i + k.
-PcRowChange words_change(const uint32_t* was, const uint32_t* now) {
-    if (std::memcmp(was, now, sizeof(uint32_t) * PC_SCREEN_W / 4) == 0) return {1, 0};
-    int first = 0, last = PC_SCREEN_W / 4 - 1;
-    while (was[first] == now[first]) ++first;
-    while (was[last] == now[last]) --last;
-    const uint32_t a = was[first] ^ now[first], b = was[last] ^ now[last];
-    return {int16_t(4 * first + std::countr_zero(a) / 8), int16_t(4 * last + 3 - std::countl_zero(b) / 8)};
-}
-
-// The same for a row of the picture itself.
-PcRowChange pixels_change(const uint32_t* was, const uint32_t* now) {
-    if (std::memcmp(was, now, sizeof(uint32_t) * PC_SCREEN_W) == 0) return {1, 0};
-    int first = 0, last = PC_SCREEN_W - 1;
+// The pixels of a row that differ between two makings of it.
+template <typename T>
+PcRowChange row_change(const T* was, const T* now, int width) {
+    if (std::memcmp(was, now, sizeof(T) * size_t(width)) == 0) return {1, 0};
+    int first = 0, last = width - 1;
     while (was[first] == now[first]) ++first;
     while (was[last] == now[last]) --last;
     return {int16_t(first), int16_t(last)};
 }
 
-}  // namespace
-
-// With the colours as before, a row is made again where its words changed.
-// New colours (a fade, a cycle) may leave most pixels as they were: each row
-// is made aside and compared, so that only what really changed is told.
-bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
-    if (!linear_picture()) {
-        pc_scan_out_forget();
-        pc_scan_out(out);
-        return false;
+// A picture that shows no planes: black, or the overscan colour while the
+// CPU holds the attribute palette.
+bool plain_picture(uint32_t* out) {
+    const size_t pixels = size_t(layout.width) * size_t(layout.height);
+    if (display_blank()) {
+        std::memset(out, 0, sizeof(uint32_t) * pixels);
+        return true;
     }
+    if (palette_to_display()) return false;
     uint32_t rgb[256];
     dac_to_rgb(rgb);
-    const bool known = scanned.out == out;
+    std::fill(out, out + pixels, rgb[vga.attr[VGA_ATTR_OVERSCAN]]);
+    return true;
+}
+
+}  // namespace
+
+void pc_scan_out_size(int* width, int* height) {
+    make_layout();
+    *width = layout.width;
+    *height = layout.height;
+}
+
+void pc_scan_out(uint32_t* out) {
+    make_layout();
+    if (plain_picture(out)) return;
+    uint32_t rgb[256];
+    dac_to_rgb(rgb);
+    uint8_t indexes[PC_PICTURE_MAX_W];
+    for (int y = 0; y < layout.height; ++y) {
+        row_indexes(y, indexes);
+        colour_row(indexes, rgb, out + size_t(y) * size_t(layout.width), 0, layout.width - 1);
+    }
+}
+
+// With the colours as before, a row is made again where its indexes
+// changed. New colours (a fade, a cycle) may leave most pixels as they
+// were: each row is made aside and compared, so that only what really
+// changed is told.
+bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
+    make_layout();
+    if (plain_picture(out)) {
+        pc_scan_out_forget();
+        return false;
+    }
+    const int w = layout.width;
+    uint32_t rgb[256];
+    dac_to_rgb(rgb);
+    const bool known = scanned.out == out && scanned.width == w && scanned.height == layout.height;
     const bool same_colours = known && std::memcmp(rgb, scanned.rgb, sizeof rgb) == 0;
-    uint32_t wrapped[PC_SCREEN_W / 4];
-    for (int y = 0; y < PC_SCREEN_H; ++y) {
-        const uint32_t* words = linear_row_words(y, wrapped);
-        uint32_t* row = out + y * PC_SCREEN_W;
+    uint8_t indexes[PC_PICTURE_MAX_W];
+    for (int y = 0; y < layout.height; ++y) {
+        row_indexes(y, indexes);
+        uint32_t* row = out + size_t(y) * size_t(w);
         if (same_colours) {
-            rows[y] = words_change(scanned.words[y], words);
+            rows[y] = row_change(scanned.indexes[y], indexes, w);
             if (rows[y].left > rows[y].right) continue;
-            std::memcpy(scanned.words[y], words, sizeof scanned.words[y]);
-            linear_row(words, rgb, row, rows[y].left / 4, rows[y].right / 4);
+            std::memcpy(scanned.indexes[y], indexes, size_t(w));
+            colour_row(indexes, rgb, row, rows[y].left, rows[y].right);
             continue;
         }
-        std::memcpy(scanned.words[y], words, sizeof scanned.words[y]);
-        uint32_t made[PC_SCREEN_W];
-        linear_row(words, rgb, made);
-        rows[y] = known ? pixels_change(row, made) : PcRowChange{0, PC_SCREEN_W - 1};
+        std::memcpy(scanned.indexes[y], indexes, size_t(w));
+        uint32_t made[PC_PICTURE_MAX_W];
+        colour_row(indexes, rgb, made, 0, w - 1);
+        rows[y] = known ? row_change(row, made, w) : PcRowChange{0, int16_t(w - 1)};
         if (rows[y].left <= rows[y].right) {
             std::memcpy(row + rows[y].left, made + rows[y].left, sizeof(uint32_t) * size_t(rows[y].right - rows[y].left + 1));
         }
     }
     std::memcpy(scanned.rgb, rgb, sizeof rgb);
     scanned.out = out;
+    scanned.width = w;
+    scanned.height = layout.height;
     return known;
 }
 
 void pc_scan_out_forget() { scanned.out = nullptr; }
+
+void pc_vga_display(PcDisplay* out) {
+    const Timing t = vga.text_mode ? frame_timing : timing_of_registers();
+    make_layout();
+    *out = PcDisplay{};
+    out->dot_clock_hz = t.dot_clock_hz;
+    out->line_ns = t.line_ns;
+    out->frame_ns = t.frame_ns();
+    out->refresh_hz = 1e9 / double(t.frame_ns());
+    out->total_chars = t.total_chars;
+    out->display_chars = t.display_chars;
+    out->dots_per_char = t.dots_per_char;
+    out->lines = t.lines;
+    out->display_lines = t.display_lines;
+    out->vretrace_first = t.vretrace_first;
+    out->vretrace_lines = t.vretrace_lines;
+    out->width = layout.width;
+    out->height = layout.height;
+    out->lines_per_row = layout.lines_per_row;
+    out->scan_lines_per_row = scan_lines_per_row();
+    out->row_bytes = uint16_t(planar_address(uint32_t(vga.crtc[VGA_CRTC_OFFSET]) * 2));
+    out->start = vga.shown_start;
+    out->panning = vga.shown_panning;
+    out->preset_row = vga.shown_preset_row;
+    out->line_compare = line_compare();
+}

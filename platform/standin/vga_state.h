@@ -33,6 +33,7 @@ struct Vga {
     uint8_t pel_mask;
     uint16_t shown_start;
     uint8_t shown_panning;
+    uint8_t shown_preset_row;
     bool text_mode;
     uint8_t last_status;
     int status_repeats;
@@ -47,7 +48,23 @@ void update_fast_path();
 void update_map_mask();  // what a new Map Mask changes in the fast path
 void memory_reset();     // planes and latches cleared, no log
 
-// vga_timing.cpp
+// vga_timing.cpp: one frame's timing, as the registers gave it when the
+// frame began (a change takes effect at the next frame).
+struct Timing {
+    uint64_t line_ns;      // one whole scan line, blanks included
+    uint64_t display_ns;   // its displayed part, from the line's start
+    int lines;             // scan lines a frame, vertical total
+    int display_lines;     // the displayed ones, from the frame's start
+    int vretrace_first;    // the line the vertical retrace begins on
+    int vretrace_lines;
+    uint32_t dot_clock_hz;
+    int dots_per_char;     // dots per character clock, halving included
+    int total_chars, display_chars;
+    uint64_t frame_ns() const { return line_ns * uint64_t(lines); }
+};
+Timing timing_of_registers();
+extern Timing frame_timing;        // the frame being shown
+extern uint64_t frame_start_ns;    // machine time its first line began
 void timing_reset();
 
 // vga_default_dac.cpp

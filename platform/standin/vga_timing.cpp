@@ -1,9 +1,72 @@
 // The display's timing as the CPU sees it: Input Status 1 (display enable
-// and vertical retrace) at any machine time, and the polls of it. Time 0 is
-// the start of a frame's first visible line.
+// and vertical retrace) at any machine time, and the polls of it. Each frame
+// takes its timing from the CRTC, the Sequencer's clocking and the Misc
+// Output's dot clock when it begins; time is counted from the start of the
+// frame's first visible line.
+#include <algorithm>
+
 #include "platform/standin/vga_state.h"
 
 using namespace pc_vga;
+
+namespace pc_vga {
+Timing frame_timing;
+uint64_t frame_start_ns = 0;
+}  // namespace pc_vga
+
+namespace {
+
+// The text screen is the model's own picture of the cells: it keeps the
+// 400-line timing of the graphics mode, so that the text shown before and
+// after a program's graphics is timed as it always was.
+constexpr Timing TEXT_TIMING = {PC_LINE_NS, PC_LINE_NS - PC_HBLANK_NS, PC_LINES_PER_FRAME,
+                                PC_VBLANK_FIRST_LINE, PC_VRETRACE_FIRST_LINE, PC_VRETRACE_LINES,
+                                VGA_DOT_CLOCK_25MHZ, 8, 100, 80};
+
+uint64_t dots_ns(uint64_t dots, uint32_t clock_hz) { return (dots * 1'000'000'000ull + clock_hz / 2) / clock_hz; }
+
+// A vertical register with its bits 8 and 9 from wherever the VGA keeps them.
+int vertical(uint8_t low, uint8_t bit8_reg, uint8_t bit8, uint8_t bit9_reg, uint8_t bit9) {
+    return low | ((bit8_reg & bit8) ? 0x100 : 0) | ((bit9_reg & bit9) ? 0x200 : 0);
+}
+
+}  // namespace
+
+// Registers no monitor would take (a total below the display end, a retrace
+// beyond the total) still give a frame with a retrace in it, so that a
+// program waiting for one goes on.
+Timing pc_vga::timing_of_registers() {
+    if (vga.text_mode) return TEXT_TIMING;
+    const uint8_t* c = vga.crtc;
+    const uint8_t ov = c[VGA_CRTC_OVERFLOW];
+    Timing t{};
+    t.dot_clock_hz = (vga.misc_output & VGA_MISC_CLOCK_MASK) == VGA_MISC_CLOCK_28MHZ ? VGA_DOT_CLOCK_28MHZ
+                                                                                     : VGA_DOT_CLOCK_25MHZ;
+    t.dots_per_char = (vga.seq[VGA_SEQ_CLOCKING] & VGA_SEQ_CLOCKING_8_DOTS) ? 8 : 9;
+    if (vga.seq[VGA_SEQ_CLOCKING] & VGA_SEQ_CLOCKING_HALF_DOTS) t.dots_per_char *= 2;
+    t.total_chars = c[VGA_CRTC_H_TOTAL] + 5;
+    t.display_chars = std::min(c[VGA_CRTC_H_DISPLAY_END] + 1, t.total_chars);
+    t.line_ns = dots_ns(uint64_t(t.total_chars) * uint64_t(t.dots_per_char), t.dot_clock_hz);
+    t.display_ns = t.line_ns - dots_ns(uint64_t(t.total_chars - t.display_chars) * uint64_t(t.dots_per_char),
+                                       t.dot_clock_hz);
+    t.lines = vertical(c[VGA_CRTC_V_TOTAL], ov, VGA_CRTC_OVERFLOW_VT8, ov, VGA_CRTC_OVERFLOW_VT9) + 2;
+    t.display_lines = std::min(vertical(c[VGA_CRTC_V_DISPLAY_END], ov, VGA_CRTC_OVERFLOW_VDE8, ov,
+                                        VGA_CRTC_OVERFLOW_VDE9) + 1, t.lines - 1);
+    t.vretrace_first = std::min(vertical(c[VGA_CRTC_V_RETRACE_START], ov, VGA_CRTC_OVERFLOW_VRS8, ov,
+                                         VGA_CRTC_OVERFLOW_VRS9), t.lines - 1);
+    // The retrace ends on the first line after its start whose low four
+    // bits equal the register's.
+    const int to_end = (c[VGA_CRTC_VRETRACE_END] - t.vretrace_first) & VGA_CRTC_VRETRACE_END_LINES;
+    t.vretrace_lines = std::min(to_end == 0 ? 16 : to_end, t.lines - t.vretrace_first);
+    return t;
+}
+
+PcFrameTimes pc_vga_frame_times() {
+    const Timing& t = frame_timing;
+    const uint64_t retrace = frame_start_ns + uint64_t(t.vretrace_first) * t.line_ns;
+    return PcFrameTimes{frame_start_ns, retrace, retrace + uint64_t(t.vretrace_lines) * t.line_ns,
+                        frame_start_ns + t.frame_ns()};
+}
 
 namespace {
 
@@ -13,30 +76,37 @@ struct Beam {
     uint64_t in_line;
 };
 
+// The frames after the one being shown are taken to keep its timing: that
+// is what the display does until the clock starts the next.
 Beam beam_at(uint64_t t) {
-    uint64_t in_frame = t % PC_FRAME_NS;
-    return Beam{t - in_frame, int(in_frame / PC_LINE_NS), in_frame % PC_LINE_NS};
+    const uint64_t frame = frame_timing.frame_ns();
+    uint64_t start = frame_start_ns;
+    if (t >= start) start += (t - start) / frame * frame;
+    else start -= (start - t + frame - 1) / frame * frame;
+    const uint64_t in_frame = t - start;
+    return Beam{start, int(in_frame / frame_timing.line_ns), in_frame % frame_timing.line_ns};
 }
 
-uint64_t line_start(const Beam& b, int line) { return b.frame_start + uint64_t(line) * PC_LINE_NS; }
+uint64_t line_start(const Beam& b, int line) { return b.frame_start + uint64_t(line) * frame_timing.line_ns; }
 
 uint8_t status_at(const Beam& b) {
-    bool retrace = b.line >= PC_VRETRACE_FIRST_LINE &&
-                   b.line < PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES;
-    bool blank = b.line >= PC_VBLANK_FIRST_LINE || b.in_line >= PC_LINE_NS - PC_HBLANK_NS;
+    const Timing& f = frame_timing;
+    bool retrace = b.line >= f.vretrace_first && b.line < f.vretrace_first + f.vretrace_lines;
+    bool blank = b.line >= f.display_lines || b.in_line >= f.display_ns;
     return uint8_t((blank ? VGA_STATUS_BLANK : 0) | (retrace ? VGA_STATUS_VRETRACE : 0));
 }
 
+// The next moment either bit changes: a line's blank, the vertical blank,
+// the retrace's start and end, the next frame.
 uint64_t next_change_after(const Beam& b) {
-    if (b.line < PC_VBLANK_FIRST_LINE) {
-        if (b.in_line < PC_LINE_NS - PC_HBLANK_NS) return line_start(b, b.line) + PC_LINE_NS - PC_HBLANK_NS;
-        if (b.line + 1 < PC_VBLANK_FIRST_LINE) return line_start(b, b.line + 1);
-        return line_start(b, PC_VRETRACE_FIRST_LINE);
+    const Timing& f = frame_timing;
+    if (b.line < f.display_lines) {
+        if (b.in_line < f.display_ns) return line_start(b, b.line) + f.display_ns;
+        if (b.line + 1 < f.display_lines) return line_start(b, b.line + 1);
     }
-    if (b.line < PC_VRETRACE_FIRST_LINE) return line_start(b, PC_VRETRACE_FIRST_LINE);
-    if (b.line < PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES)
-        return line_start(b, PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES);
-    return b.frame_start + PC_FRAME_NS;
+    if (b.line < f.vretrace_first) return line_start(b, f.vretrace_first);
+    if (b.line < f.vretrace_first + f.vretrace_lines) return line_start(b, f.vretrace_first + f.vretrace_lines);
+    return b.frame_start + f.frame_ns();
 }
 
 // The stretch of time over which the status last read stays as it is: a
@@ -52,9 +122,10 @@ uint64_t status_frame_start = 0;       // the frame status_span lies in
 // beam_at, the cheap way for a time in the frame of the last span: polls go
 // from span to span, so that is nearly always where the next one lies.
 Beam beam_near_last_span(uint64_t t) {
-    if (t >= status_frame_start && t - status_frame_start < PC_FRAME_NS) {
+    if (t >= status_frame_start && t - status_frame_start < frame_timing.frame_ns()) {
         const uint32_t in_frame = uint32_t(t - status_frame_start);
-        return Beam{status_frame_start, int(in_frame / uint32_t(PC_LINE_NS)), in_frame % uint32_t(PC_LINE_NS)};
+        const uint32_t line = uint32_t(frame_timing.line_ns);
+        return Beam{status_frame_start, int(in_frame / line), in_frame % line};
     }
     return beam_at(t);
 }
@@ -72,7 +143,17 @@ const StatusSpan& span_at(uint64_t t) {
 
 bool pc_vga_status_fresh = false;
 
+// A span found under the frame before may not be measured by this one's lines.
+void pc_vga_frame_begin(uint64_t start_ns) {
+    frame_start_ns = start_ns;
+    frame_timing = timing_of_registers();
+    status_span = StatusSpan{1, 0, 0};
+    status_frame_start = start_ns;
+}
+
 void pc_vga::timing_reset() {
+    frame_start_ns = 0;
+    frame_timing = TEXT_TIMING;
     status_span = StatusSpan{1, 0, 0};
     status_frame_start = 0;
     pc_vga_status_fresh = false;

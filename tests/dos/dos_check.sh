@@ -3,7 +3,7 @@
 # equal the stand-in's byte for byte, every way out of a program must leave
 # DOS as it was, and one short game of BUMTOR.COM is played through the
 # DOSBox window under Xvfb.
-#   dos_check.sh DOS_BUILD_DIR GAME_DATA_DIR STANDIN_CONFORM
+#   dos_check.sh DOS_BUILD_DIR GAME_DATA_DIR STANDIN_CONFORM [STANDIN_MODES]
 # DOS_BUILD_DIR holds the dos preset's programs; the game's data files and
 # the stand-in's conformance program come from a native build. Without the
 # DOS programs it is skipped (status 77), or fails when BUM_CROSS_REQUIRED=1.
@@ -15,6 +15,7 @@ source "$here/exit_ways.sh"
 dos=$(realpath -m "$1")
 data=$(realpath -m "$2")
 standin_conform=$(realpath -m "$3")
+standin_modes=${4:+$(realpath -m "$4")}
 if [ ! -s "$dos/BUMTOR.COM" ] || [ ! -s "$dos/CONFORM.COM" ]; then
   echo "skipped: no DOS programs in $dos (cmake --preset dos && cmake --build --preset dos)"
   [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
@@ -50,6 +51,12 @@ bash "$here/frame_rate.sh" "$dos" "$data" "$work/frames" 6000:69.5:need 3000:35
 
 bash "$here/emulator_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
 bash "$here/v86_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
+
+# The tweaked modes, scrolled and split, in QEMU and DOSBox; their rates;
+# the scrolling example's.
+if [ -n "$standin_modes" ]; then
+  bash "$here/mode_check.sh" "$dos" "$standin_modes" "$work/modes"
+fi
 
 echo "== every way out: DOSBox"
 # EXITS.COM leaves by return, pc_exit and a divide error with the keyboard

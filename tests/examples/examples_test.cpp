@@ -238,6 +238,39 @@ TEST_F(Example, KeyboardTableLightsTheHeldKeys) {
     EXPECT_NE(px(f[1], 15, 193), px(f[0], 15, 193));  // two keys: a bar 20 pixels long
 }
 
+
+// The scroller's field moves between two frames by as many pixels each way
+// as frames went by, while the bar under the split stays where it is.
+TEST_F(Example, ScrollerMovesTheFieldUnderAStillBar) {
+    std::vector<PngImage> f = run("scroller", "1500 down Esc\n", {500, 1000});
+    ASSERT_EQ(f.size(), 2u);
+    for (const PngImage& frame : f) {
+        ASSERT_EQ(frame.width, 320);
+        ASSERT_EQ(frame.height, 240);
+    }
+    constexpr int FIELD_ROWS = 216;  // above the 24-row bar
+    auto at = [](const PngImage& i, int x, int y) { return i.pixels[size_t(y) * 320 + size_t(x)]; };
+    // The shift that carries the first frame's field onto the second's.
+    int found_dx = 0, found_dy = 0, matches = 0;
+    for (int dy = -40; dy <= 40; ++dy)
+        for (int dx = -40; dx <= 40; ++dx) {
+            bool same = true;
+            for (int y = 40; y < FIELD_ROWS - 40 && same; ++y)
+                for (int x = 40; x < 280 && same; ++x) same = at(f[0], x, y) == at(f[1], x - dx, y - dy);
+            if (!same) continue;
+            ++matches;
+            found_dx = dx;
+            found_dy = dy;
+        }
+    ASSERT_EQ(matches, 1);
+    EXPECT_EQ(found_dx, found_dy) << "one pixel a frame each way";
+    EXPECT_GE(found_dx, 25);
+    EXPECT_LE(found_dx, 35);  // half a second at 60 frames a second
+    // Left of its numbers the bar is the same in both frames.
+    for (int y = FIELD_ROWS; y < 240; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(at(f[0], x, y), at(f[1], x, y)) << x << ", " << y;
+    EXPECT_NE(at(f[0], 0, FIELD_ROWS), at(f[0], 0, FIELD_ROWS - 1)) << "the bar begins at the split";
+}
 }  // namespace
 
 namespace {
