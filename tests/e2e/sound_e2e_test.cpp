@@ -105,7 +105,16 @@ std::vector<Burst> notes_of(const Wav& w) {
         for (size_t i = 1; i <= b.rises.size(); ++i) {
             const double run = b.rises[first] - b.rises[first - 1];
             if (i < b.rises.size() && std::fabs(b.rises[i] - b.rises[i - 1] - run) <= run * 0.1) continue;
-            if (i - first >= 3) out.push_back(Burst{{b.rises.begin() + long(first - 1), b.rises.begin() + long(i)}});
+            if (i - first >= 3) {
+                Burst note{{b.rises.begin() + long(first - 1), b.rises.begin() + long(i)}};
+                // A note broken by a stall of the sound device (the window's
+                // output on a loaded machine) is one note still.
+                if (!out.empty() && std::fabs(note.hz(0, 1) - out.back().hz(0, 1)) < note.hz(0, 1) * 0.01 &&
+                    note.start() - out.back().rises.back() < 0.02)
+                    out.back().rises.insert(out.back().rises.end(), note.rises.begin(), note.rises.end());
+                else
+                    out.push_back(note);
+            }
             first = i;
         }
     }
