@@ -358,7 +358,8 @@ std::string host_options_help(const char* program) {
             "Exit status: the program's own; 1 if the window cannot open; 2 for a bad\n"
             "option or key script; 3 when the watchdog fires; 4 if a frame, the GIF,\n"
             "the WAV file or the recording cannot be written; 5 if the program's data\n"
-            "files are missing.\n";
+            "files are missing; 6 when a headless run goes on two minutes of machine\n"
+            "time past its key script's end (waiting for a key that cannot come).\n";
     if (asked.help) text += std::string("\n") + asked.help;
     return text;
 }

@@ -96,10 +96,12 @@ bool lock_file_stale(const std::string& path, struct stat* seen) {
 }
 
 // Deletes the stale lock file seen, unless another program has already done
-// so and made a fresh one in its place.
+// so and made a fresh one in its place (which may even have the old one's
+// inode number: its change time tells them apart).
 void break_stale(const std::string& path, const struct stat& seen) {
     struct stat now;
-    if (lstat(path.c_str(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino)
+    if (lstat(path.c_str(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino &&
+        now.st_ctim.tv_sec == seen.st_ctim.tv_sec && now.st_ctim.tv_nsec == seen.st_ctim.tv_nsec)
         unlink(path.c_str());
 }
 

@@ -1,5 +1,6 @@
 #include "tests/game/lock_shim.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,8 +21,11 @@ int __wrap_flock(int fd, int op) {
     return __real_flock(fd, op);
 }
 
+// A file's data is slow to reach the disk; its folder's entry is not.
 int __wrap_fsync(int fd) {
-    if (lock_shim.fsync_delay_ms) usleep(useconds_t(lock_shim.fsync_delay_ms) * 1000);
+    struct stat st;
+    if (lock_shim.fsync_delay_ms && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        usleep(useconds_t(lock_shim.fsync_delay_ms) * 1000);
     return __real_fsync(fd);
 }
 }

@@ -12,7 +12,7 @@ enum class FlockShim {
 struct LockShim {
     FlockShim flock = FlockShim::real;
     int flock_delay_ms = 0;  // each flock call takes this long first
-    int fsync_delay_ms = 0;  // each fsync too
+    int fsync_delay_ms = 0;  // each fsync of a file too
 };
 
 extern LockShim lock_shim;
