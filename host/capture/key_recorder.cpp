@@ -62,6 +62,14 @@ uint64_t host_key_record(HostKey key, bool down, uint64_t at_us) {
     return ms * 1000;
 }
 
+uint64_t host_key_record_line(const std::string& words, uint64_t at_us) {
+    if (!s_keys.file) return at_us;
+    uint64_t ms = at_us / 1000 + 1;
+    if (std::fprintf(s_keys.file, "%" PRIu64 " %s\n", ms, words.c_str()) < 0 || std::fflush(s_keys.file) != 0)
+        s_keys.failed = true;
+    return ms * 1000;
+}
+
 void host_key_send(HostKey key, bool down, uint64_t at_us) {
     at_us = host_key_record(key, down, at_us);
     uint8_t bytes[2];

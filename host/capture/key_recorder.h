@@ -28,6 +28,10 @@ void host_key_send(HostKey key, bool down, uint64_t at_us);
 // itself when nothing is recorded.
 uint64_t host_key_record(HostKey key, bool down, uint64_t at_us);
 
+// Writes a line of another kind ("<ms> <words>": the mouse's, a stick's) and
+// returns the machine time to send it at, as host_key_record does.
+uint64_t host_key_record_line(const std::string& words, uint64_t at_us);
+
 // Ends the file with the machine time of the run's end. False with error set
 // if any of it could not be written.
 bool host_key_record_close(uint64_t end_us, std::string* error);

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "host/device_script.h"
 #include "platform/standin/machine.h"
 
 namespace {
@@ -33,6 +34,6 @@ void web_gamepad_poll(uint64_t time_us) {
         const PcJoystick& was = s_reported[i];
         if (now.attached == was.attached && now.x == was.x && now.y == was.y && now.buttons == was.buttons) continue;
         s_reported[i] = now;
-        pc_joystick_send(time_us, i, now);
+        host_joystick_send(time_us, i, now);
     }
 }

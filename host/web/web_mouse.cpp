@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "host/device_script.h"
 #include "platform/standin/machine.h"
 
 extern "C" {
@@ -9,7 +10,7 @@ extern "C" {
 // From the page's listeners: the place as fractions of PC_MOUSE_FULL, the
 // buttons as the event's buttons (1 left, 2 right, 4 middle).
 EMSCRIPTEN_KEEPALIVE void web_mouse_report(int x, int y, int buttons) {
-    pc_mouse_send(pc_clock_us(), PcMouseReport{uint16_t(x), uint16_t(y), uint8_t(buttons & 7)});
+    host_mouse_send(pc_clock_us(), PcMouseReport{uint16_t(x), uint16_t(y), uint8_t(buttons & 7)});
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "host/device_script.h"
 #include "platform/standin/machine.h"
 
 namespace {
@@ -62,7 +63,7 @@ void host_sdl_joystick_poll(uint64_t time_us) {
         const PcJoystick now = state_of(s_sticks[i].joystick);
         if (same(now, s_sticks[i].reported)) continue;
         s_sticks[i].reported = now;
-        pc_joystick_send(time_us, i, now);
+        host_joystick_send(time_us, i, now);
     }
 }
 

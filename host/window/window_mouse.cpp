@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/device_script.h"
 #include "platform/standin/machine.h"
 
 namespace {
@@ -75,5 +76,5 @@ void host_window_mouse_event(const SDL_Event& e, const SDL_Rect& picture, uint64
         break;
     default: return;
     }
-    pc_mouse_send(time_us, s_pointer.report);
+    host_mouse_send(time_us, s_pointer.report);
 }

@@ -57,9 +57,11 @@ void pc_game_port_reset() {
 
 void pc_joystick_send(uint64_t at_us, int stick, const PcJoystick& state) {
     if (stick < 0 || stick >= PC_JOYSTICKS) return;
+    take_due();
     uint64_t due = std::max(at_us * 1000, pc_now_ns);
     if (!reports.empty()) due = std::max(due, reports.back().due_ns);
     reports.push_back(Report{due, stick, state});
+    take_due();
 }
 
 void pc_game_port_out8() {

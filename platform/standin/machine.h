@@ -332,7 +332,7 @@ struct PcMouseState {
     int16_t x, y;          // in the driver's range
     uint8_t buttons;
     int16_t cursor_level;  // its own cursor's show count: shown while 0
-    bool reports_waiting;  // reports not yet due
+    bool reports_waiting;  // reports sent and not yet taken (not due when last looked)
 };
 void pc_mouse_state(PcMouseState* out);
 

@@ -134,10 +134,14 @@ void pc_mouse_reset() {
     driver.buttons = pointer.buttons & uint8_t((1 << BUTTONS) - 1);
 }
 
+// The driver takes what is due as it comes, as its interrupt would, so a
+// program that never asks keeps no growing queue.
 void pc_mouse_send(uint64_t at_us, const PcMouseReport& report) {
+    take_due();
     uint64_t due = std::max(at_us * 1000, pc_now_ns);
     if (!reports.empty()) due = std::max(due, reports.back().due_ns);
     reports.push_back(Report{due, report});
+    take_due();
 }
 
 void pc_mouse_service(PcRegs* r) {
@@ -188,6 +192,5 @@ void pc_mouse_service(PcRegs* r) {
 }
 
 void pc_mouse_state(PcMouseState* out) {
-    take_due();
     *out = PcMouseState{driver.x, driver.y, driver.buttons, driver.cursor_level, !reports.empty()};
 }

@@ -3,7 +3,8 @@
 # pointer over the window to chosen pixels of the picture and clicks there
 # (left at one, right at another); Esc ends the program and Esc again
 # closes its end screen. What it printed must name each press and release
-# at its pixel (mouse_log_check.py), as in DOSBox.
+# at its pixel (mouse_log_check.py), as in DOSBox. The run is recorded
+# (--record), and the recording replayed headless prints the same.
 #   input_window.sh MOUSE_EXAMPLE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +23,8 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
-SDL_AUDIODRIVER=dummy "$program" --scale 2 --max-seconds 60 >"$work/mouse.out" 2>"$work/mouse.err" &
+SDL_AUDIODRIVER=dummy "$program" --scale 2 --max-seconds 60 --record "$work/played.keys" \
+  >"$work/mouse.out" 2>"$work/mouse.err" &
 program_pid=$!
 window=""
 for _ in $(seq 150); do
@@ -66,3 +68,8 @@ wait "$program_pid" || { echo "the mouse example did not end well"; cat "$work/m
 program_pid=""
 echo "the window's mouse example printed:"; sed 's/^/  /' "$work/mouse.out"
 python3 "$here/mouse_log_check.py" "$work/mouse.out" "the stand-in's window" 60,50 250,140
+"$program" --headless --keys "$work/played.keys" --max-seconds 60 >"$work/replay.out" 2>"$work/replay.err" ||
+  { echo "the replay failed"; cat "$work/replay.err"; exit 1; }
+cmp -s "$work/mouse.out" "$work/replay.out" ||
+  { echo "the recording replayed headless printed:"; cat "$work/replay.out"; exit 1; }
+echo "the window's recording, replayed headless, prints the same"

@@ -2,12 +2,16 @@
 // the machine at their times, and the lines that are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "host/capture/key_recorder.h"
 #include "host/device_script.h"
 #include "host/key_script.h"
 #include "input/joystick.h"
 #include "input/mouse.h"
+#include "tests/host/run_program.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -65,6 +69,47 @@ TEST_F(DeviceScriptTest, BadLinesAreRefused) {
         EXPECT_FALSE(parse(line, &events, &error)) << line;
         EXPECT_EQ(error.rfind("s:1: ", 0), 0u) << line << error;
     }
+}
+
+// What the front ends send is recorded as lines that give the program, on
+// replay, the pixels and buttons the recorded run gave it.
+TEST_F(DeviceScriptTest, RecordedMouseAndSticksReplayAsPlayed) {
+    const std::string dir = make_temp_dir("device-record");
+    std::string error;
+    ASSERT_TRUE(host_key_record_open(dir + "/keys", "test", "", 0, &error)) << error;
+    ASSERT_EQ(mouse_reset(), 3);
+    std::vector<std::pair<int16_t, int16_t>> seen;
+    std::vector<uint8_t> held;
+    for (uint32_t f = 0; f <= PC_MOUSE_FULL; f += 331) {
+        const uint8_t buttons = uint8_t(f % 8);
+        host_mouse_send(pc_clock_us(), PcMouseReport{uint16_t(f), uint16_t(PC_MOUSE_FULL - f), buttons});
+        pc_wait_us(2000);
+        int16_t x, y;
+        held.push_back(mouse_read(&x, &y));
+        seen.push_back({x, y});
+    }
+    host_joystick_send(pc_clock_us(), 1, PcJoystick{true, -1234, 32767, 2});
+    pc_wait_us(2000);
+    ASSERT_TRUE(host_key_record_close(pc_clock_us(), &error)) << error;
+
+    std::vector<HostKeyEvent> events;
+    std::ifstream in(dir + "/keys");
+    ASSERT_TRUE(host_key_script_parse(in, "keys", &events, &error)) << error;
+    ASSERT_EQ(events.size(), seen.size() + 1);
+    power_on(PcConfig{});
+    ASSERT_EQ(mouse_reset(), 3);
+    host_key_script_send(events);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        pc_wait_us(events[i].at_us - pc_clock_us() + 500);
+        int16_t x, y;
+        EXPECT_EQ(mouse_read(&x, &y), held[i]) << i;
+        EXPECT_EQ(x, seen[i].first) << i;
+        EXPECT_EQ(y, seen[i].second) << i;
+    }
+    pc_wait_us(3000);
+    EXPECT_EQ(joy_detect(), JOY_STICK_B);
+    EXPECT_EQ(joy_buttons(), JOY_B_BUTTON_2);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

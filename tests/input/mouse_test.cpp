@@ -112,6 +112,18 @@ TEST_F(MouseTest, MotionCountsMickeysBeyondTheRange) {
     EXPECT_EQ(dy, 0);
 }
 
+// A program that never asks (the game, say) keeps no queue of the front
+// end's reports: the driver takes each as it comes, counts and all.
+TEST_F(MouseTest, ReportsAreTakenAsTheyComeWhetherAskedOrNot) {
+    for (int i = 0; i < 1000; ++i) pc_mouse_send(pc_clock_us(), at(i % 320, 5, uint8_t(i & 1)));
+    PcMouseState s;
+    pc_mouse_state(&s);
+    EXPECT_FALSE(s.reports_waiting);
+    int16_t x, y;
+    EXPECT_EQ(mouse_presses(MOUSE_LEFT, &x, &y), 500);
+    EXPECT_NEAR(x, 999 % 320, 1);
+}
+
 TEST(MouseWithoutDriver, SaysSoAndEveryCallIsHarmless) {
     PcConfig config;
     config.mouse_driver = false;
