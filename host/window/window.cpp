@@ -14,6 +14,10 @@
 // or finger is down. At the end the program's note (host/end_note.h) shows
 // over its last screen; Space or a click plays again, Esc quits, and so
 // does an Esc pressed again just before the program ended.
+//
+// The window and its events are here; the picture is drawn by
+// window_draw.cpp and the inspector placed by window_inspector.cpp, on the
+// state they share (window_state.h).
 #include <SDL.h>
 
 #include <algorithm>

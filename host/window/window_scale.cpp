@@ -57,7 +57,7 @@ HostBox host_scale_box(const uint32_t* frame, HostBox changed, const HostPicture
             if (left > right) continue;
         }
         if (src == widened_from) {  // a frame row shown again: copy it down
-            std::memcpy(row + left, widened + left, size_t(right - left + 1) * 4);
+            std::memcpy(row + left, widened + left, size_t(right - left + 1) * sizeof(uint32_t));
             continue;
         }
         widen(src, first_cell, left, right, row);

@@ -13,7 +13,7 @@ struct HostBox {
     int left, top, right, bottom;
 };
 
-constexpr HostBox HOST_WHOLE_FRAME = {0, 0, 319, 199};
+constexpr HostBox HOST_WHOLE_FRAME = {0, 0, PC_SCREEN_W - 1, PC_SCREEN_H - 1};
 
 // Where the picture goes: a w x h rectangle at (x, y) of a buffer of 32-bit
 // pixels, pitch bytes from one row to the next.

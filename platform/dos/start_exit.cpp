@@ -280,10 +280,10 @@ void pc_int86(uint8_t n, PcRegs* regs) {
         "popw %%es\n\t"
         "popw %%ds\n\t"
         "popl %%ebp\n\t"
-        "movw $0xA000, %%di\n\t"
+        "movw %[vga], %%di\n\t"
         "movw %%di, %%gs"
         : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=S"(flags)
-        : [vec] "m"(int86_vector)
+        : [vec] "m"(int86_vector), [vga] "i"(PC_VGA_SEGMENT)
         : "edi", "memory", "cc");
     regs->ax = ax;
     regs->bx = bx;

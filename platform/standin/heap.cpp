@@ -11,7 +11,7 @@
 namespace {
 
 constexpr uint16_t HEAP_FIRST_SEG = 0x1000;  // below: DOS and the program
-constexpr uint16_t HEAP_END_SEG = 0xA000;    // video memory starts here
+constexpr uint16_t HEAP_END_SEG = PC_VGA_SEGMENT;  // video memory starts here
 
 struct Block {
     uint16_t seg;

@@ -15,7 +15,7 @@ void log_port(uint16_t port, uint16_t value, uint8_t width, bool write) {
         port_log.push_back(PcPortAccess{port, value, width, write});
 }
 
-bool is_vga_port(uint16_t port) { return port >= 0x3C0 && port <= 0x3DF; }
+bool is_vga_port(uint16_t port) { return port >= VGA_PORT_FIRST && port <= VGA_PORT_LAST; }
 
 void bus_cycle(uint16_t port) {
     if (port != 0x3DA) pc_vga_status_poll_break();
