@@ -104,4 +104,19 @@ TEST_F(TimerTest, ClockFollowsMachineTimeAndNeverGoesBack) {
     EXPECT_LT(worst, 1.5);
 }
 
+void set_bios_ticks(uint32_t ticks) {
+    pc_poke16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS}, uint16_t(ticks));
+    pc_poke16(FarPtr{PC_BDA_SEGMENT, PC_BDA_TICKS + 2}, uint16_t(ticks >> 16));
+}
+
+// The BIOS's count goes back to 0 at midnight (1800B0h ticks a day): the
+// clock counts the ticks across it instead of going back.
+TEST_F(TimerTest, ClockGoesOnPastMidnight) {
+    set_bios_ticks(0x1800AF);
+    const uint32_t before = sys_clock_ms();
+    set_bios_ticks(1);
+    const uint32_t after = sys_clock_ms();
+    EXPECT_NEAR(double(after - before), 2 * 65536 * 1000.0 / 1193182, 1.5);
+}
+
 }  // namespace
