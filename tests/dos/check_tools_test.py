@@ -16,8 +16,9 @@ import dump_quirks  # noqa: E402
 DUMP_BYTES = 8 + 14 * 768 + 4 * 65536 + 61
 
 
-def run(script, *args):
-    return subprocess.run([sys.executable, os.path.join(HERE, *script), *args], capture_output=True, text=True)
+def run(script, *args, env=None):
+    return subprocess.run([sys.executable, os.path.join(HERE, *script), *args], capture_output=True, text=True,
+                          env=env)
 
 
 class Folder(unittest.TestCase):
@@ -55,6 +56,21 @@ class ImageTest(Folder):
         sectors = struct.unpack_from("<H", img, 0x1FC)[0]
         self.assertEqual(sectors, (0x10000 + 48 + 32 + 16 + 511) // 512)  # the DOS, two files, the end
 
+    def test_a_free_memory_asked_for_is_the_pack_s_last_entry(self):
+        boot = self.write("boot.bin", b"\0" * 510 + b"\x55\xaa")
+        dos = self.write("dos.bin", b"D")
+        prog = self.write("prog.com", b"\xc3")
+        image = os.path.join(self.dir, "boot.img")
+        env = dict(os.environ, BUM_BOOT_FREE_KIB="300")
+        self.assertEqual(run(("boot", "make_image.py"), boot, dos, image, prog, env=env).returncode, 0)
+        pack = 512 + 0x10000
+        img = open(image, "rb").read()
+        self.assertEqual(img[pack + 32:pack + 50], b"@FREEKIB\0\0\0\0" + struct.pack("<IH", 2, 300))
+        self.assertEqual(img[pack + 64:pack + 80], b"\0" * 16)
+        env.pop("BUM_BOOT_FREE_KIB")
+        self.assertEqual(run(("boot", "make_image.py"), boot, dos, image, prog, env=env).returncode, 0)
+        self.assertEqual(open(image, "rb").read()[pack + 32:pack + 48], b"\0" * 16)
+
     def test_a_name_beyond_8_3_is_refused(self):
         boot = self.write("boot.bin", b"\0" * 510 + b"\x55\xaa")
         dos = self.write("dos.bin", b"D")
@@ -71,11 +87,12 @@ class DecodeTest(Folder):
     def test_files_text_limits_and_status_come_out_among_other_output(self):
         payload = bytes(range(256)) + b"@@X 9\n"  # a file's bytes are not read as records
         stream = (b"Next at t=0\n@@T 6869\n@@T 0D0A\n@@F A.DMP " + str(len(payload)).encode() + b"\n" + payload
-                  + b"\n@@E\n<bochs:1> @@L 00\n@@X 3\n")
+                  + b"\n@@E\n@@S 01B88F 00B88F\n<bochs:1> @@L 00\n@@X 3\n")
         result, out = self.decode(stream)
         self.assertEqual(result.returncode, 0, result.stdout)
         self.assertEqual(open(os.path.join(out, "A.DMP"), "rb").read(), payload)
         self.assertEqual(open(os.path.join(out, "console.txt"), "rb").read(), b"hi\n")
+        self.assertEqual(open(os.path.join(out, "state")).read(), "01B88F 00B88F\n")
         self.assertEqual(open(os.path.join(out, "limits")).read(), "00\n")
         self.assertEqual(open(os.path.join(out, "status")).read(), "3\n")
 

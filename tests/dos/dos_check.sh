@@ -72,7 +72,7 @@ exit_way_commands
 bash "$scripts/dosbox_run.sh" "$exits" 60 max "${cmds[@]}" || { echo "DOSBox did not finish the exit runs"; exit 1; }
 exit_ways_check "$exits" || exit 1
 tr -d '\r' < "$exits/ES.TXT"
-echo "return, pc_exit and a divide error each leave vectors, video mode and memory as they were"
+echo "return, pc_exit and a divide error each leave what DOSSTATE.COM reads (vectors, video mode, memory, port 61h, timer, interrupt masks, VGA registers, DAC) as it was"
 
 echo "== game: DOSBox under Xvfb"
 play="$work/play"
@@ -185,5 +185,5 @@ score=$(printf '%s\n' "$out" | sed -n 's/^| *\([0-9][0-9]*\) *|$/\1/p')
 hiscore=$(find "$play" -maxdepth 1 -iname hiscore.dat | head -1)
 [ -n "$hiscore" ] && [ "$(stat -c %s "$hiscore")" -eq 1 ] || { echo "no one-byte hiscore.dat"; exit 1; }
 [ "$(od -An -tu1 "$hiscore" | tr -d ' ')" -eq "$score" ] || { echo "hiscore.dat does not hold $score"; exit 1; }
-cmp "$play/BEFORE.TXT" "$play/AFTER.TXT" || { echo "the game left vectors, video mode or memory changed"; diff "$play/BEFORE.TXT" "$play/AFTER.TXT" | head; exit 1; }
-echo "DOS game: scored $score (the letter keypad too); hiscore.dat written; the box on the screen at the prompt; vectors, video mode and memory as before"
+cmp "$play/BEFORE.TXT" "$play/AFTER.TXT" || { echo "the game left DOS changed"; diff "$play/BEFORE.TXT" "$play/AFTER.TXT" | head; exit 1; }
+echo "DOS game: scored $score (the letter keypad too); hiscore.dat written; the box on the screen at the prompt; what DOSSTATE.COM reads as before"

@@ -55,3 +55,32 @@ grep -q '^frames 2100 ' "$frames/console.txt" || { echo "FRAMES.COM did not play
 [ "$(cat "$frames/status")" = 0 ] && [ "$(cat "$frames/limits")" = 00 ] ||
   { echo "FRAMES.COM ended with status $(cat "$frames/status"), limits $(cat "$frames/limits")"; exit 1; }
 state_kept "$frames" bochs-frames
+
+# The stated memory needs on Bochs, the boot image's DOS ending its memory
+# where the program finds just so much far memory (BUM_BOOT_FREE_KIB): each
+# program names its need when it finds none, refuses 1 KiB short of it, and
+# is right with it. KEPTCHK.COM once went on at 64 KiB, wrote through a
+# failed allocation's null pointer over the interrupt vectors and hung.
+echo "== memory needs: bochs"
+boot_with() {  # KIB NAME PROGRAM [FILE...]: the run's console, one line
+  local kib=$1 name=$2
+  shift 2
+  BUM_BOOT_FREE_KIB=$kib bash tests/dos/boot_run.sh bochs "$work/$name" 120 "$@" > /dev/null ||
+    { echo "$name: the run did not finish"; exit 1; }
+  tr '\n' ' ' < "$work/$name/console.txt" | sed 's/ *$//'
+}
+for program in KEPTCHK CONFORM; do
+  run_files=("$dos/$program.COM" "$data/bumtor.spr" "$data/buback.pcx")
+  line=$(boot_with 0 "$program-none" "${run_files[@]}")
+  need=$(sed -n 's/^Not enough memory: needs \([0-9]*\) KiB, 0 KiB free$/\1/p' <<< "$line")
+  [ -n "$need" ] && [ "$(cat "$work/$program-none/status")" = 1 ] || { echo "$program.COM with no memory: \"$line\""; exit 1; }
+  line=$(boot_with $((need - 1)) "$program-short" "${run_files[@]}")
+  [ "$line" = "Not enough memory: needs $need KiB, $((need - 1)) KiB free" ] && [ "$(cat "$work/$program-short/status")" = 1 ] ||
+    { echo "$program.COM 1 KiB short: \"$line\", status $(cat "$work/$program-short/status")"; exit 1; }
+  line=$(boot_with "$need" "$program-need" "${run_files[@]}")
+  [ "$(cat "$work/$program-need/status")" = 0 ] || { echo "$program.COM with its $need KiB: \"$line\""; exit 1; }
+  state_kept "$work/$program-need" "bochs-$program"
+  echo "$program.COM: needs $need KiB; refused with $((need - 1)); with $need: $line"
+done
+grep -q 'all alike' "$work/KEPTCHK-need/console.txt" || { echo "KEPTCHK.COM with its need found a draw unlike"; exit 1; }
+python3 tests/dos/dump_quirks.py "$reference" "$work/CONFORM-need/CONFORM.DMP"

@@ -84,11 +84,17 @@ void set_vector21(uint32_t far) {
                  : "memory", "cc");
 }
 
-// The command tail as DOS keeps it: a length, the text, a carriage return.
+constexpr int TAIL_TEXT_MAX = 126;  // and the carriage return: DOS's 127
+
+// The command tail as DOS keeps it: a length, the text (each argument after
+// a blank), a carriage return.
 void make_tail(char* tail, int argc, char** argv) {
     int n = 0;
-    for (int i = 3; i < argc; ++i)
-        for (const char* p = (tail[1 + n++] = ' ', argv[i]); *p && n < 125; ++p) tail[1 + n++] = *p;
+    for (int i = 3; i < argc; ++i) {
+        const char* p = argv[i];
+        if (n < TAIL_TEXT_MAX) tail[1 + n++] = ' ';
+        while (*p && n < TAIL_TEXT_MAX) tail[1 + n++] = *p++;
+    }
     tail[0] = char(n);
     tail[1 + n] = '\r';
 }

@@ -4,7 +4,7 @@
 # give the reference dump (DOSBox's, in real mode) but for DOSBox-X's own
 # difference; FRAMES.COM must play its frames; and after CONFORM.COM,
 # FRAMES.COM and every way out of EXITS.COM, DOSSTATE.COM must find the
-# vectors, the video mode and the memory as they were.
+# machine as it was (host/dos/dos_state.cpp).
 # Usage: v86_check.sh REFERENCE_DUMP [DOS_BUILD_DIR [GAME_DATA_DIR]]
 # Needs the dos preset's build and the release build's game data.
 set -euo pipefail
@@ -48,4 +48,4 @@ for way in C F; do
   cmp "$work/S0.TXT" "$work/S$way.TXT" || { echo "way $way left DOS changed"; diff "$work/S0.TXT" "$work/S$way.TXT" | head; exit 1; }
 done
 exit_ways_check "$work" || exit 1
-echo "in virtual 8086 mode: the same dump; CONFORM.COM, FRAMES.COM, return, pc_exit and a divide error each leave vectors, video mode and memory as they were"
+echo "in virtual 8086 mode: the same dump; CONFORM.COM, FRAMES.COM, return, pc_exit and a divide error each leave what DOSSTATE.COM reads as it was"

@@ -16,6 +16,10 @@
 //   @@L <mask>             at the end, the segment registers whose limit is
 //                          above 64 KiB (DS 1, ES 2, FS 4, GS 8, SS 10h)
 //   @@X <status>           the exit status; then the machine stops
+// A file of the pack named "@FREEKIB" (a name no program can open) holds a
+// number of KiB as two bytes: the DOS's memory then ends where the program
+// finds just that much far memory free after its segment and its copy of
+// the DAC, as on a machine with less memory.
 // A test harness only: never shipped.
 #include <stdint.h>
 
@@ -475,12 +479,26 @@ extern "C" void dos_int21() {
     fail(E_FUNCTION);
 }
 
+// The memory's end that "@FREEKIB" asks for, if it is there and below the
+// machine's own.
+void limit_memory() {
+    constexpr uint16_t PROGRAM_PARAGRAPHS = 0x1000, DAC_PARAGRAPHS = 48;
+    int file = find_file("@FREEKIB");
+    if (file < 0) return;
+    uint8_t kib[2];
+    block_move(our_linear(kib), slot_linear(file, 0), 2);
+    files[file].used = false;
+    uint32_t end = POOL_START + PROGRAM_PARAGRAPHS + DAC_PARAGRAPHS + uint32_t(kib[0] | kib[1] << 8) * 64;
+    if (end < pool_end) pool_end = uint16_t(end);
+}
+
 extern "C" [[noreturn]] void dos_main() {
     for (Handle& h : handles) h.file = -1;
     uint16_t kib;
     asm volatile("int $0x12" : "=a"(kib) : : "memory", "cc");
     pool_end = uint16_t(kib * 64);
     unpack_files();
+    limit_memory();
     // The program is the pack's first file; like DOS, it gets the largest block.
     uint16_t paras = largest_gap();
     uint16_t psp = mem_alloc(paras);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the emulator test image, a 1.44 MB floppy: the boot sector, the
 stand-in DOS padded to 64 KiB, and the pack of files it serves, the
-program to run first.
+program to run first. With BUM_BOOT_FREE_KIB set, the pack also holds
+"@FREEKIB", the far memory the program is to find free (tests/dos/boot/dos.cpp).
 Usage: make_image.py BOOT_SECTOR STANDIN_DOS IMAGE PROGRAM [FILE...]"""
 import os
 import struct
@@ -13,15 +14,20 @@ DOS_BYTES = 0x10000
 PACK_BYTES = 0x7F000 - 0x20000  # from 2000h:0000h up to the BIOS's data
 
 
+def entry(name, data):
+    out = name.ljust(12, b"\0") + struct.pack("<I", len(data)) + data
+    return out + b"\0" * (-len(out) % 16)
+
+
 def pack(paths):
     out = bytearray()
     for path in paths:
         name = os.path.basename(path).upper().encode("ascii")
         if len(name) > 12:
             raise SystemExit(f"{path}: not an 8.3 name")
-        data = open(path, "rb").read()
-        out += name.ljust(12, b"\0") + struct.pack("<I", len(data)) + data
-        out += b"\0" * (-len(out) % 16)
+        out += entry(name, open(path, "rb").read())
+    if os.environ.get("BUM_BOOT_FREE_KIB"):
+        out += entry(b"@FREEKIB", struct.pack("<H", int(os.environ["BUM_BOOT_FREE_KIB"])))
     return out + b"\0" * 16
 
 
