@@ -23,7 +23,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "web"))
-from web_check import Failure, Page, check, serve  # noqa: E402
+from chromium_page import Failure, Page, check, serve  # noqa: E402
 
 PAD = ("window.pad = {connected: true, axes: [0, 0], buttons: [{pressed: false}, {pressed: false}]};"
        " navigator.getGamepads = () => [window.pad];")

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-from web_check import Failure, Page, check, serve  # noqa: E402
+from chromium_page import Failure, Page, check, serve  # noqa: E402
 
 
 def main():

@@ -28,7 +28,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from web_check import Failure, Page, check, serve  # noqa: E402
+from chromium_page import Failure, Page, check, serve  # noqa: E402
 
 EPOCH = 946684800  # the stand-in's headless calendar
 

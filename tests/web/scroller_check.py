@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from web_check import Failure, Page, check, png_rgb, serve  # noqa: E402
+from chromium_page import Failure, Page, check, png_rgb, serve  # noqa: E402
 
 
 def main():
