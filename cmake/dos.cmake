@@ -81,3 +81,7 @@ if(BUM_TESTS)
   add_custom_target(dos_boot_image ALL
     DEPENDS ${bum_boot_out}/dos_boot_sector.bin ${bum_boot_out}/dos_standin.bin)
 endif()
+
+# The shapes' conformance program (tests/dos/draw_check.sh).
+bum_dos_program(drawconf_dos DRAWCONF ${BUM_DRAW_CONFORMANCE_SOURCES} tests/conformance/draw_dos_main.cpp)
+target_link_libraries(drawconf_dos PRIVATE bumlib platform)
