@@ -89,10 +89,15 @@ bool forward_row(const View& v, int32_t first, int32_t n) {
 bool first_shared(const View& a, const View& b, int16_t* hit_x, int16_t* hit_y) {
     const int32_t left = std::max(a.box.left, b.box.left), right = std::min(a.box.right, b.box.right);
     const int32_t top = std::max(a.box.top, b.box.top), bottom = std::min(a.box.bottom, b.box.bottom);
+    const int32_t n = right - left + 1, rows = bottom - top;
     int32_t row_a = offset_of(a, left, top), row_b = offset_of(b, left, top);
+    // Both overlaps' first and last rows forward in memory: so is every row
+    // between, and the rows go by words without a test each.
+    const bool by_words = forward_row(a, row_a, n) && forward_row(a, row_a + rows * a.step_y, n) &&
+                          forward_row(b, row_b, n) && forward_row(b, row_b + rows * b.step_y, n);
     for (int32_t sy = top; sy <= bottom; ++sy, row_a += a.step_y, row_b += b.step_y) {
         int32_t hit = -1;
-        if (forward_row(a, row_a, right - left + 1) && forward_row(b, row_b, right - left + 1)) {
+        if (by_words) {
             hit = first_shared_by_words(a.host + row_a, b.host + row_b, left, right);
         } else {
             for (int32_t sx = left; sx <= right && hit < 0; ++sx)
