@@ -129,7 +129,7 @@ void each_pixel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const ShapeClip&
 // The plane offsets of up to CHUNK pixels of a line, by plane: a slanted
 // line is walked once, and each plane's pixels are stored under one Map
 // Mask write for each chunk.
-constexpr int CHUNK = 256;
+constexpr int CHUNK = 64;
 uint16_t chunk_offsets[4][CHUNK];
 int chunk_count[4];
 int chunk_pixels;
