@@ -28,7 +28,7 @@ constexpr bool flips_v[8] = {false, false, true, true, false, true, false, true}
 bool is_raw(const Sprite* s) { return s->size == uint16_t(s->width * s->height + 4); }
 
 // The view of a sprite whose box is known (spr_box was true).
-uint8_t open_view(const SpriteBox& box, const Sprite* s, uint8_t o, View* v) {
+inline uint8_t open_view(const SpriteBox& box, const Sprite* s, uint8_t o, View* v) {
     v->box = box;
     const int32_t w = s->width, h = s->height;
     v->pixels = s->pixels;
@@ -72,6 +72,7 @@ int32_t first_shared_by_words(const uint8_t* pa, const uint8_t* pb, int32_t left
         uint64_t wa, wb;
         std::memcpy(&wa, pa, 8);
         std::memcpy(&wb, pb, 8);
+        if (wa == 0 || wb == 0) continue;  // all clear in one of them: the common case
         const uint64_t both = non_zero_bytes(wa) & non_zero_bytes(wb);
         if (both != 0) return x + __builtin_ctzll(both) / 8;
     }
