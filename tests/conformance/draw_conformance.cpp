@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int DUMP_CHUNK = 256;
+constexpr int DUMP_CHUNK = 128;
 constexpr int RESULTS = 64;
 
 int dump = -1;
