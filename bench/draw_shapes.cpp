@@ -124,6 +124,7 @@ void bm_theirs(benchmark::State& state, Theirs draw) {
     uint8_t grey = 1;
     for (auto _ : state) {
         draw(t.renderer, grey++);
+        SDL_RenderFlush(t.renderer);  // whatever the renderer queued is drawn in the iteration
         benchmark::ClobberMemory();
     }
     sdl_free(t);

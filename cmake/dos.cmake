@@ -127,3 +127,15 @@ bum_dos_program(example_key_events KEYS examples/key_events.cpp)
 target_link_libraries(example_key_events PRIVATE bumlib bumhost platform)
 bum_dos_program(example_timer TIMER examples/timer.cpp)
 target_link_libraries(example_timer PRIVATE bumlib bumhost platform)
+
+# The shapes' conformance program (tests/dos/draw_check.sh).
+bum_dos_program(drawconf_dos DRAWCONF ${BUM_DRAW_CONFORMANCE_SOURCES} tests/conformance/draw_dos_main.cpp)
+target_link_libraries(drawconf_dos PRIVATE bumlib platform)
+
+# The examples of the shapes and collisions as DOS programs: each must link
+# into its segment.
+foreach(example shapes collide)
+  string(TOUPPER ${example} dos_name)
+  bum_dos_program(example_${example}_dos ${dos_name} examples/${example}.cpp)
+  target_link_libraries(example_${example}_dos PRIVATE bumhost bumlib platform)
+endforeach()

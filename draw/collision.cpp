@@ -28,7 +28,7 @@ constexpr bool flips_v[8] = {false, false, true, true, false, true, false, true}
 bool is_raw(const Sprite* s) { return s->size == uint16_t(s->width * s->height + 4); }
 
 // The view of a sprite whose box is known (spr_box was true).
-uint8_t open_view(const SpriteBox& box, const Sprite* s, uint8_t o, View* v) {
+inline uint8_t open_view(const SpriteBox& box, const Sprite* s, uint8_t o, View* v) {
     v->box = box;
     const int32_t w = s->width, h = s->height;
     v->pixels = s->pixels;
@@ -72,6 +72,7 @@ int32_t first_shared_by_words(const uint8_t* pa, const uint8_t* pb, int32_t left
         uint64_t wa, wb;
         std::memcpy(&wa, pa, 8);
         std::memcpy(&wb, pb, 8);
+        if (wa == 0 || wb == 0) continue;  // all clear in one of them: the common case
         const uint64_t both = non_zero_bytes(wa) & non_zero_bytes(wb);
         if (both != 0) return x + __builtin_ctzll(both) / 8;
     }
@@ -89,10 +90,15 @@ bool forward_row(const View& v, int32_t first, int32_t n) {
 bool first_shared(const View& a, const View& b, int16_t* hit_x, int16_t* hit_y) {
     const int32_t left = std::max(a.box.left, b.box.left), right = std::min(a.box.right, b.box.right);
     const int32_t top = std::max(a.box.top, b.box.top), bottom = std::min(a.box.bottom, b.box.bottom);
+    const int32_t n = right - left + 1, rows = bottom - top;
     int32_t row_a = offset_of(a, left, top), row_b = offset_of(b, left, top);
+    // Both overlaps' first and last rows forward in memory: so is every row
+    // between, and the rows go by words without a test each.
+    const bool by_words = forward_row(a, row_a, n) && forward_row(a, row_a + rows * a.step_y, n) &&
+                          forward_row(b, row_b, n) && forward_row(b, row_b + rows * b.step_y, n);
     for (int32_t sy = top; sy <= bottom; ++sy, row_a += a.step_y, row_b += b.step_y) {
         int32_t hit = -1;
-        if (forward_row(a, row_a, right - left + 1) && forward_row(b, row_b, right - left + 1)) {
+        if (by_words) {
             hit = first_shared_by_words(a.host + row_a, b.host + row_b, left, right);
         } else {
             for (int32_t sx = left; sx <= right && hit < 0; ++sx)

@@ -3,11 +3,13 @@
 // line has passed the half-way mark between minor offsets m and m + 1; at
 // D = 0 (exactly half-way) the step is taken only toward larger
 // coordinates, so the pixels do not depend on which end is given first.
-// On the page a slanted line is walked once for each plane, its Map Mask
-// set once and that plane's pixels stored; elsewhere, and for level and
-// upright lines, (a block, a table) pixels
-// go out as runs: a span for each row of a flat line, a column for each
-// column of a steep one.
+// On the page a slanted line goes plane by plane, each plane's pixels found
+// from the same rule in closed form and stored under one Map Mask write
+// (a polyline's edge, which leaves out its far end, and a line starting
+// very far off the page are walked once and their pixels sorted by plane).
+// Elsewhere (a block, a table), and for level and upright lines, pixels go
+// out as runs: a span for each row of a flat line, a column for each column
+// of a steep one.
 #include <algorithm>
 #include <utility>
 
@@ -127,7 +129,7 @@ void each_pixel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const ShapeClip&
 // The plane offsets of up to CHUNK pixels of a line, by plane: a slanted
 // line is walked once, and each plane's pixels are stored under one Map
 // Mask write for each chunk.
-constexpr int CHUNK = 256;
+constexpr int CHUNK = 64;
 uint16_t chunk_offsets[4][CHUNK];
 int chunk_count[4];
 int chunk_pixels;
@@ -167,9 +169,98 @@ void page_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, S
     store_chunk(colour);
 }
 
+// floor(n / d) (d > 0) while n grows by a fixed step: quotient and
+// remainder carried on without a division.
+struct Quotient {
+    int32_t q, r, d, dq, dr;
+    void start(int32_t n, int32_t den, int32_t step) {
+        d = den;
+        q = n >= 0 ? n / den : -((-n + den - 1) / den);
+        r = n - q * den;
+        dq = step / den;
+        dr = step % den;
+    }
+    void next() {
+        q += dq;
+        r += dr;
+        const int32_t carry = int32_t(r >= d);
+        q += carry;
+        r -= -carry & d;
+    }
+};
+
+void store_pixel(uint16_t at, uint8_t colour, bool direct, bool latched) {
+    if (direct) {
+        pc_vram_write8(at, colour);
+        return;
+    }
+    if (latched) pc_peek8({screen.vram_segment, at});
+    pc_poke8({screen.vram_segment, at}, colour);
+}
+
+// A slanted line plane by plane, each plane's pixels found from the line's
+// formula: with the walk's offset m(t) = floor((2 t minor + major - e) /
+// (2 major)), e = 0 when ties step (toward larger coordinates) and 1 when
+// not, a flat line's pixels of one plane are every fourth t, and a steep
+// line's are the column runs of every fourth m, run k starting at the first
+// t with m(t) >= k. Both are stepped without division. False (nothing
+// drawn) when a start lies too far off the page for 32-bit steps.
+bool plane_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, const ShapeClip& c) {
+    const bool flat = magnitude(int32_t(x2) - x1) > magnitude(int32_t(y2) - y1);
+    if (flat ? x1 > x2 : y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int32_t major = flat ? int32_t(x2) - x1 : int32_t(y2) - y1;
+    const int32_t minor = flat ? magnitude(int32_t(y2) - y1) : magnitude(int32_t(x2) - x1);
+    const int32_t sign = (flat ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+    const int32_t e = sign > 0 ? 0 : 1;
+    const int32_t first = std::max<int32_t>(0, flat ? c.left - x1 : c.top - y1);
+    const int32_t last = std::min<int32_t>(major, flat ? c.right - x1 : c.bottom - y1);
+    if (first > last || int64_t(2) * first * minor + major > 0x3FFFFFFF) return first > last;
+    const bool latched = screen.read_before_write != 0;
+    const bool direct = !latched && screen.vram_segment == PC_VGA_SEGMENT;
+    const uint16_t* const rows = screen.draw_rows;
+    for (int32_t plane = 0; plane < 4; ++plane) {
+        bool selected = false;
+        auto select = [&] {
+            if (!selected) scr_set_plane_mask(uint8_t(1u << plane));
+            selected = true;
+        };
+        if (flat) {
+            const int32_t t0 = first + ((plane - (x1 + first)) & 3);
+            Quotient m;
+            m.start(2 * t0 * minor + major - e, 2 * major, 8 * minor);
+            for (int32_t t = t0; t <= last; t += 4, m.next()) {
+                const int32_t y = y1 + sign * m.q;
+                if (y < c.top || y > c.bottom) continue;
+                select();
+                store_pixel(uint16_t(rows[y] + (uint16_t(x1 + t) >> 2)), colour, direct, latched);
+            }
+            continue;
+        }
+        const int32_t k0 = (sign > 0 ? plane - x1 : x1 - plane) & 3;
+        Quotient start, next;  // T(k) and T(k + 1) = ceil((2 k major - major + e) / (2 minor))
+        const int32_t den = 2 * minor;
+        start.start(2 * k0 * major - major + e + den - 1, den, 8 * major);
+        next.start(2 * (k0 + 1) * major - major + e + den - 1, den, 8 * major);
+        for (int32_t k = k0; k <= minor; k += 4, start.next(), next.next()) {
+            const int32_t x = x1 + sign * k;
+            if (x < c.left || x > c.right) continue;
+            const int32_t ta = std::max(std::max<int32_t>(start.q, 0), first);
+            const int32_t tb = std::min(k == minor ? major : next.q - 1, last);
+            if (ta > tb) continue;
+            select();
+            const uint16_t byte = uint16_t(x) >> 2;
+            for (int32_t t = ta; t <= tb; ++t) store_pixel(uint16_t(rows[y1 + t] + byte), colour, direct, latched);
+        }
+    }
+    return true;
+}
+
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, Skip skip) {
     if (shape_on_page() && y1 != y2 && x1 != x2) {
-        page_line(x1, y1, x2, y2, colour, skip);
+        if (skip.any || !plane_line(x1, y1, x2, y2, colour, shape_clip())) page_line(x1, y1, x2, y2, colour, skip);
     } else if (magnitude(int32_t(x2) - x1) > magnitude(int32_t(y2) - y1)) {
         flat_line(x1, y1, x2, y2, colour, skip);
     } else {

@@ -19,12 +19,12 @@ using namespace bumvga_internal;
 
 namespace {
 
-struct Crossing {
-    int16_t x;    // first pixel at or right of the crossing, cut to the clip
-    int8_t wind;  // +1 for an edge running down, -1 up
-};
-
-Crossing crossings[SHAPE_POLYGON_POINTS_MAX];
+// The crossings of a row, sorted by x: the first pixel at or right of each,
+// cut to the clip, and its winding, +1 for an edge running down and -1 up.
+// Two arrays rather than one of pairs: a quarter less room on a small
+// machine.
+int16_t crossing_x[SHAPE_POLYGON_POINTS_MAX];
+int8_t crossing_wind[SHAPE_POLYGON_POINTS_MAX];
 
 // ceil(n / d) for d > 0. 32-bit when n fits (always, but for points tens of
 // thousands of pixels apart); else by long division, which a 16-bit machine
@@ -49,7 +49,7 @@ int32_t ceil_div(int64_t n, int32_t d) {
     return int32_t(q + (r != 0 ? 1 : 0));
 }
 
-// The crossings of row y, sorted by x; returns how many.
+// Gathers the crossings of row y; returns how many.
 int gather(const ShapePoint* p, int16_t count, int32_t y, const ShapeClip& c) {
     int n = 0;
     for (int16_t i = 0; i < count; ++i) {
@@ -65,10 +65,13 @@ int gather(const ShapePoint* p, int16_t count, int32_t y, const ShapeClip& c) {
         const int64_t num = int64_t(2 * (y - a.y) + 1) * dx - dy;
         int32_t x = a.x + ceil_div(num, 2 * dy);
         x = std::clamp<int32_t>(x, c.left, int32_t(c.right) + 1);
-        Crossing k = {int16_t(x), wind};
         int j = n++;
-        for (; j > 0 && crossings[j - 1].x > k.x; --j) crossings[j] = crossings[j - 1];
-        crossings[j] = k;
+        for (; j > 0 && crossing_x[j - 1] > x; --j) {
+            crossing_x[j] = crossing_x[j - 1];
+            crossing_wind[j] = crossing_wind[j - 1];
+        }
+        crossing_x[j] = int16_t(x);
+        crossing_wind[j] = wind;
     }
     return n;
 }
@@ -78,10 +81,10 @@ void fill_row(int32_t y, int n, uint8_t rule, uint8_t colour) {
     int16_t start = 0;
     for (int i = 0; i < n; ++i) {
         const int before = wind;
-        wind = rule == SHAPE_NON_ZERO ? wind + crossings[i].wind : wind ^ 1;
-        if (before == 0 && wind != 0) start = crossings[i].x;
-        if (before != 0 && wind == 0 && crossings[i].x > start)
-            shape_span(int16_t(y), start, int16_t(crossings[i].x - 1), colour);
+        wind = rule == SHAPE_NON_ZERO ? wind + crossing_wind[i] : wind ^ 1;
+        if (before == 0 && wind != 0) start = crossing_x[i];
+        if (before != 0 && wind == 0 && crossing_x[i] > start)
+            shape_span(int16_t(y), start, int16_t(crossing_x[i] - 1), colour);
     }
 }
 

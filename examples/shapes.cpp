@@ -51,7 +51,9 @@ void run() {
     pal_read_current();  // the mode's own palette, to find colours in
     ColourTable blend{};
     if (!pal_table_alloc(&blend)) pc_exit(1);
-    pal_make_blend_table(&blend, &pal_current, 128);
+    // Mixes among the mode's first 32 colours (its 16 bright ones and 16
+    // greys): 65,536 searches of 32 entries build quickly on any machine.
+    pal_make_blend_table(&blend, &pal_current, 128, 0, 31);
     screen.draw_rows = screen.page_rows[BACKDROP_PAGE];
     draw_scene();
     const uint8_t white = colour(63, 63, 63);

@@ -1,4 +1,4 @@
-// A picture viewer: PCX, CEL, SED and OVL files named on the command line,
+// A picture viewer: PCX, CEL, SED, OVL and BMP files named on the command line,
 // before the stand-in's own options (viewer a.pcx b.cel --scale 2).
 // A picture wider or taller than the screen is scrolled by the hardware:
 // the logical width holds it whole, the arrow keys move the display's start
@@ -25,6 +25,10 @@ uint8_t load(const char* path, Sprite* s) {
     if (dot && !std::strcmp(dot, ".cel")) return cel_load(&name, s);
     if (dot && !std::strcmp(dot, ".sed")) return sed_load(&name, s);
     if (dot && !std::strcmp(dot, ".ovl")) return ovl_load(&name, s, &first, &second);
+    if (dot && !std::strcmp(dot, ".bmp")) {
+        const uint8_t status = bmp_load(&name, s);
+        return status == BMP_DAMAGED ? LOAD_OK : status;  // a damaged file shows what it holds
+    }
     return pcx_load(&name, s);
 }
 
@@ -77,7 +81,7 @@ int main(int argc, char** argv) {
     while (first_option < argc && argv[first_option][0] != '-' && file_count < MAX_FILES)
         files[file_count++] = argv[first_option++];
     if (file_count == 0 && (argc < 2 || std::strcmp(argv[1], "--help") != 0)) {
-        std::fputs("usage: viewer FILE.pcx|.cel|.sed|.ovl ... [options; --help lists them]\n", stderr);
+        std::fputs("usage: viewer FILE.pcx|.cel|.sed|.ovl|.bmp ... [options; --help lists them]\n", stderr);
         return 2;
     }
     argv[first_option - 1] = argv[0];

@@ -1,5 +1,6 @@
 // Lines: the pixels the stated rule gives, the same both ways, joined
 // corner to corner from end to end, and the ties going down or right.
+#include <array>
 #include <cstdlib>
 
 #include "tests/draw/shape_fixture.h"
@@ -67,12 +68,16 @@ TEST_F(LineTest, ExactHalvesGoDownForFlatLinesAndRightForSteepOnes) {
 TEST_F(LineTest, LinesFromFarOffThePageDrawOnlyWhatLiesOnIt) {
     // A flat line across the whole 16-bit range still crosses the page on
     // the rule's pixels.
-    const PixelSet s = drawn([] { scr_line(-32000, -100, 32000, 300, 9); });
-    PixelSet expected;
-    for (const Pixel& p : rule_line(-32000, -100, 32000, 300))
-        if (p.first >= 0 && p.first < PAGE_W && p.second >= 0 && p.second < PAGE_H) expected.insert(p);
-    EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(s, expected);
+    // A steep one starting far enough off that the plane-by-plane steps
+    // would outgrow 32 bits takes the walk, with the same rule.
+    for (auto l : {std::array<int, 4>{-32000, -100, 32000, 300}, {-28000, -30000, 28000, 29860}}) {
+        const PixelSet s = drawn([&] { scr_line(int16_t(l[0]), int16_t(l[1]), int16_t(l[2]), int16_t(l[3]), 9); });
+        PixelSet expected;
+        for (const Pixel& p : rule_line(l[0], l[1], l[2], l[3]))
+            if (p.first >= 0 && p.first < PAGE_W && p.second >= 0 && p.second < PAGE_H) expected.insert(p);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(s, expected);
+    }
 }
 
 TEST_F(LineTest, AFlatLineStoresFourPixelsAByte) {

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/standin/machine.h"
+#include "storage/bmp.h"
 #include "storage/picture.h"
 #include "tests/host/png_read.h"
 #include "tests/host/run_program.h"
@@ -220,6 +221,29 @@ TEST_F(Example, ViewerScrollsAWidePictureByThePixelAndShowsTheNext) {
     // Space: the CEL file, from its top-left corner.
     EXPECT_EQ(px(f[4], 10, 10), shown(p, 99));
     EXPECT_EQ(px(f[4], 60, 10), shown(p, 0));
+}
+
+TEST_F(Example, ViewerShowsBmpPicturesOfBothCompressions) {
+    pc_set_host(nullptr);
+    pc_power_on(PcConfig{});
+    pal_current = stripes_palette();
+    for (uint8_t compression : {BMP_UNCOMPRESSED, BMP_RLE8}) {
+        Sprite s{uint16_t(90 * 40 + 4), 90, 40, pc_far_alloc(90 * 40)};
+        for (int i = 0; i < 90 * 40; ++i) pc_poke8(pc_far_add(s.pixels, i), uint8_t(i % 90 < 30 ? 77 : 5 + compression));
+        FileName name;
+        ASSERT_TRUE(sys_file_name(&name, (dir_ + (compression ? "/b.bmp" : "/a.bmp")).c_str()));
+        ASSERT_EQ(bmp_save(&name, &s, compression), SAVE_OK);
+        pc_far_free(s.pixels);
+    }
+    std::vector<PngImage> f = run("viewer", "300 tap Space\n700 down Esc\n", {200, 600},
+                                  {dir_ + "/a.bmp", dir_ + "/b.bmp"});
+    ASSERT_EQ(f.size(), 2u);
+    Palette p = stripes_palette();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(px(f[size_t(i)], 10, 10), shown(p, 77));
+        EXPECT_EQ(px(f[size_t(i)], 60, 39), shown(p, uint8_t(5 + i)));
+        EXPECT_EQ(px(f[size_t(i)], 100, 10), shown(p, 0));
+    }
 }
 
 TEST_F(Example, KeyboardTableLightsTheHeldKeys) {
