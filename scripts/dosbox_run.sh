@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs DOS commands in DOSBox with the given folder as C:, headless unless
-# DOSBOX_WINDOW=1, with a sound card when DOSBOX_SB16=1, and returns when DOSBox has exited (or after the time
+# DOSBOX_WINDOW=1, with DOSBOX_SB's sound card (sb16, none), and returns when DOSBox has exited (or after the time
 # limit, with status 124). The commands' output goes where they redirect it.
 # Usage: dosbox_run.sh FOLDER SECONDS CYCLES COMMAND...
 #   CYCLES: "max" or a fixed count of instructions per millisecond.
@@ -15,9 +15,12 @@ trap 'rm -f "$conf"' EXIT
   printf '[dosbox]\nmachine=vgaonly\nmemsize=16\n'
   printf '[cpu]\ncore=normal\ncputype=386\ncycles=%s\n' "$cycles"
   printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
-  # DOSBOX_SB16=1: a sound card (emulated, though nothing is heard), and
-  # its BLASTER variable.
-  [ "${DOSBOX_SB16:-0}" != 1 ] || printf '[sblaster]\nsbtype=sb16\nsbbase=220\nirq=5\ndma=1\nhdma=5\n'
+  # DOSBOX_SB=sb16: a sound card at 220h, line 5, channel 1 (emulated,
+  # though nothing is heard), and its BLASTER variable; none: no card.
+  case "${DOSBOX_SB:-}" in
+    sb16) printf '[sblaster]\nsbtype=sb16\nsbbase=220\nirq=5\ndma=1\nhdma=5\n' ;;
+    none) printf '[sblaster]\nsbtype=none\n' ;;
+  esac
   printf '[autoexec]\nmount c "%s"\nc:\n' "$folder"
   for c in "$@"; do printf '%s\n' "$c"; done
   [ "${DOSBOX_STAY:-0}" = 1 ] || printf 'exit\n'

@@ -67,9 +67,12 @@ CONF
     vga=std sound=()
     [ "$machine" = qemu-cirrus ] && vga=cirrus
     # qemu-sb16: a sound card, heard into OUT_DIR/sound.wav.
-    [ "$machine" = qemu-sb16 ] && sound=(-audiodev "wav,id=snd,path=$out/sound.wav" -device sb16,audiodev=snd)
+    # Its clock counts instructions (TCG), so that the card plays at the
+    # guest's own pace however busy the host is.
+    [ "$machine" = qemu-sb16 ] && sound=(-audiodev "wav,id=snd,path=$out/sound.wav" -device sb16,audiodev=snd
+                                         -icount shift=3,align=off,sleep=on)
     accel=tcg
-    [ "${BUM_KVM:-1}" != 0 ] && [ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=kvm
+    [ "${BUM_KVM:-1}" != 0 ] && [ "$machine" != qemu-sb16 ] && [ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=kvm
     echo "boot_run: QEMU with $accel"
     # isa-debug-exit ends QEMU with status 1 when the DOS writes 0 at F4h.
     timeout -k 5 "$seconds" qemu-system-i386 -accel "$accel" -m 32 -vga "$vga" -display none \

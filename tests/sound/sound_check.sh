@@ -7,7 +7,9 @@
 #     by the probe (QEMU's DOS sets no BLASTER), and the recording matches
 #     the stand-in's (tests/sound/compare_sound.py);
 #   - DOSBox with sbtype=sb16: played to the end, the card found from the
-#     BLASTER variable DOSBox sets, and DOS's state (DOSSTATE.COM) as it was.
+#     BLASTER variable DOSBox sets, and DOS's state (DOSSTATE.COM) as it was,
+#     also after leaving in the middle by pc_exit and by a divide error;
+#     with sbtype=none: no card found, the speaker plays.
 # Each run also tells the interrupt controller's mask before and after, and
 # that the card answers a reset again.
 # Usage: sound_check.sh SOUND_TABLE WORK_DIR [DOS_BUILD_DIR]; exits 77 when
@@ -53,7 +55,7 @@ cp "$dos/SNDTABLE.COM" "$dos/DOSSTATE.COM" "$work/dosbox/"
 # The table, then the ways out in the middle of it (pc_exit, a divide
 # error), then the table again: DOS's state after each as it was, and the
 # last run finds the card and the interrupt mask as the first did.
-DOSBOX_SB16=1 bash scripts/dosbox_run.sh "$work/dosbox" 120 max \
+DOSBOX_SB=sb16 bash scripts/dosbox_run.sh "$work/dosbox" 120 max \
   "DOSSTATE.COM > S0.TXT" "SNDTABLE.COM > OUT.TXT" "DOSSTATE.COM > S1.TXT" \
   "SNDTABLE.COM X > OX.TXT" "DOSSTATE.COM > SX.TXT" "SNDTABLE.COM D > OD.TXT" "DOSSTATE.COM > SD.TXT" \
   "SNDTABLE.COM > AGAIN.TXT" ||
@@ -71,4 +73,12 @@ grep -q 'Divide error' "$work/dosbox/OD.lf" || { echo "no message for the divide
 for s in S1 SX SD; do
   cmp "$work/dosbox/S0.TXT" "$work/dosbox/$s.TXT" || { echo "SNDTABLE ($s) left DOS changed"; diff "$work/dosbox/S0.TXT" "$work/dosbox/$s.TXT" | head; exit 1; }
 done
+# No card at all: the probe says so and the speaker plays.
+mkdir -p "$work/dosbox-none"
+cp "$dos/SNDTABLE.COM" "$work/dosbox-none/"
+DOSBOX_SB=none bash scripts/dosbox_run.sh "$work/dosbox-none" 120 max "SET > ENV.TXT" "SNDTABLE.COM > OUT.TXT" ||
+  { echo "DOSBox without a card did not finish"; exit 1; }
+! grep -q BLASTER "$work/dosbox-none/ENV.TXT" || { echo "DOSBox without a card set BLASTER"; exit 1; }
+tr -d '\r' < "$work/dosbox-none/OUT.TXT" > "$work/dosbox-none/out.lf"
+ended_well "DOSBox without a card" "$work/dosbox-none/out.lf" "no card: the speaker"
 echo "sound check: every machine played the table"
