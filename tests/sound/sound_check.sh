@@ -10,8 +10,9 @@
 #     BLASTER variable DOSBox sets, and DOS's state (DOSSTATE.COM) as it was,
 #     also after leaving in the middle by pc_exit and by a divide error;
 #     with sbtype=none: no card found, the speaker plays.
-# Each run also tells the interrupt controller's mask before and after, and
-# that the card answers a reset again.
+# Each run also tells the interrupt controller's mask before and after,
+# that the card answers a reset again, and whether the card's DMA channel
+# gives bytes before and after (the controller's mask cannot be read back).
 # Usage: sound_check.sh SOUND_TABLE WORK_DIR [DOS_BUILD_DIR]; exits 77 when
 # there is no DOS build.
 set -euo pipefail
@@ -27,6 +28,7 @@ ended_well() {  # NAME CONSOLE HOW: the table played, the machine as it was
   grep -q '^played 6' "$console" || { echo "$name: the table did not play"; cat "$console"; return 1; }
   grep -Eq '^pic mask ([0-9a-f]{2}) before, \1 after' "$console" || { echo "$name: the interrupt mask changed"; cat "$console"; return 1; }
   grep -q '^card quiet' "$console" || { echo "$name: the card was left busy"; cat "$console"; return 1; }
+  grep -Eq '^dma channel (open|masked) before, \1 after' "$console" || { echo "$name: the DMA channel was left changed"; cat "$console"; return 1; }
 }
 
 echo "== the stand-in"
