@@ -5,7 +5,8 @@
 #     plays;
 #   - QEMU with its sound card, recorded by its WAV back end: the card found
 #     by the probe (QEMU's DOS sets no BLASTER), and the recording matches
-#     the stand-in's (tests/sound/compare_sound.py);
+#     the stand-in's (tests/sound/compare_sound.py); the sound board
+#     example, its keys typed, is heard and ends on Esc;
 #   - DOSBox with sbtype=sb16: played to the end, the card found from the
 #     BLASTER variable DOSBox sets, and DOS's state (DOSSTATE.COM) as it was,
 #     also after leaving in the middle by pc_exit and by a divide error;
@@ -51,6 +52,17 @@ BUM_KVM=${BUM_KVM:-1} bash tests/dos/boot_run.sh qemu-sb16 "$work/qemu" 120 "$do
 tr -d '\r' < "$work/qemu/console.txt" > "$work/qemu/console.lf"
 ended_well QEMU "$work/qemu/console.lf" "card A220 I5 D1, probed"
 python3 tests/sound/compare_sound.py "$work/standin/one.wav" "$work/qemu/sound.wav"
+
+echo "== QEMU, sb16: the sound board example, its keys typed"
+BUM_QEMU_KEYS="1 2 3" bash tests/dos/boot_run.sh qemu-sb16 "$work/board" 120 "$dos/SNDBOARD.COM" ||
+  { echo "SNDBOARD.COM did not end on QEMU"; exit 1; }
+[ "$(cat "$work/board/status")" = 0 ] || { echo "SNDBOARD.COM ended with status $(cat "$work/board/status") on QEMU"; exit 1; }
+python3 - "$work/board/sound.wav" <<'PY' || { echo "the sound board was not heard on QEMU"; exit 1; }
+import struct, sys, wave
+w = wave.open(sys.argv[1])
+s = struct.unpack("<%dh" % (w.getnframes() * w.getnchannels()), w.readframes(w.getnframes()))
+sys.exit(0 if max(s) > 4000 else 1)
+PY
 
 echo "== DOSBox, sbtype=sb16"
 cp "$dos/SNDTABLE.COM" "$dos/DOSSTATE.COM" "$work/dosbox/"
