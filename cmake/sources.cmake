@@ -212,6 +212,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/speaker_samples_test.cpp
   tests/platform/sound_card_test.cpp
   tests/platform/timer_channel0_test.cpp
+  tests/platform/exit_duties_test.cpp
   tests/platform/string_ops_test.cpp
   tests/platform/files_test.cpp
   tests/platform/text_screen_test.cpp

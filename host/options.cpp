@@ -190,7 +190,7 @@ constexpr OptionSpec OPTIONS[] = {
      {"write the chosen refreshes (as for --frames) as an",
       "animated GIF at the machine's speed"}},
     {"--wav", "FILE", "a file name", set_wav,
-     {"write what the speaker plays as a WAV file (44,100", "Hz, mono, 16-bit), in machine time"}},
+     {"write what the speaker and the sound card play as a", "WAV file (44,100 Hz, mono, 16-bit), in machine time"}},
     {"--mute", nullptr, nullptr, set_mute,
      {"start with the sound off"}},
     {"--blaster", "SETTING", "letters and numbers, or none", set_blaster,

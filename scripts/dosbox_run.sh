@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs DOS commands in DOSBox with the given folder as C:, headless unless
-# DOSBOX_WINDOW=1, with a sound card when DOSBOX_SB16=1, and returns when DOSBox has exited (or after the time
-# limit, with status 124). The commands' output goes where they redirect it.
+# DOSBOX_WINDOW=1, with DOSBOX_SB's sound card (sb16, none), and returns
+# when DOSBox has exited (or after the time limit, with status 124). The commands' output goes where they redirect it.
 # Usage: dosbox_run.sh FOLDER SECONDS CYCLES COMMAND...
 #   CYCLES: "max" or a fixed count of instructions per millisecond.
 # DOSBOX_SOUND=1 lets the PC speaker be heard (the checks run silent);
@@ -21,9 +21,12 @@ trap 'rm -f "$conf"' EXIT
   else
     printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
   fi
-  # DOSBOX_SB16=1: a sound card (emulated, heard only with DOSBOX_SOUND=1),
-  # and its BLASTER variable.
-  [ "${DOSBOX_SB16:-0}" != 1 ] || printf '[sblaster]\nsbtype=sb16\nsbbase=220\nirq=5\ndma=1\nhdma=5\n'
+  # DOSBOX_SB=sb16: a sound card at 220h, line 5, channel 1 (emulated, heard
+  # only with DOSBOX_SOUND=1), and its BLASTER variable; none: no card.
+  case "${DOSBOX_SB:-}" in
+    sb16) printf '[sblaster]\nsbtype=sb16\nsbbase=220\nirq=5\ndma=1\nhdma=5\n' ;;
+    none) printf '[sblaster]\nsbtype=none\n' ;;
+  esac
   printf '[autoexec]\nmount c "%s"\nc:\n' "$folder"
   for c in "$@"; do printf '%s\n' "$c"; done
   [ "${DOSBOX_STAY:-0}" = 1 ] || printf 'exit\n'

@@ -58,7 +58,7 @@ void mix_voice(Voice& v, int16_t* acc, uint16_t n) {
                 v.active = 0;
                 return;
             }
-            v.position -= end;
+            while (v.position >= end) v.position -= end;  // a loop shorter than a step comes round again
         }
         const int16_t level = int16_t(pc_peek8(pc_far_add(v.data, int32_t(v.position >> 16)))) - 0x80;
         acc[i] = int16_t(acc[i] + level * v.volume / 4);  // eight full voices stay inside 16 bits

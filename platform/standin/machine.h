@@ -101,8 +101,8 @@ struct PcConfig {
     // that came with the program. The strings must outlive the run.
     const char* dos_dir = nullptr;
     const char* data_dir = nullptr;
-    // Samples a second the speaker is heard at (pc_speaker_take); 0: the
-    // speaker is not turned into sound at all.
+    // Samples a second the speaker and the sound card are heard at
+    // (pc_sound_take, pc_speaker_take); 0: neither is turned into sound.
     uint32_t sound_rate = 0;
     // The sound card's setting, as the BLASTER variable gives it to the
     // program (base A in hexadecimal, line I, channel D); null: no card and

@@ -32,6 +32,7 @@ struct Sampler {
     double last_level = 0, last_out = 0;
     double coupling = 0;
     double negligible = 0;        // a decay below this is dropped
+    uint64_t dies_within = 0;     // steps that take any decay rounding to 0 below negligible
     std::vector<int16_t> samples; // made, not yet taken
     size_t taken = 0;
 };
@@ -86,7 +87,9 @@ void emit_steady(uint64_t n, double level) {
     }
     std::fill(p + i, p + n, int16_t(0));
     // The decay only shrinks: what is left of it rounds to nothing, but a
-    // change of level may still show it until it is negligible.
+    // change of level may still show it until it is negligible, which it is
+    // for certain after dies_within steps.
+    if (n - i >= sm.dies_within) out = 0;
     for (; i < n && out != 0; ++i) {
         out = sm.coupling * out;
         if (std::fabs(out) < sm.negligible) out = 0;
@@ -104,6 +107,11 @@ void pc_speaker_samples_reset(uint32_t rate) {
     sm.end = sample_tick(1);
     const double most_ticks = std::ceil(double(PC_TIMER_HZ) / double(rate));
     sm.negligible = std::ldexp(1.0 / (most_ticks * most_ticks), -57);
+    // A sample rounds to 0 below half a step of the output; each step of the
+    // decay takes off at least the coupling's share less a rounding's.
+    const double rounds_to_zero = 0.5 / LOUDNESS * (1 + 1e-9);
+    const double shrink = sm.coupling * (1 + std::ldexp(1.0, -52));
+    sm.dies_within = uint64_t(std::ceil(std::log(sm.negligible / rounds_to_zero) / std::log(shrink))) + 2;
 }
 
 uint64_t pc_speaker_samples_next_end() { return sm.rate ? sm.end : UINT64_MAX; }

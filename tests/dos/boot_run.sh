@@ -67,15 +67,47 @@ CONF
     vga=std sound=()
     [ "$machine" = qemu-cirrus ] && vga=cirrus
     # qemu-sb16: a sound card, heard into OUT_DIR/sound.wav.
-    [ "$machine" = qemu-sb16 ] && sound=(-audiodev "wav,id=snd,path=$out/sound.wav" -device sb16,audiodev=snd)
+    # Its clock counts instructions (TCG), so that the card plays at the
+    # guest's own pace however busy the host is.
+    [ "$machine" = qemu-sb16 ] && sound=(-audiodev "wav,id=snd,path=$out/sound.wav" -device sb16,audiodev=snd
+                                         -icount shift=3,align=off,sleep=on)
     accel=tcg
-    [ "${BUM_KVM:-1}" != 0 ] && [ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=kvm
+    [ "${BUM_KVM:-1}" != 0 ] && [ "$machine" != qemu-sb16 ] && [ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=kvm
     echo "boot_run: QEMU with $accel"
+    # BUM_QEMU_KEYS="KEY..." (QEMU's key names): typed over and over, one a
+    # quarter second, for the first eight seconds; then Esc until QEMU ends.
+    keys=()
+    if [ -n "${BUM_QEMU_KEYS:-}" ]; then
+      keys=(-monitor "unix:$out/monitor.sock,server=on,wait=off")
+      python3 - "$out/monitor.sock" $BUM_QEMU_KEYS <<'PY' &
+import socket, sys, time
+path, keys = sys.argv[1], sys.argv[2:]
+start = time.time()
+while time.time() - start < 60:
+    try:
+        s = socket.socket(socket.AF_UNIX)
+        s.connect(path)
+        break
+    except OSError:
+        time.sleep(0.1)
+else:
+    sys.exit(0)
+try:
+    i = 0
+    while True:
+        key = keys[i % len(keys)] if time.time() - start < 8 else "esc"
+        s.sendall(("sendkey %s\n" % key).encode())
+        i += 1
+        time.sleep(0.25)
+except OSError:
+    pass
+PY
+    fi
     # isa-debug-exit ends QEMU with status 1 when the DOS writes 0 at F4h.
     timeout -k 5 "$seconds" qemu-system-i386 -accel "$accel" -m 32 -vga "$vga" -display none \
       -drive file="$image",if=ide,format=raw -boot c -no-reboot \
       -debugcon file:"$e9" -global isa-debugcon.iobase=0xe9 \
-      -device isa-debug-exit,iobase=0xf4,iosize=0x01 "${sound[@]}" < /dev/null > "$out/qemu.log" 2>&1 || status=$?
+      -device isa-debug-exit,iobase=0xf4,iosize=0x01 "${sound[@]}" "${keys[@]}" < /dev/null > "$out/qemu.log" 2>&1 || status=$?
     [ "$status" = 1 ] && status=0
     ;;
   *) echo "boot_run: no machine $machine" >&2; exit 2 ;;

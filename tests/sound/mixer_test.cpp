@@ -127,6 +127,24 @@ TEST_F(MixerTest, ASoundStartsWithinTwoHalvesAndEndsWithItsLength) {
     EXPECT_NEAR((last - first) * 1000.0 / RATE, 100.0, 1.0);
 }
 
+// A loop of two samples at four times the mixer's rate steps past its end
+// at every output sample: it must come round inside its own block, never
+// reading the loud bytes of the block after it.
+TEST_F(MixerTest, ALoopShorterThanAStepStaysInsideItsSample) {
+    ASSERT_EQ(mix_install(), MIX_CARD);
+    SoundSample tiny{pc_far_alloc(2), 2, 44100, 0};
+    pc_fill(tiny.data, 0xC0, 2);
+    const FarPtr after = pc_far_alloc(64);
+    pc_fill(after, 0x00, 64);
+    mix_play(&tiny, MIX_VOLUME_FULL, 1, 0);
+    pc_wait_us(200'000);
+    const std::vector<int16_t> out = take_all();
+    for (size_t i = at_us(100'000); i < out.size(); ++i) ASSERT_EQ(out[i], 64 * 128) << i;
+    mix_remove();
+    pc_far_free(after);
+    pc_far_free(tiny.data);
+}
+
 TEST_F(MixerTest, WhenAllVoicesAreBusyTheLowestPriorityOldestGivesWay) {
     samples_.reserve(1);
     ASSERT_EQ(mix_install(), MIX_CARD);

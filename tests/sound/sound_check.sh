@@ -5,11 +5,15 @@
 #     plays;
 #   - QEMU with its sound card, recorded by its WAV back end: the card found
 #     by the probe (QEMU's DOS sets no BLASTER), and the recording matches
-#     the stand-in's (tests/sound/compare_sound.py);
+#     the stand-in's (tests/sound/compare_sound.py); the sound board
+#     example, its keys typed, is heard and ends on Esc;
 #   - DOSBox with sbtype=sb16: played to the end, the card found from the
-#     BLASTER variable DOSBox sets, and DOS's state (DOSSTATE.COM) as it was.
-# Each run also tells the interrupt controller's mask before and after, and
-# that the card answers a reset again.
+#     BLASTER variable DOSBox sets, and DOS's state (DOSSTATE.COM) as it was,
+#     also after leaving in the middle by pc_exit and by a divide error;
+#     with sbtype=none: no card found, the speaker plays.
+# Each run also tells the interrupt controller's mask before and after,
+# that the card answers a reset again, and whether the card's DMA channel
+# gives bytes before and after (the controller's mask cannot be read back).
 # Usage: sound_check.sh SOUND_TABLE WORK_DIR [DOS_BUILD_DIR]; exits 77 when
 # there is no DOS build.
 set -euo pipefail
@@ -25,6 +29,7 @@ ended_well() {  # NAME CONSOLE HOW: the table played, the machine as it was
   grep -q '^played 6' "$console" || { echo "$name: the table did not play"; cat "$console"; return 1; }
   grep -Eq '^pic mask ([0-9a-f]{2}) before, \1 after' "$console" || { echo "$name: the interrupt mask changed"; cat "$console"; return 1; }
   grep -q '^card quiet' "$console" || { echo "$name: the card was left busy"; cat "$console"; return 1; }
+  grep -Eq '^dma channel (open|masked) before, \1 after' "$console" || { echo "$name: the DMA channel was left changed"; cat "$console"; return 1; }
 }
 
 echo "== the stand-in"
@@ -48,12 +53,23 @@ tr -d '\r' < "$work/qemu/console.txt" > "$work/qemu/console.lf"
 ended_well QEMU "$work/qemu/console.lf" "card A220 I5 D1, probed"
 python3 tests/sound/compare_sound.py "$work/standin/one.wav" "$work/qemu/sound.wav"
 
+echo "== QEMU, sb16: the sound board example, its keys typed"
+BUM_QEMU_KEYS="1 2 3" bash tests/dos/boot_run.sh qemu-sb16 "$work/board" 120 "$dos/SNDBOARD.COM" ||
+  { echo "SNDBOARD.COM did not end on QEMU"; exit 1; }
+[ "$(cat "$work/board/status")" = 0 ] || { echo "SNDBOARD.COM ended with status $(cat "$work/board/status") on QEMU"; exit 1; }
+python3 - "$work/board/sound.wav" <<'PY' || { echo "the sound board was not heard on QEMU"; exit 1; }
+import struct, sys, wave
+w = wave.open(sys.argv[1])
+s = struct.unpack("<%dh" % (w.getnframes() * w.getnchannels()), w.readframes(w.getnframes()))
+sys.exit(0 if max(s) > 4000 else 1)
+PY
+
 echo "== DOSBox, sbtype=sb16"
 cp "$dos/SNDTABLE.COM" "$dos/DOSSTATE.COM" "$work/dosbox/"
 # The table, then the ways out in the middle of it (pc_exit, a divide
 # error), then the table again: DOS's state after each as it was, and the
 # last run finds the card and the interrupt mask as the first did.
-DOSBOX_SB16=1 bash scripts/dosbox_run.sh "$work/dosbox" 120 max \
+DOSBOX_SB=sb16 bash scripts/dosbox_run.sh "$work/dosbox" 120 max \
   "DOSSTATE.COM > S0.TXT" "SNDTABLE.COM > OUT.TXT" "DOSSTATE.COM > S1.TXT" \
   "SNDTABLE.COM X > OX.TXT" "DOSSTATE.COM > SX.TXT" "SNDTABLE.COM D > OD.TXT" "DOSSTATE.COM > SD.TXT" \
   "SNDTABLE.COM > AGAIN.TXT" ||
@@ -71,4 +87,12 @@ grep -q 'Divide error' "$work/dosbox/OD.lf" || { echo "no message for the divide
 for s in S1 SX SD; do
   cmp "$work/dosbox/S0.TXT" "$work/dosbox/$s.TXT" || { echo "SNDTABLE ($s) left DOS changed"; diff "$work/dosbox/S0.TXT" "$work/dosbox/$s.TXT" | head; exit 1; }
 done
+# No card at all: the probe says so and the speaker plays.
+mkdir -p "$work/dosbox-none"
+cp "$dos/SNDTABLE.COM" "$work/dosbox-none/"
+DOSBOX_SB=none bash scripts/dosbox_run.sh "$work/dosbox-none" 120 max "SET > ENV.TXT" "SNDTABLE.COM > OUT.TXT" ||
+  { echo "DOSBox without a card did not finish"; exit 1; }
+! grep -q BLASTER "$work/dosbox-none/ENV.TXT" || { echo "DOSBox without a card set BLASTER"; exit 1; }
+tr -d '\r' < "$work/dosbox-none/OUT.TXT" > "$work/dosbox-none/out.lf"
+ended_well "DOSBox without a card" "$work/dosbox-none/out.lf" "no card: the speaker"
 echo "sound check: every machine played the table"

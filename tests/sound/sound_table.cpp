@@ -4,7 +4,8 @@
 // into a WAV file) and compare the notes' times, pitches and loudness.
 //
 // It prints how the card was found, then, after the table, the interrupt
-// controller's mask before and after and whether the card is quiet again.
+// controller's mask before and after, whether the card is quiet again, and
+// whether its DMA channel gave bytes before and gives them after.
 // On DOS, "SNDTABLE X" leaves by pc_exit and "SNDTABLE D" by a divide
 // error in the middle of the table, for the checks of every way out.
 #include <bumvga/bumvga.h>
@@ -57,6 +58,40 @@ void make(SoundSample* s, const Tone& t) {
 
 uint32_t clock_ms() { return mix_clock() * 1000u / MIX_RATE; }
 
+// Whether the card's DMA channel gives bytes as the channel stands: the
+// DSP asked for four with no DMA programming of ours interrupts only if
+// the channel is open (the controller's mask cannot be read back).
+volatile uint8_t interrupted;
+uint16_t asked_base;
+void asked_isr() {
+    pc_in8(uint16_t(asked_base + 0xE));
+    interrupted = 1;
+    pc_out8(0x20, 0x20);
+}
+bool channel_open(const CardSetting& card) {
+    const uint8_t vector = uint8_t(0x08 + card.irq), mask = pc_in8(0x21);
+    const PcIsr saved = pc_get_vector(vector);
+    asked_base = card.base;
+    interrupted = 0;
+    pc_set_vector(vector, asked_isr);
+    pc_out8(0x21, uint8_t(mask & ~(1 << card.irq)));
+    card_reset(card.base);
+    card_write(card.base, CARD_TIME_CONSTANT);
+    card_write(card.base, 0xF0);
+    card_write(card.base, CARD_SINGLE_OUT);
+    card_write(card.base, 3);
+    card_write(card.base, 0);
+    const FarPtr ticks{0x0040, 0x006C};
+    const uint16_t start = pc_peek16(ticks);
+    while (!interrupted && uint16_t(pc_peek16(ticks) - start) < 3) pc_in8(uint16_t(card.base + 0xC));
+    card_reset(card.base);
+    pc_cli();
+    pc_out8(0x21, mask);
+    pc_sti();
+    pc_set_vector(vector, saved);
+    return interrupted;
+}
+
 void say(const char* text) { pc_console_write(text); }
 
 void run() {
@@ -65,6 +100,7 @@ void run() {
     for (int i = 0; i < TONES; ++i) make(&samples[i], tones[i]);
     CardSetting found;
     const uint8_t how = card_detect(&found);
+    const bool open_before = how != CARD_NONE && channel_open(found);
     const uint8_t output = mix_install();
     const CardSetting* card = mix_card();
     if (output == MIX_CARD)
@@ -96,8 +132,12 @@ void run() {
     mix_remove();
     for (SoundSample& s : samples) wav_free(&s);
     const bool quiet = base == 0 || card_reset(base);
+    const bool open_after = how != CARD_NONE && channel_open(found);
     std::snprintf(line, sizeof line, "played %d\npic mask %02x before, %02x after\ncard %s\n", played,
                   unsigned(mask_before), unsigned(pc_in8(0x21)), quiet ? "quiet" : "not answering");
+    say(line);
+    std::snprintf(line, sizeof line, "dma channel %s before, %s after\n", open_before ? "open" : "masked",
+                  open_after ? "open" : "masked");
     say(line);
 }
 

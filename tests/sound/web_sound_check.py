@@ -2,7 +2,8 @@
 """The sound table's page in headless Chromium: the page makes no sound
 until a key lets it; after the first key its Web Audio context runs and the
 table is heard (buffers of the card's sound played, loud enough) to its end,
-where the program says the card is quiet again.
+where the program says the card is quiet again. Then the sound board
+example's page: three effects struck on its keys are heard.
 
   web_sound_check.py --pages DIR   (DIR/sound_table/index.html)
 
@@ -17,6 +18,36 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
 from chromium_page import Failure, Page, check, serve  # noqa: E402
+
+
+def digit(page, n):
+    """The key n of the top row, pressed and let go."""
+    for kind in ("keyDown", "keyUp"):
+        params = {"type": kind, "code": "Digit%d" % n, "key": str(n),
+                  "windowsVirtualKeyCode": 48 + n, "nativeVirtualKeyCode": 48 + n}
+        if kind == "keyDown":
+            params["text"] = str(n)
+        page.call("Input.dispatchKeyEvent", **params)
+        time.sleep(0.05)
+
+
+def board(page, base):
+    """The sound board example: three effects struck at once are heard."""
+    page.call("Page.navigate", url=base + "/sound_board/index.html?test")
+    page.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'",
+                  30, "the sound board's page to load")
+    check(page.eval("hostPage.start({})"), "the page did not start the sound board")
+    time.sleep(0.5)
+    for n in (1, 2, 3):
+        digit(page, n)
+    page.wait_for("globalThis.bumvgaSound && globalThis.bumvgaSound.heard > 44100 * 0.3", 10,
+                  "the effects to be heard")
+    loudest = page.eval("globalThis.bumvgaSound.loudest")
+    check(loudest > 0.1, "the effects' loudest %.2f" % loudest)
+    page.press("Escape", 0.1)
+    page.wait_for("hostPage.state == 'ended'", 10, "the sound board to end")
+    check(not page.errors, "page errors: %s" % page.errors)
+    print("web sound: the sound board's effects heard, the loudest %.2f" % loudest)
 
 
 def main():
@@ -52,6 +83,7 @@ def main():
         check(not page.errors, "page errors: %s" % page.errors)
         print("web sound: Web Audio running after the first key; %.2f s heard, the loudest %.2f"
               % (heard_s, result["loudest"]))
+        board(page, base)
     except Failure as e:
         print("web sound check FAILED: %s" % e, file=sys.stderr)
         return 1
