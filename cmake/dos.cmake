@@ -103,8 +103,8 @@ if(BUM_TESTS)
   set(bum_boot_out ${PROJECT_BINARY_DIR}/boot)
   add_library(dos_boot_sector_objects OBJECT ${bum_boot_dir}/boot.S)
   add_library(dos_standin_objects OBJECT ${bum_boot_dir}/entry.S ${bum_boot_dir}/dos.cpp
-              ${bum_boot_dir}/dos_machine.cpp)
-  set_source_files_properties(${bum_boot_dir}/dos.cpp ${bum_boot_dir}/dos_machine.cpp
+              ${bum_boot_dir}/dos_machine.cpp ${bum_boot_dir}/dos_memory.cpp)
+  set_source_files_properties(${bum_boot_dir}/dos.cpp ${bum_boot_dir}/dos_machine.cpp ${bum_boot_dir}/dos_memory.cpp
                               PROPERTIES COMPILE_OPTIONS -fno-builtin)
   set(bum_boot_link ld.lld -m elf_i386 --gc-sections --oformat=binary)
   add_custom_command(OUTPUT ${bum_boot_out}/dos_boot_sector.bin
