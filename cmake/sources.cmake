@@ -367,6 +367,7 @@ set(BUM_HOST_SOURCES
 set(BUM_HOST_WINDOW_SOURCES
   host/window/window.cpp
   host/window/window_draw.cpp
+  host/window/window_pointer.cpp
   host/window/window_inspector.cpp
   host/window/window_scale.cpp
   host/window/window_audio.cpp

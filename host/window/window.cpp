@@ -39,6 +39,7 @@
 #include "host/window/window_fit.h"
 #include "host/window/window_inspector.h"
 #include "host/window/window_mouse.h"
+#include "host/window/window_pointer.h"
 #include "host/window/window_scale.h"
 #include "host/window/window_state.h"
 #include "host/window/window_x11.h"
@@ -49,8 +50,6 @@ HostWindowState host_window;
 
 namespace {
 
-constexpr int MOUSE_POINTER = 0;
-constexpr int FIRST_FINGER_POINTER = 1;
 constexpr Uint32 IDLE_WAIT_MS = 15;
 // Esc pressed again this soon after the Esc before it, and this soon
 // before the program ended (while its picture fades out, say), is taken as
@@ -156,45 +155,6 @@ void key_down(const SDL_KeyboardEvent& k, uint64_t time_us) {
     host_held_down(position, key, time_us);
 }
 
-// A pointer at window point (x, y) holds the key the pointer map names there,
-// if any; on the end screen, a press anywhere plays again.
-void pointer_down(int pointer, int x, int y, uint64_t time_us) {
-    if (s_win.ended) {
-        if (host_program_image_kept()) s_win.choice = EndChoice::again;
-        return;
-    }
-    // A click or touch on a paused window goes on, as P does: after a
-    // focus loss the player's first move is often a click back into it.
-    if (host_paused()) {
-        host_pause_set(false, time_us);
-        s_win.redraw = true;
-        return;
-    }
-    if (s_win.frame_w != PC_SCREEN_W) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(s_win.window, &w, &h);
-    SDL_Rect r = host_window_picture_rect(host_window_picture_area_w(w, h), h);
-    if (r.w <= 0 || r.h <= 0 || x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) return;
-    HostKey keys[HOST_POINTER_KEYS];
-    int px = (x - r.x) * PC_SCREEN_W / r.w, py = (y - r.y) * PC_SCREEN_H / r.h;
-    host_pointer_down(pointer, keys, host_pointer_keys(px, py, keys), time_us);
-}
-
-int finger_pointer(SDL_FingerID id) {
-    return FIRST_FINGER_POINTER + int(uint64_t(id) % uint64_t(HOST_POINTER_POSITIONS - 1));
-}
-
-void finger(const SDL_TouchFingerEvent& f, bool down, uint64_t time_us) {
-    int pointer = finger_pointer(f.fingerId);
-    if (!down) {
-        host_pointer_up(pointer, time_us);
-        return;
-    }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(s_win.window, &w, &h);
-    pointer_down(pointer, int(f.x * float(w)), int(f.y * float(h)), time_us);
-}
-
 void pause_for_the_player(uint64_t time_us) {
     if (s_win.ended) return;
     host_pause_set(true, time_us);
@@ -255,19 +215,19 @@ void handle(const SDL_Event& e, uint64_t time_us) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-            pointer_down(MOUSE_POINTER, e.button.x, e.button.y, time_us);
+            host_window_pointer_down(WINDOW_MOUSE_POINTER, e.button.x, e.button.y, time_us);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-            host_pointer_up(MOUSE_POINTER, time_us);
+            host_pointer_up(WINDOW_MOUSE_POINTER, time_us);
         }
         break;
     case SDL_FINGERDOWN:
-        finger(e.tfinger, true, time_us);
+        host_window_finger(e.tfinger, true, time_us);
         break;
     case SDL_FINGERUP:
-        finger(e.tfinger, false, time_us);
+        host_window_finger(e.tfinger, false, time_us);
         break;
     default:
         break;
