@@ -14,6 +14,7 @@
 
 #include "host/capture/key_recorder.h"
 #include "host/device_script.h"
+#include "host/session.h"
 
 namespace {
 
@@ -252,20 +253,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How often a wait for the key script looks for a caught signal.
+constexpr int SIGNAL_LOOK_MS = 50;
+
 // Waits until fd has bytes or its writer has gone (a FIFO that no writer has
 // opened yet has neither). 1 when it has, 0 past the deadline, -1 on error.
+// A signal the run catches (Ctrl+C, say) ends the wait with EINTR, also
+// one that came just before the wait began: the wait looks for it between
+// short polls, since a poll begun after it would never be woken.
 int wait_readable(int fd, bool limited, Clock::time_point deadline) {
     for (;;) {
-        int ms = -1;
+        if (host_quit_asked()) {
+            errno = EINTR;
+            return -1;
+        }
+        int ms = SIGNAL_LOOK_MS;
         if (limited) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return 0;
-            ms = int(std::min<decltype(left)>(left, 60000));
+            ms = int(std::min<decltype(left)>(left, SIGNAL_LOOK_MS));
         }
         struct pollfd p = {fd, POLLIN, 0};
         int n = poll(&p, 1, ms);
         if (n > 0) return 1;
-        if (n < 0) return -1;  // an error, or a signal the run catches (Ctrl+C, say)
+        if (n < 0 && errno != EINTR) return -1;
     }
 }
 
