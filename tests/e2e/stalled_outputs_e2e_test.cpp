@@ -3,11 +3,14 @@
 // stops part way. Nothing hangs, nothing ends the game by a signal, and the
 // game's own end (its box, its best score) is as it would be.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -38,17 +41,38 @@ std::string busy_keys() {
     return keys + key_line(9000, "up", "KP5") + key_line(9500, "tap", "Esc");
 }
 
-// A reader that takes the first `part` bytes of the FIFO and goes away.
-// Its pipe holds one page at a time, so a writer soon finds it gone.
-void read_part_and_leave(const std::string& fifo, size_t part) {
-    int fd = open(fifo.c_str(), O_RDONLY);
-    if (fd < 0) return;
-    fcntl(fd, F_SETPIPE_SZ, 4096);
+// The FIFO's reading end, opened before the run so that the writer finds
+// a reader and a pipe of one page from its first byte (set later, the pipe
+// could take a whole frame before it shrank); the run must not inherit it,
+// or it would itself hold a reader of what it writes.
+int open_reader(const std::string& fifo) {
+    int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) fcntl(fd, F_SETPIPE_SZ, 4096);
+    return fd;
+}
+
+// Takes the first `part` bytes the run writes and goes away; with part 0,
+// goes as soon as the run has the FIFO open. A read with no writer on the
+// FIFO gives 0 at once; with a writer and nothing written, EAGAIN.
+void read_part_and_leave(int fd, size_t part) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     char buf[256];
-    for (size_t got = 0; got < part;) {
-        ssize_t n = read(fd, buf, std::min(sizeof buf, part - got));
-        if (n <= 0) break;
-        got += size_t(n);
+    size_t got = 0;
+    bool writer_seen = false;
+    while (!(writer_seen && got >= part) && std::chrono::steady_clock::now() < deadline) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            got += size_t(n);
+            writer_seen = true;
+        } else if (n < 0 && errno == EAGAIN) {
+            writer_seen = true;
+            struct pollfd p = {fd, POLLIN, 0};
+            poll(&p, 1, 10);
+        } else if (writer_seen) {
+            break;  // the writer is gone
+        } else {
+            usleep(1000);  // no writer yet
+        }
     }
     close(fd);
 }
@@ -99,7 +123,9 @@ TEST_F(GameE2eTest, AnOutputWhoseReaderLeavesStopsAloneAndThePlayGoesOn) {
         ASSERT_EQ(mkfifo((dir + "/" + o.fifo).c_str(), 0666), 0);
         // The last screen is written as the run ends: its reader goes at once.
         size_t part = std::string(o.option) == "--end-frame" ? 0 : 1000;
-        std::thread reader(read_part_and_leave, dir + "/" + o.fifo, part);
+        const int reading = open_reader(dir + "/" + o.fifo);
+        ASSERT_GE(reading, 0);
+        std::thread reader(read_part_and_leave, reading, part);
         GameRunSetup setup = plain;
         setup.args = output_args(o);
         // The GIF slows the run, so the last screen's reader is surely gone.
