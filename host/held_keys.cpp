@@ -20,13 +20,7 @@ bool valid(int position) { return position >= 0 && position < HOST_HELD_POSITION
 // key stays down until the first retrace after its make has ended (and a
 // millisecond more, for the reads that follow the retrace's start): every
 // tap is seen once.
-uint64_t held_until_us(uint64_t made_us) {
-    constexpr uint64_t first_ns = uint64_t(PC_VRETRACE_FIRST_LINE) * PC_LINE_NS;
-    uint64_t t = made_us * 1000;
-    uint64_t n = t < first_ns ? 0 : (t - first_ns) / PC_FRAME_NS + 1;
-    uint64_t retrace_end_ns = n * PC_FRAME_NS + first_ns + uint64_t(PC_VRETRACE_LINES) * PC_LINE_NS;
-    return retrace_end_ns / 1000 + 1000;
-}
+uint64_t held_until_us(uint64_t made_us) { return pc_vga_retrace_end_after_us(made_us) + 1000; }
 
 // A key the player lets go keeps the tap rule; one let go for the player
 // (the focus lost, a pause) goes up at once, so that the program never

@@ -251,6 +251,9 @@ struct PcDisplay {
     int line_compare;                  // the scan line after which address 0 is shown
 };
 void pc_vga_display(PcDisplay* out);
+// Machine time, in microseconds, at which the first vertical retrace that
+// begins after t_us ends, as the display's timing now stands.
+uint64_t pc_vga_retrace_end_after_us(uint64_t t_us);
 
 // Read-only views of the machine for the owner's tools (the inspector).
 // Video memory as the planes hold it: 65536 words, plane p in byte p.

@@ -121,10 +121,11 @@ void row_indexes(int y, uint8_t* out) {
         std::memcpy(out + run, bytes, size_t(w) - run);
         return;
     }
-    for (int x = 0; x < w; ++x) {
-        const uint32_t c = uint32_t(x + src.pan);
-        const uint32_t addr = planar_address(src.ma + (c >> 2)) & 0xFFFF;
-        out[x] = uint8_t(planes[addr] >> (8 * (c & 3)));
+    // A character clock's word gives its four pixels.
+    uint32_t c = src.pan;
+    for (int x = 0; x < w;) {
+        const uint32_t word = planes[planar_address(src.ma + (c >> 2)) & 0xFFFF];
+        for (uint32_t k = c & 3; k < 4 && x < w; ++k, ++c) out[x++] = uint8_t(word >> (8 * k));
     }
 }
 

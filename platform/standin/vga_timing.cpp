@@ -9,11 +9,6 @@
 
 using namespace pc_vga;
 
-namespace pc_vga {
-Timing frame_timing;
-uint64_t frame_start_ns = 0;
-}  // namespace pc_vga
-
 namespace {
 
 // The text screen is the model's own picture of the cells: it keeps the
@@ -31,6 +26,11 @@ int vertical(uint8_t low, uint8_t bit8_reg, uint8_t bit8, uint8_t bit9_reg, uint
 }
 
 }  // namespace
+
+namespace pc_vga {
+Timing frame_timing = TEXT_TIMING;
+uint64_t frame_start_ns = 0;
+}  // namespace pc_vga
 
 // Registers no monitor would take (a total below the display end, a retrace
 // beyond the total) still give a frame with a retrace in it, so that a
@@ -160,6 +160,16 @@ void pc_vga::timing_reset() {
 }
 
 uint8_t pc_vga_status(uint64_t t) { return span_at(t).status; }
+
+// The frames to come are taken to keep the shown frame's timing.
+uint64_t pc_vga_retrace_end_after_us(uint64_t t_us) {
+    const uint64_t t = t_us * 1000;
+    const Beam b = beam_at(t);
+    const Timing& f = frame_timing;
+    uint64_t start = b.frame_start + uint64_t(f.vretrace_first) * f.line_ns;
+    if (start <= t) start += f.frame_ns();
+    return (start + uint64_t(f.vretrace_lines) * f.line_ns) / 1000;
+}
 
 uint64_t pc_vga_next_status_change(uint64_t t) { return span_at(t).until; }
 

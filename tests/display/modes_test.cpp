@@ -7,6 +7,9 @@
 
 #include "display/modes.h"
 #include "display/pixels.h"
+#include "draw/blit.h"
+#include "storage/bank.h"
+#include "storage/sprite.h"
 #include "tests/display/display_fixture.h"
 
 namespace {
@@ -118,6 +121,34 @@ TEST_P(EachModeTest, TheLatchCopyMovesRowsOfAPage) {
             wrong += scr_get_pixel_at(uint16_t(to + y * c.row_bytes), uint16_t(x)) != scr_get_pixel_at(screen.page_rows[0][y], uint16_t(x));
     EXPECT_GT(rows, 100);
     EXPECT_EQ(wrong, 0);
+}
+
+// A sprite grabbed from the page and drawn back elsewhere, plainly and
+// mirrored, lands on the mode's rows.
+TEST_P(EachModeTest, SpritesAreGrabbedAndDrawnOnItsRows) {
+    const ModeCase& c = GetParam();
+    scr_set_mode(c.mode);
+    screen.draw_rows = screen.page_rows[c.pages - 1];
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) scr_put_pixel(int16_t(x), int16_t(y), uint8_t(1 + x + 40 * y));
+    Sprite s{};
+    constexpr int16_t W = 37, H = 23;
+    spr_grab(3, 5, &s, W, H);
+    ASSERT_FALSE(pc_far_is_null(s.pixels));
+    screen.blit_opaque = 1;
+    const int16_t at_x = int16_t(c.width - W - 1), at_y = int16_t(c.height - H - 1);
+    spr_draw(at_x, at_y, &s, 0);
+    spr_draw(int16_t(at_x - W - 3), at_y, &s, 1);  // mirrored left to right
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint8_t want = uint8_t(1 + (3 + x) + 40 * (5 + y));
+            wrong += scr_get_pixel_at(screen.draw_rows[at_y + y], uint16_t(at_x + x)) != want;
+            wrong += scr_get_pixel_at(screen.draw_rows[at_y + y], uint16_t(at_x - W - 3 + (W - 1 - x))) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(scr_get_pixel_at(screen.draw_rows[at_y - 1], uint16_t(at_x)), 0) << "nothing above it";
+    spr_free(&s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EachModeTest, testing::ValuesIn(mode_cases),

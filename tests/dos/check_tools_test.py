@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The emulator checks' own tools: the test image's layout, the decoder of
 what the stand-in DOS sends through port E9, and the dump comparison that
-allows only named emulator differences."""
+allows only named emulator differences, and the picture comparison of the
+modes' steps with its named differences."""
 import os
 import struct
 import subprocess
@@ -136,6 +137,56 @@ class QuirksTest(Folder):
                 ref, got = self.dumps()
                 got[at] = value
                 self.assertNotEqual(self.compare(ref, got, quirk), 0)
+
+
+def ppm(w, h, pixel):
+    """A P6 picture whose pixel (x, y) is pixel(x, y), an (r, g, b) tuple."""
+    body = bytes(c for y in range(h) for x in range(w) for c in pixel(x, y))
+    return b"P6 %d %d 255\n" % (w, h) + body
+
+
+class ModeCompareTest(Folder):
+    STEP = "8x2-x1-r0-s1"  # pan 1, split at row 1
+
+    def setUp(self):
+        super().setUp()
+        os.makedirs(os.path.join(self.dir, "standin"))
+        os.makedirs(os.path.join(self.dir, "emu"))
+        self.colour = lambda x, y: (4 * (x + 8 * y), 252 - 4 * x, 8 * y)
+        self.write("ref.ppm", ppm(8, 2, self.colour))
+        subprocess.run(["convert", os.path.join(self.dir, "ref.ppm"),
+                        os.path.join(self.dir, "standin", self.STEP + ".png")], check=True)
+
+    def compare(self, emulator_picture, *quirks):
+        self.write(os.path.join("emu", self.STEP + ".ppm"), emulator_picture)
+        return run(("mode_compare.py",), os.path.join(self.dir, "standin"), os.path.join(self.dir, "emu"), "emu",
+                   *quirks)
+
+    def test_a_picture_in_dots_and_lines_with_other_low_bits_is_the_same(self):
+        r = self.compare(ppm(16, 4, lambda x, y: tuple(c | 3 for c in self.colour(x // 2, y // 2))))
+        self.assertEqual(r.returncode, 0, r.stdout)
+
+    def test_one_pixel_off_or_a_block_of_two_colours_fails(self):
+        self.assertEqual(self.compare(ppm(8, 2, lambda x, y: (0, 0, 0) if (x, y) == (5, 1) else self.colour(x, y)))
+                         .returncode, 1)
+        r = self.compare(ppm(16, 2, lambda x, y: (0, 0, 0) if (x, y) == (3, 0) else self.colour(x // 2, y)))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("1 blocks not of one colour", r.stdout)
+
+    def test_the_unpanned_quirk_shifts_only_the_rows_above_the_split(self):
+        unpanned = ppm(8, 2, lambda x, y: self.colour(x - 1, y) if y == 0 and x > 0 else
+                       ((9, 9, 9) if y == 0 else self.colour(x, y)))
+        self.assertEqual(self.compare(unpanned).returncode, 1)
+        self.assertEqual(self.compare(unpanned, "qemu-no-pel-panning").returncode, 0)
+        both_rows = ppm(8, 2, lambda x, y: self.colour(x - 1, y) if x > 0 else (9, 9, 9))
+        self.assertEqual(self.compare(both_rows, "qemu-no-pel-panning").returncode, 1)
+
+    def test_the_16_bit_quirk_forgives_the_low_bit_of_red_and_blue_only(self):
+        blurred = ppm(8, 2, lambda x, y: tuple(c ^ (4 if i != 1 else 0) for i, c in enumerate(self.colour(x, y))))
+        self.assertEqual(self.compare(blurred).returncode, 1)
+        self.assertEqual(self.compare(blurred, "dosbox-16-bit-capture").returncode, 0)
+        greener = ppm(8, 2, lambda x, y: tuple(c ^ (4 if i == 1 else 0) for i, c in enumerate(self.colour(x, y))))
+        self.assertEqual(self.compare(greener, "dosbox-16-bit-capture").returncode, 1)
 
 
 if __name__ == "__main__":

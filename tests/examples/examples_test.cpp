@@ -14,6 +14,7 @@
 #include "storage/picture.h"
 #include "tests/host/png_read.h"
 #include "tests/host/run_program.h"
+#include "tests/support/gif_check.h"
 
 namespace {
 
@@ -294,6 +295,32 @@ TEST_F(Example, ScrollerMovesTheFieldUnderAStillBar) {
     for (int y = FIELD_ROWS; y < 240; ++y)
         for (int x = 0; x < 100; ++x) ASSERT_EQ(at(f[0], x, y), at(f[1], x, y)) << x << ", " << y;
     EXPECT_NE(at(f[0], 0, FIELD_ROWS), at(f[0], 0, FIELD_ROWS - 1)) << "the bar begins at the split";
+}
+
+// The GIF of a run in a tweaked mode has the mode's picture size and shows
+// what the PNG frames of the same refreshes show.
+TEST_F(Example, AScrollerGifHasThePicturesOwnSize) {
+    write_text_file(dir_ + "/keys", "1200 down Esc\n");
+    ProgramRun r = run_program({std::string(EXAMPLES_DIR) + "/scroller", "--headless", "--keys", dir_ + "/keys",
+                                "--max-seconds", "10", "--gif", dir_ + "/s.gif", "--frames", dir_ + "/frames",
+                                "--frame-at", "500", "--frame-at", "1000"},
+                               dir_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    GifMovie movie;
+    std::string error;
+    ASSERT_TRUE(gif_read(dir_ + "/s.gif", &movie, &error)) << error;
+    EXPECT_EQ(movie.w, 320);
+    EXPECT_EQ(movie.h, 240);
+    std::map<std::string, std::string> sorted;
+    for (const auto& e : fs::directory_iterator(dir_ + "/frames")) sorted[e.path().filename()] = e.path();
+    ASSERT_EQ(sorted.size(), 2u);
+    ASSERT_EQ(movie.frames.size(), 2u);
+    size_t k = 0;
+    for (const auto& [name, path] : sorted) {
+        PngImage png;
+        ASSERT_TRUE(png_read(path, &png));
+        EXPECT_EQ(movie.frames[k++].rgb, png.pixels) << name;
+    }
 }
 }  // namespace
 

@@ -156,6 +156,22 @@ TEST_F(CrtcDisplayTest, TheStatusBitsFollowTheRegistersTiming) {
     EXPECT_NEAR(double(pc_clock_us() - from), 527 * 31.778, 2.0);
 }
 
+// What the front ends ask to keep a tapped key down long enough: the end of
+// the next retrace, at the registers' rate.
+TEST_F(CrtcDisplayTest, TheNextRetracesEndIsTheRegistersOne) {
+    set_480_lines();
+    wait_next_retrace();
+    wait_next_retrace();
+    for (int i = 0; i < 3; ++i) {
+        pc_wait_us(5000);
+        const uint64_t told = pc_vga_retrace_end_after_us(pc_clock_us());
+        wait_next_retrace();
+        while (pc_in8(VGA_INPUT_STATUS_1) & VGA_STATUS_VRETRACE) {
+        }
+        EXPECT_NEAR(double(pc_clock_us()), double(told), 1.5);
+    }
+}
+
 TEST_F(CrtcDisplayTest, PresetRowScanShowsTheFirstRowShortAndThePictureLineByLine) {
     reg(VGA_CRTC_INDEX, VGA_CRTC_PRESET_ROW_SCAN, 1);
     wait_next_retrace();

@@ -13,11 +13,21 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chromium_page import Failure, Page, check, png_rgb, serve  # noqa: E402
+from chromium_page import Failure, Page, check, serve  # noqa: E402
+
+W, H = 320, 240
+
+
+def png_rgb(path):
+    """The RGB bytes of a 320 x 240 PNG, through ImageMagick."""
+    size = subprocess.run(["identify", "-format", "%wx%h", path], check=True, capture_output=True, text=True).stdout
+    check(size == "%dx%d" % (W, H), "%s: %s, not %dx%d" % (path, size, W, H))
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
 
 
 def main():
@@ -49,7 +59,7 @@ def main():
         check(int(frames[0]["number"]) == want_number,
               "the page kept refresh %s, the stand-in %d" % (frames[0]["number"], want_number))
         got = base64.b64decode(frames[0]["rgb"])
-        check(len(got) == len(want) == 320 * 240 * 3, "the page's frame has %d bytes" % len(got))
+        check(len(got) == len(want) == W * H * 3, "the page's frame has %d bytes" % len(got))
         same = sum(1 for i in range(0, len(want), 3) if want[i:i + 3] == got[i:i + 3])
         check(got == want, "%d of 76800 pixels as on the stand-in" % same)
         check(not page.errors, "page errors: %s" % page.errors)
