@@ -1,5 +1,7 @@
 #include "tools/art/colour_map.h"
 
+#include "tools/art/diffuse.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -131,11 +133,15 @@ uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, i
     } else {
         k = key6({r, g, b});
     }
-    if (m->nearest[k] < 0) m->nearest[k] = nearest(m->palette, k, m->first);
-    return uint8_t(m->nearest[k]);
+    return matcher_nearest_key(m, k);
 }
 
-MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact, bool dither,
+uint8_t matcher_nearest_key(ColourMatcher* m, uint32_t key) {
+    if (m->nearest[key] < 0) m->nearest[key] = nearest(m->palette, key, m->first);
+    return uint8_t(m->nearest[key]);
+}
+
+MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact, Dither dither,
                         const std::string& path) {
     if (png.indexed && !given) return keep_indices(png, exact, path);
     // Colour 0 is what a sprite leaves unpainted: kept for clear pixels.
@@ -153,7 +159,13 @@ MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& 
     size_t n = size_t(png.width) * size_t(png.height);
     out.image.pixels.assign(n, 0);
     ColourMatcher matcher;
-    matcher_start(&matcher, out.palette, first, dither && !exact);
+    matcher_start(&matcher, out.palette, first, dither == Dither::ordered && !exact);
+    if (dither == Dither::diffuse && !exact) {
+        std::vector<bool> skip(n);
+        for (size_t i = 0; i < n; ++i) skip[i] = clear(png, i);
+        diffuse_map(&matcher, png.width, png.height, png.rgba.data(), 4, skip, out.image.pixels.data());
+        return out;
+    }
     for (size_t i = 0; i < n; ++i) {
         if (clear(png, i)) continue;
         Rgb c = pixel_rgb(png, i);

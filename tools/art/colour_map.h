@@ -10,6 +10,10 @@
 #include "tools/art/art.h"
 #include "tools/art/png_file.h"
 
+// How colours between entries are shown: by the nearest entry alone, mixed
+// from their neighbours by an ordered (Bayer) pattern, or by error diffusion.
+enum class Dither { none, ordered, diffuse };
+
 struct MappedImage {
     Image image;
     DacPalette palette{};
@@ -18,11 +22,9 @@ struct MappedImage {
 // Pixels of alpha 0 become colour 0, and then no other pixel takes colour
 // 0. With exact, art_fail names the first pixel whose colour the palette
 // does not hold exactly; without it, art_fail only when a palette must be
-// made and the picture has more colours than fit. With dither, colours
-// between entries are mixed from their neighbours by an ordered (Bayer)
-// pattern.
+// made and the picture has more colours than fit. exact takes Dither::none.
 MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact,
-                        bool dither, const std::string& path);
+                        Dither dither, const std::string& path);
 
 // The nearest of entries first to 255 to 8-bit colours, by distance in the
 // DAC's 6-bit space (ties to the lowest entry); with dither, each colour is
@@ -36,3 +38,5 @@ struct ColourMatcher {
 };
 void matcher_start(ColourMatcher* m, const DacPalette& palette, int first, bool dither);
 uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, int y);
+// The nearest entry to a 6-bit colour (art_colour_key), without the pattern.
+uint8_t matcher_nearest_key(ColourMatcher* m, uint32_t key);

@@ -19,8 +19,13 @@ struct Rect {
 struct ImportOptions {
     std::string in, out, grid, rects, palette;
     bool exact = false;
-    bool dither = false;
+    Dither dither = Dither::none;
 };
+
+Dither pick(Dither had, Dither wanted) {
+    if (had != Dither::none && had != wanted) art_usage("import: --dither or --diffuse, not both");
+    return wanted;
+}
 
 ImportOptions parse(const Args& args) {
     ImportOptions o;
@@ -29,12 +34,13 @@ ImportOptions parse(const Args& args) {
                                     {"--rects", true, [&](const std::string& v) { o.rects = v; }},
                                     {"--palette", true, [&](const std::string& v) { o.palette = v; }},
                                     {"--exact", false, [&](const std::string&) { o.exact = true; }},
-                                    {"--dither", false, [&](const std::string&) { o.dither = true; }}});
+                                    {"--dither", false, [&](const std::string&) { o.dither = pick(o.dither, Dither::ordered); }},
+                                    {"--diffuse", false, [&](const std::string&) { o.dither = pick(o.dither, Dither::diffuse); }}});
     if (plain.size() != 2) art_usage("import: give IN.png and OUT (see --help)");
     o.in = plain[0];
     o.out = plain[1];
     if (!o.grid.empty() && !o.rects.empty()) art_usage("import: --grid or --rects, not both");
-    if (o.exact && o.dither) art_usage("import: --exact or --dither, not both");
+    if (o.exact && o.dither != Dither::none) art_usage("import: --exact or a dither, not both");
     return o;
 }
 
