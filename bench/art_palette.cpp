@@ -42,7 +42,14 @@ namespace {
 std::string s_dir;
 std::vector<ArtPicture> s_pictures;
 
-bool run(const std::vector<std::string>& args, bool search_path) {
+// With one_thread, pngquant's OpenMP runs it on one core, as the tool runs.
+bool run(const std::vector<std::string>& args, bool search_path, bool one_thread = false) {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e) env_text.push_back(*e);
+    if (one_thread) env_text.push_back("OMP_NUM_THREADS=1");
+    std::vector<char*> env;
+    for (std::string& e : env_text) env.push_back(e.data());
+    env.push_back(nullptr);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -51,8 +58,8 @@ bool run(const std::vector<std::string>& args, bool search_path) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = search_path ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ)
-                         : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = search_path ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data())
+                         : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
     int status = 0;
@@ -71,18 +78,21 @@ bool ours(const ArtPicture& p, bool dither) {
                false);
 }
 
-bool pngquant(const ArtPicture& p, bool dither) {
+bool pngquant(const ArtPicture& p, bool dither, bool one_thread = false) {
     std::vector<std::string> args{"pngquant", "--force", "256"};
     if (!dither) args.push_back("--nofs");
     args.insert(args.end(), {"--output", file(p, dither ? "_pq_d.png" : "_pq.png"), file(p, ".png")});
-    return run(args, true);
+    return run(args, true, one_thread);
 }
 
 bool s_has_pngquant = false;
 
-void timed(benchmark::State& state, const ArtPicture* p, bool theirs) {
+enum class Who { ours, pngquant, pngquant_one_thread };
+
+void timed(benchmark::State& state, const ArtPicture* p, Who who) {
     for (auto _ : state)
-        if (!(theirs ? pngquant(*p, false) : ours(*p, false))) state.SkipWithError("the run failed");
+        if (!(who == Who::ours ? ours(*p, false) : pngquant(*p, false, who == Who::pngquant_one_thread)))
+            state.SkipWithError("the run failed");
 }
 
 double error_of(const ArtPicture& p, const char* what, bool blur) {
@@ -93,8 +103,8 @@ double error_of(const ArtPicture& p, const char* what, bool blur) {
 
 void summarise(const BenchTimes& ns) {
     std::printf("\nMean error (8-bit RGB after 6-bit rounding; dithered after a 3 x 3 blur) and time:\n");
-    std::printf("  %-10s %8s %8s %8s %8s %9s %9s %7s\n", "picture", "ours", "pngquant", "ours FS", "pq FS",
-                "ours ms", "pq ms", "speed");
+    std::printf("  %-10s %8s %8s %8s %8s %8s %8s %8s %7s %7s\n", "picture", "ours", "pngquant", "ours FS", "pq FS",
+                "ours ms", "pq ms", "pq1 ms", "speed", "speed1");
     for (const ArtPicture& p : s_pictures) {
         bool ok = ours(p, false) && ours(p, true);
         bool pq = s_has_pngquant && pngquant(p, false) && pngquant(p, true);
@@ -106,10 +116,11 @@ void summarise(const BenchTimes& ns) {
         };
         double e = ok ? error_of(p, "_ours.png", false) : NAN, ed = ok ? error_of(p, "_ours_d.png", true) : NAN;
         double q = pq ? error_of(p, "_pq.png", false) : NAN, qd = pq ? error_of(p, "_pq_d.png", true) : NAN;
-        std::printf("  %-10s %8.2f %8.2f %8.2f %8.2f %9.1f %9.1f %6.1fx\n", p.name.c_str(), e, q, ed, qd, t("ours"),
-                    t("pngquant"), t("pngquant") / t("ours"));
+        std::printf("  %-10s %8.2f %8.2f %8.2f %8.2f %8.1f %8.1f %8.1f %6.1fx %6.1fx\n", p.name.c_str(), e, q, ed, qd,
+                    t("ours"), t("pngquant"), t("pngquant1"), t("pngquant") / t("ours"), t("pngquant1") / t("ours"));
     }
     if (!s_has_pngquant) std::printf("  (pngquant is not on the PATH: its columns are not measured)\n");
+    std::printf("  pq: pngquant as it runs by default, on every core; pq1: on one core (OMP_NUM_THREADS=1), as ours runs\n");
     std::printf("  goal: ours <= pngquant, ours FS <= pq FS, speed >= 5x\n");
 }
 
@@ -123,10 +134,16 @@ int main(int argc, char** argv) {
     for (const ArtPicture& p : s_pictures) art_picture_write_png(file(p, ".png"), p);
     s_has_pngquant = run({"pngquant", "--version"}, true);
     for (const ArtPicture& p : s_pictures) {
-        benchmark::RegisterBenchmark(("BM_ours/" + p.name).c_str(), timed, &p, false)->Unit(benchmark::kMillisecond)->Iterations(2);
-        if (s_has_pngquant)
-            benchmark::RegisterBenchmark(("BM_pngquant/" + p.name).c_str(), timed, &p, true)
-                ->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark(("BM_ours/" + p.name).c_str(), timed, &p, Who::ours)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+        if (!s_has_pngquant) continue;
+        benchmark::RegisterBenchmark(("BM_pngquant/" + p.name).c_str(), timed, &p, Who::pngquant)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+        benchmark::RegisterBenchmark(("BM_pngquant1/" + p.name).c_str(), timed, &p, Who::pngquant_one_thread)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
     }
     int rc = 0;
     if (argc == 3 && std::string(argv[1]) == "--pictures") {
