@@ -45,7 +45,8 @@ std::vector<ArtPicture> s_pictures;
 // With one_thread, pngquant's OpenMP runs it on one core, as the tool runs.
 bool run(const std::vector<std::string>& args, bool search_path, bool one_thread = false) {
     std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e) env_text.push_back(*e);
+    for (char** e = environ; *e; ++e)
+        if (!one_thread || std::string(*e).rfind("OMP_NUM_THREADS=", 0) != 0) env_text.push_back(*e);
     if (one_thread) env_text.push_back("OMP_NUM_THREADS=1");
     std::vector<char*> env;
     for (std::string& e : env_text) env.push_back(e.data());

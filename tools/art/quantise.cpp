@@ -42,10 +42,10 @@ Moments moments_of(const std::vector<WeightedColour>& p, const std::vector<size_
     return m;
 }
 
-// Cuts the box across the axis along which it varies most, where the two
-// halves' squared error along that axis is least.
-size_t split_point(const std::vector<WeightedColour>& p, const std::vector<uint32_t>& keys, std::vector<size_t>& idx,
-                   const Box& box) {
+// Cuts the box across the axis along which it varies most, between the two
+// levels of that axis where the halves' squared error along it is least.
+// The levels are the DAC's 64, so the cut is found on a histogram of them.
+size_t split_point(const std::vector<WeightedColour>& p, std::vector<size_t>& idx, const Box& box) {
     double var[3] = {0, 0, 0}, tw = 0, ts[3] = {0, 0, 0};
     for (size_t i = box.begin; i < box.end; ++i) {
         const WeightedColour& q = p[idx[i]];
@@ -56,25 +56,30 @@ size_t split_point(const std::vector<WeightedColour>& p, const std::vector<uint3
     for (int a = 0; a < 3; ++a) var[a] -= ts[a] * ts[a] / tw;
     for (int a = 1; a < 3; ++a)
         if (var[a] > var[best_axis]) best_axis = a;
-    std::sort(idx.begin() + long(box.begin), idx.begin() + long(box.end), [&](size_t x, size_t y) {
-        float ax = axis(p[x].c, best_axis), ay = axis(p[y].c, best_axis);
-        return ax != ay ? ax < ay : keys[x] < keys[y];
-    });
-    double w = 0, s = 0, s2 = 0, best = -1, total_s = ts[best_axis], total_s2 = var[best_axis] + ts[best_axis] * ts[best_axis] / tw;
-    size_t at = box.begin + 1;
-    for (size_t i = box.begin; i + 1 < box.end; ++i) {
-        double x = axis(p[idx[i]].c, best_axis);
-        w += p[idx[i]].w, s += p[idx[i]].w * x, s2 += p[idx[i]].w * x * x;
-        double e = (s2 - s * s / w) + ((total_s2 - s2) - (total_s - s) * (total_s - s) / (tw - w));
-        if (best < 0 || e < best) best = e, at = i + 1;
+    double bin_w[64] = {}, bin_s[64] = {}, bin_s2[64] = {};
+    for (size_t i = box.begin; i < box.end; ++i) {
+        const WeightedColour& q = p[idx[i]];
+        const double x = axis(q.c, best_axis);
+        const int level = int(x);
+        bin_w[level] += q.w, bin_s[level] += q.w * x, bin_s2[level] += q.w * x * x;
     }
-    return at;
+    const double total_s = ts[best_axis], total_s2 = var[best_axis] + ts[best_axis] * ts[best_axis] / tw;
+    double w = 0, s = 0, s2 = 0, best = -1;
+    int cut = 0;  // the last level of the lower half
+    for (int level = 0; level < 63; ++level) {
+        w += bin_w[level], s += bin_s[level], s2 += bin_s2[level];
+        if (w <= 0 || tw - w <= 0) continue;
+        double e = (s2 - s * s / w) + ((total_s2 - s2) - (total_s - s) * (total_s - s) / (tw - w));
+        if (best < 0 || e < best) best = e, cut = level;
+    }
+    auto lower = std::stable_partition(idx.begin() + long(box.begin), idx.begin() + long(box.end),
+                                       [&](size_t i) { return int(axis(p[i].c, best_axis)) <= cut; });
+    return size_t(lower - idx.begin());
 }
 
 // Boxes cut until there are k (or every box holds one colour), each time
 // the one of largest error; their means, and each colour's box in owner.
-std::vector<Rgb6> median_cut(const std::vector<WeightedColour>& p, const std::vector<uint32_t>& keys, size_t k,
-                             std::vector<uint32_t>* owner) {
+std::vector<Rgb6> median_cut(const std::vector<WeightedColour>& p, size_t k, std::vector<uint32_t>* owner) {
     std::vector<size_t> idx(p.size());
     std::iota(idx.begin(), idx.end(), size_t(0));
     std::vector<Box> boxes{{0, p.size(), moments_of(p, idx, 0, p.size()).error()}};
@@ -85,7 +90,7 @@ std::vector<Rgb6> median_cut(const std::vector<WeightedColour>& p, const std::ve
                 pick = i;
         if (pick == boxes.size()) break;
         Box box = boxes[pick];
-        size_t at = split_point(p, keys, idx, box);
+        size_t at = split_point(p, idx, box);
         boxes[pick] = {box.begin, at, moments_of(p, idx, box.begin, at).error()};
         boxes.push_back({at, box.end, moments_of(p, idx, at, box.end).error()});
     }
@@ -128,7 +133,7 @@ DacPalette quantise(const std::vector<ColourCount>& colours, const FixedEntries&
         keys = point_keys;
     } else if (!free_slots.empty()) {
         std::vector<uint32_t> owner;
-        std::vector<Rgb6> centres = median_cut(points, point_keys, free_slots.size(), &owner);
+        std::vector<Rgb6> centres = median_cut(points, free_slots.size(), &owner);
         size_t movable = centres.size();
         centres.insert(centres.end(), fixed_rgbs.begin(), fixed_rgbs.end());
         means_refine(points, &centres, movable, &owner, REFINE_ROUNDS);
