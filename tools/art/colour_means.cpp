@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int MEDIAN_ROUNDS = 6;
+
 // For each centre c, the others nearer it than twice the farthest of its
 // colours, by distance: a colour at distance d from c can only be nearer
 // another centre whose distance from c is under 2d, so its search stops
@@ -112,6 +114,22 @@ void reseed_empty(const std::vector<WeightedColour>& colours, const std::vector<
     }
 }
 
+// One step towards the point of least summed distance (not squared) from
+// each centre's colours, which is what the mean error of a picture counts:
+// each colour weighed by the inverse of its distance.
+void move_to_medians(const std::vector<WeightedColour>& colours, std::vector<Rgb6>* centres, size_t movable,
+                     const std::vector<uint32_t>& owner) {
+    std::vector<Sum> t(centres->size());
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const WeightedColour& q = colours[i];
+        double w = q.w / std::max(std::sqrt(double(rgb6_distance2(q.c, (*centres)[owner[i]]))), 0.5);
+        Sum& u = t[owner[i]];
+        u.w += w, u.r += w * q.c.r, u.g += w * q.c.g, u.b += w * q.c.b;
+    }
+    for (size_t c = 0; c < movable; ++c)
+        if (t[c].w > 0) (*centres)[c] = {float(t[c].r / t[c].w), float(t[c].g / t[c].w), float(t[c].b / t[c].w)};
+}
+
 }  // namespace
 
 void means_refine(const std::vector<WeightedColour>& colours, std::vector<Rgb6>* centres, size_t movable,
@@ -124,6 +142,10 @@ void means_refine(const std::vector<WeightedColour>& colours, std::vector<Rgb6>*
         reseed_empty(colours, s, centres, movable, owner);
     }
     assign(colours, *centres, owner);
+    for (int round = 0; round < MEDIAN_ROUNDS; ++round) {
+        move_to_medians(colours, centres, movable, *owner);
+        assign(colours, *centres, owner);
+    }
 }
 
 void means_round(const std::vector<WeightedColour>& colours, std::vector<Rgb6>* centres, size_t movable,
@@ -135,9 +157,7 @@ void means_round(const std::vector<WeightedColour>& colours, std::vector<Rgb6>* 
             x = {level(x.r), level(x.g), level(x.b)};
         }
         assign(colours, *centres, owner);
-        std::vector<Sum> s = sums_of(colours, *owner, centres->size());
-        for (size_t c = 0; c < movable; ++c)
-            if (s[c].w > 0) (*centres)[c] = {float(s[c].r / s[c].w), float(s[c].g / s[c].w), float(s[c].b / s[c].w)};
+        move_to_medians(colours, centres, movable, *owner);
     }
     for (size_t c = 0; c < movable; ++c) {
         Rgb6& x = (*centres)[c];

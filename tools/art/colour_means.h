@@ -1,7 +1,9 @@
 // Lloyd's k-means on a histogram of 6-bit colours: every colour goes to its
 // nearest centre by distance in the DAC's 6-bit RGB space (the distance the
 // remap matches by), and every free centre moves to the mean of its colours,
-// round after round until none moves.
+// round after round until none moves; then a few rounds towards their
+// medians, the points of least summed distance, as a picture's mean error
+// counts distance.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +32,7 @@ inline float rgb6_distance2(Rgb6 x, Rgb6 y) {
 void means_refine(const std::vector<WeightedColour>& colours, std::vector<Rgb6>* centres, size_t movable,
                   std::vector<uint32_t>* owner, int rounds);
 
-// The centres rounded to the 64 levels of the DAC, then moved so that each
-// is the level nearest the mean of the colours it serves once rounded.
+// The centres rounded to the 64 levels of the DAC, then moved once more
+// for the colours each serves once rounded, and rounded again.
 void means_round(const std::vector<WeightedColour>& colours, std::vector<Rgb6>* centres, size_t movable,
                  std::vector<uint32_t>* owner);

@@ -3,7 +3,7 @@
 // variance) and refined by rounds of k-means until they settle, around
 // entries that stay as they are given. Both work on the histogram of 6-bit
 // colours in the DAC's RGB space, the space the remap matches in, so each
-// entry ends as the DAC level nearest the mean of the colours it is given.
+// entry ends as a DAC level at the centre of the colours it shows.
 #pragma once
 
 #include <array>
