@@ -121,7 +121,8 @@ void summarise(const BenchTimes& ns) {
                     t("ours"), t("pngquant"), t("pngquant1"), t("pngquant") / t("ours"), t("pngquant1") / t("ours"));
     }
     if (!s_has_pngquant) std::printf("  (pngquant is not on the PATH: its columns are not measured)\n");
-    std::printf("  pq: pngquant as it runs by default, on every core; pq1: on one core (OMP_NUM_THREADS=1), as ours runs\n");
+    std::printf("  pq: pngquant as it runs by default, on every core;"
+                " pq1: on one core (OMP_NUM_THREADS=1), as ours runs\n");
     std::printf("  goal: ours <= pngquant, ours FS <= pq FS, speed >= 5x\n");
 }
 

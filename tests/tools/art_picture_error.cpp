@@ -12,7 +12,9 @@ double shown(uint8_t v) {
     return double(six << 2 | six >> 4);
 }
 
-bool opaque(const ArtPicture& p, int x, int y) { return p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4 + 3] != 0; }
+bool opaque(const ArtPicture& p, int x, int y) {
+    return p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4 + 3] != 0;
+}
 
 // Component c of (x, y), smoothed over its opaque 3 x 3 neighbours if blur.
 double at(const ArtPicture& p, int x, int y, int c, bool blur) {

@@ -14,7 +14,9 @@ struct Colour {
     double r, g, b;
 };
 
-Colour mix(Colour a, Colour b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Colour mix(Colour a, Colour b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 Colour scale(Colour a, double s) { return {a.r * s, a.g * s, a.b * s}; }
 
 double smoothstep(double e0, double e1, double x) {

@@ -24,7 +24,8 @@ Dac read_palette(const std::string& path) {
 ArtPicture flat(int w, int h, uint32_t rgb) {
     ArtPicture p;
     p.width = w, p.height = h;
-    for (int i = 0; i < w * h; ++i) p.rgba.insert(p.rgba.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
+    for (int i = 0; i < w * h; ++i)
+        p.rgba.insert(p.rgba.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
     return p;
 }
 

@@ -1,11 +1,11 @@
 #include "tools/art/colour_map.h"
 
-#include "tools/art/diffuse.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include "tools/art/diffuse.h"
 
 namespace {
 
@@ -117,6 +117,11 @@ float entry_spacing(const DacPalette& p, int first) {
 int dithered(uint8_t v, float offset) { return std::clamp(int(std::floor(float(v) / 4 + offset)), 0, 63); }
 
 }  // namespace
+
+Dither dither_pick(const char* verb, Dither had, Dither wanted) {
+    if (had != Dither::none && had != wanted) art_usage(std::string(verb) + ": --dither or --diffuse, not both");
+    return wanted;
+}
 
 void matcher_start(ColourMatcher* m, const DacPalette& palette, int first, bool dither) {
     m->palette = palette;

@@ -13,6 +13,9 @@
 // How colours between entries are shown: by the nearest entry alone, mixed
 // from their neighbours by an ordered (Bayer) pattern, or by error diffusion.
 enum class Dither { none, ordered, diffuse };
+// The dither an option asks for, after `had` from the options before it: a
+// usage error of verb if they ask for two.
+Dither dither_pick(const char* verb, Dither had, Dither wanted);
 
 struct MappedImage {
     Image image;

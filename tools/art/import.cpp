@@ -22,20 +22,18 @@ struct ImportOptions {
     Dither dither = Dither::none;
 };
 
-Dither pick(Dither had, Dither wanted) {
-    if (had != Dither::none && had != wanted) art_usage("import: --dither or --diffuse, not both");
-    return wanted;
-}
-
 ImportOptions parse(const Args& args) {
     ImportOptions o;
+    auto dither = [&o](Dither d) {
+        return [&o, d](const std::string&) { o.dither = dither_pick("import", o.dither, d); };
+    };
     Args plain = art_parse_options("import", args,
                                    {{"--grid", true, [&](const std::string& v) { o.grid = v; }},
                                     {"--rects", true, [&](const std::string& v) { o.rects = v; }},
                                     {"--palette", true, [&](const std::string& v) { o.palette = v; }},
                                     {"--exact", false, [&](const std::string&) { o.exact = true; }},
-                                    {"--dither", false, [&](const std::string&) { o.dither = pick(o.dither, Dither::ordered); }},
-                                    {"--diffuse", false, [&](const std::string&) { o.dither = pick(o.dither, Dither::diffuse); }}});
+                                    {"--dither", false, dither(Dither::ordered)},
+                                    {"--diffuse", false, dither(Dither::diffuse)}});
     if (plain.size() != 2) art_usage("import: give IN.png and OUT (see --help)");
     o.in = plain[0];
     o.out = plain[1];

@@ -17,17 +17,16 @@ struct RemapOptions {
     Dither dither = Dither::none;
 };
 
-Dither pick(Dither had, Dither wanted) {
-    if (had != Dither::none && had != wanted) art_usage("remap: --dither or --diffuse, not both");
-    return wanted;
-}
 
 RemapOptions parse(const Args& args) {
     RemapOptions o;
+    auto dither = [&o](Dither d) {
+        return [&o, d](const std::string&) { o.dither = dither_pick("remap", o.dither, d); };
+    };
     Args plain = art_parse_options("remap", args,
                                    {{"--palette", true, [&](const std::string& v) { o.palette = v; }},
-                                    {"--dither", false, [&](const std::string&) { o.dither = pick(o.dither, Dither::ordered); }},
-                                    {"--diffuse", false, [&](const std::string&) { o.dither = pick(o.dither, Dither::diffuse); }}});
+                                    {"--dither", false, dither(Dither::ordered)},
+                                    {"--diffuse", false, dither(Dither::diffuse)}});
     if (plain.size() != 2) art_usage("remap: give IN and OUT (see --help)");
     if (o.palette.empty()) art_usage("remap: give the palette with --palette FILE.pal");
     if (art_kind(o.palette) != FileKind::pal) art_usage("remap: --palette wants a .pal file");
