@@ -142,12 +142,12 @@ TEST_F(ArtQuality, PaletteKeepsItsPromisesOnARealPicture) {
             for (int c = 0; c < 3; ++c) s += (src[c] - e[c]) * (src[c] - e[c]);
             return s;
         };
-        int best = d(got);
+        int nearest = d(got);
         for (int e = 0; e < 256; ++e) {
             int entry[3] = {p[3 * e], p[3 * e + 1], p[3 * e + 2]};
-            if (d(entry) < best) ++off, best = -1;
-            if (best < 0) break;
+            nearest = std::min(nearest, d(entry));
         }
+        off += nearest < d(got);
     }
     EXPECT_EQ(off, 0) << "pixels that have a nearer entry";
 }
