@@ -38,6 +38,7 @@ struct ColourMatcher {
     int first = 0;
     float spread = 0;              // 6-bit steps the pattern spans; 0 without dither
     std::vector<int16_t> nearest;  // by 6-bit colour, -1 not yet known
+    int32_t red[256]{}, green[256]{}, blue[256]{};  // the palette's components apart
 };
 void matcher_start(ColourMatcher* m, const DacPalette& palette, int first, bool dither);
 uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, int y);
