@@ -308,6 +308,12 @@ set(BUM_TEST_TOOLS_SOURCES
   tests/tools/art_fixture.cpp
   tests/host/run_program.cpp
 )
+# The palettes' quality, on pictures painted by code and by the asset builder.
+list(APPEND BUM_TEST_TOOLS_SOURCES
+  tests/tools/art_quality_test.cpp
+  tests/tools/art_pictures.cpp
+  tests/tools/art_picture_error.cpp
+)
 set(BUM_TEST_EXAMPLES_SOURCES
   tests/examples/examples_test.cpp
   tests/examples/input_examples_test.cpp

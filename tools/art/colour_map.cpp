@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/art/diffuse.h"
+
 namespace {
 
 struct Rgb {
@@ -37,21 +39,21 @@ constexpr uint8_t bayer_matrix[8][8] = {
     {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
 };
 
-// The nearest entry to a 6-bit colour among first..255; ties go to the lowest.
-uint8_t nearest(const DacPalette& p, uint32_t key, int first) {
+// The nearest entry to a 6-bit colour among first..255; ties go to the
+// lowest. Every distance first, then the least: loops over the components
+// apart, which the compiler turns into vector instructions.
+uint8_t nearest(const ColourMatcher& m, uint32_t key) {
     uint8_t c[3];
     art_key_to_entry(key, c);
-    int r = c[0], g = c[1], b = c[2];
-    int best = first;
-    long best_d = -1;
-    for (int i = first; i < 256; ++i) {
-        long dr = r - p[3 * i], dg = g - p[3 * i + 1], db = b - p[3 * i + 2];
-        long d = dr * dr + dg * dg + db * db;
-        if (best_d < 0 || d < best_d) {
-            best_d = d;
-            best = i;
-        }
+    const int32_t r = c[0], g = c[1], b = c[2];
+    int32_t d[256];
+    for (int i = 0; i < 256; ++i) {
+        const int32_t dr = r - m.red[i], dg = g - m.green[i], db = b - m.blue[i];
+        d[i] = dr * dr + dg * dg + db * db;
     }
+    int best = m.first;
+    for (int i = m.first + 1; i < 256; ++i)
+        if (d[i] < d[best]) best = i;
     return uint8_t(best);
 }
 
@@ -116,11 +118,21 @@ int dithered(uint8_t v, float offset) { return std::clamp(int(std::floor(float(v
 
 }  // namespace
 
+Dither dither_pick(const char* verb, Dither had, Dither wanted) {
+    if (had != Dither::none && had != wanted) art_usage(std::string(verb) + ": --dither or --diffuse, not both");
+    return wanted;
+}
+
 void matcher_start(ColourMatcher* m, const DacPalette& palette, int first, bool dither) {
     m->palette = palette;
     m->first = first;
     m->spread = dither ? entry_spacing(palette, first) : 0;
     m->nearest.assign(ART_COLOUR_KEYS, -1);
+    for (int i = 0; i < 256; ++i) {
+        m->red[i] = palette[size_t(3 * i)];
+        m->green[i] = palette[size_t(3 * i + 1)];
+        m->blue[i] = palette[size_t(3 * i + 2)];
+    }
 }
 
 uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, int y) {
@@ -131,11 +143,15 @@ uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, i
     } else {
         k = key6({r, g, b});
     }
-    if (m->nearest[k] < 0) m->nearest[k] = nearest(m->palette, k, m->first);
-    return uint8_t(m->nearest[k]);
+    return matcher_nearest_key(m, k);
 }
 
-MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact, bool dither,
+uint8_t matcher_nearest_key(ColourMatcher* m, uint32_t key) {
+    if (m->nearest[key] < 0) m->nearest[key] = nearest(*m, key);
+    return uint8_t(m->nearest[key]);
+}
+
+MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact, Dither dither,
                         const std::string& path) {
     if (png.indexed && !given) return keep_indices(png, exact, path);
     // Colour 0 is what a sprite leaves unpainted: kept for clear pixels.
@@ -153,7 +169,13 @@ MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& 
     size_t n = size_t(png.width) * size_t(png.height);
     out.image.pixels.assign(n, 0);
     ColourMatcher matcher;
-    matcher_start(&matcher, out.palette, first, dither && !exact);
+    matcher_start(&matcher, out.palette, first, dither == Dither::ordered && !exact);
+    if (dither == Dither::diffuse && !exact) {
+        std::vector<bool> skip(n);
+        for (size_t i = 0; i < n; ++i) skip[i] = clear(png, i);
+        diffuse_map(&matcher, png.width, png.height, png.rgba.data(), 4, skip, out.image.pixels.data());
+        return out;
+    }
     for (size_t i = 0; i < n; ++i) {
         if (clear(png, i)) continue;
         Rgb c = pixel_rgb(png, i);

@@ -10,6 +10,13 @@
 #include "tools/art/art.h"
 #include "tools/art/png_file.h"
 
+// How colours between entries are shown: by the nearest entry alone, mixed
+// from their neighbours by an ordered (Bayer) pattern, or by error diffusion.
+enum class Dither { none, ordered, diffuse };
+// The dither an option asks for, after `had` from the options before it: a
+// usage error of verb if they ask for two.
+Dither dither_pick(const char* verb, Dither had, Dither wanted);
+
 struct MappedImage {
     Image image;
     DacPalette palette{};
@@ -18,11 +25,9 @@ struct MappedImage {
 // Pixels of alpha 0 become colour 0, and then no other pixel takes colour
 // 0. With exact, art_fail names the first pixel whose colour the palette
 // does not hold exactly; without it, art_fail only when a palette must be
-// made and the picture has more colours than fit. With dither, colours
-// between entries are mixed from their neighbours by an ordered (Bayer)
-// pattern.
+// made and the picture has more colours than fit. exact takes Dither::none.
 MappedImage map_colours(const PngPicture& png, const std::optional<DacPalette>& given, bool exact,
-                        bool dither, const std::string& path);
+                        Dither dither, const std::string& path);
 
 // The nearest of entries first to 255 to 8-bit colours, by distance in the
 // DAC's 6-bit space (ties to the lowest entry); with dither, each colour is
@@ -33,6 +38,9 @@ struct ColourMatcher {
     int first = 0;
     float spread = 0;              // 6-bit steps the pattern spans; 0 without dither
     std::vector<int16_t> nearest;  // by 6-bit colour, -1 not yet known
+    int32_t red[256]{}, green[256]{}, blue[256]{};  // the palette's components apart
 };
 void matcher_start(ColourMatcher* m, const DacPalette& palette, int first, bool dither);
 uint8_t matcher_pick(ColourMatcher* m, uint8_t r, uint8_t g, uint8_t b, int x, int y);
+// The nearest entry to a 6-bit colour (art_colour_key), without the pattern.
+uint8_t matcher_nearest_key(ColourMatcher* m, uint32_t key);

@@ -19,22 +19,26 @@ struct Rect {
 struct ImportOptions {
     std::string in, out, grid, rects, palette;
     bool exact = false;
-    bool dither = false;
+    Dither dither = Dither::none;
 };
 
 ImportOptions parse(const Args& args) {
     ImportOptions o;
+    auto dither = [&o](Dither d) {
+        return [&o, d](const std::string&) { o.dither = dither_pick("import", o.dither, d); };
+    };
     Args plain = art_parse_options("import", args,
                                    {{"--grid", true, [&](const std::string& v) { o.grid = v; }},
                                     {"--rects", true, [&](const std::string& v) { o.rects = v; }},
                                     {"--palette", true, [&](const std::string& v) { o.palette = v; }},
                                     {"--exact", false, [&](const std::string&) { o.exact = true; }},
-                                    {"--dither", false, [&](const std::string&) { o.dither = true; }}});
+                                    {"--dither", false, dither(Dither::ordered)},
+                                    {"--diffuse", false, dither(Dither::diffuse)}});
     if (plain.size() != 2) art_usage("import: give IN.png and OUT (see --help)");
     o.in = plain[0];
     o.out = plain[1];
     if (!o.grid.empty() && !o.rects.empty()) art_usage("import: --grid or --rects, not both");
-    if (o.exact && o.dither) art_usage("import: --exact or --dither, not both");
+    if (o.exact && o.dither != Dither::none) art_usage("import: --exact or a dither, not both");
     return o;
 }
 

@@ -1,6 +1,9 @@
 // palette IN.png... OUT.pal [--colours N] [--fixed I=#RRGGBB | A-B=FILE.pal]:
 // one palette for the colours of every picture given.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "tools/art/commands.h"
@@ -76,19 +79,26 @@ int art_palette(const Args& args) {
     fixed.fill(-1);
     fixed[0] = 0;  // clear: black unless given
     for (const std::string& f : o.fixed) add_fixed(f, &fixed);
-    std::vector<uint64_t> counts(ART_COLOUR_KEYS, 0);
+    // Zeroed lazily by the system, so that only the parts a picture's
+    // colours fall in are ever touched; the keys met are listed as met.
+    std::unique_ptr<uint64_t, decltype(&std::free)> table(
+        static_cast<uint64_t*>(std::calloc(ART_COLOUR_KEYS, sizeof(uint64_t))), &std::free);
+    if (!table) art_fail("out of memory");
+    uint64_t* counts = table.get();
+    std::vector<uint32_t> met;
     for (const std::string& in : o.inputs) {
         PngPicture png = png_load(in, PngUse::sheet);
         size_t n = size_t(png.width) * size_t(png.height);
         for (size_t i = 0; i < n; ++i) {
             const uint8_t* p = &png.rgba[4 * i];
             if (p[3] == 0) continue;  // clear: colour 0
-            ++counts[art_colour_key(art_narrow(p[0]), art_narrow(p[1]), art_narrow(p[2]))];
+            uint32_t k = art_colour_key(art_narrow(p[0]), art_narrow(p[1]), art_narrow(p[2]));
+            if (counts[k]++ == 0) met.push_back(k);
         }
     }
+    std::sort(met.begin(), met.end());
     std::vector<ColourCount> colours;
-    for (uint32_t k = 0; k < counts.size(); ++k)
-        if (counts[k] > 0) colours.push_back({k, counts[k]});
+    for (uint32_t k : met) colours.push_back({k, counts[k]});
     library_save_palette(o.out, quantise(colours, fixed, o.colours));
     return 0;
 }

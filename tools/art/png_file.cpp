@@ -138,6 +138,7 @@ bool encode(int width, int height, int type, const std::vector<png_bytep>& rows,
         return false;
     }
     png_set_write_fn(png, out, write_memory, flush_memory);
+    png_set_compression_level(png, 3);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!plte.empty()) png_set_PLTE(png, info, plte.data(), int(plte.size()));

@@ -1,7 +1,9 @@
 // A palette for the colours of some pictures: their own colours when they
 // fit, else boxes cut where the colours vary most (a median cut by
-// variance, in the Oklab space) and refined by a few rounds of k-means,
-// around entries that stay as they are given.
+// variance) and refined by rounds of k-means until they settle, around
+// entries that stay as they are given. Both work on the histogram of 6-bit
+// colours in the DAC's RGB space, the space the remap matches in, so each
+// entry ends as a DAC level at the centre of the colours it shows.
 #pragma once
 
 #include <array>

@@ -1,10 +1,12 @@
-// remap IN.png OUT.png | IN.spr OUT.spr --palette FILE.pal [--dither]: a
+// remap IN.png OUT.png | IN.spr OUT.spr --palette FILE.pal [--dither | --diffuse]: a
 // picture or a bank moved onto another palette, each colour to the nearest
 // entry; colour 0 stays clear.
 #include <optional>
+#include <vector>
 
 #include "tools/art/colour_map.h"
 #include "tools/art/commands.h"
+#include "tools/art/diffuse.h"
 #include "tools/art/library_files.h"
 #include "tools/art/png_file.h"
 
@@ -12,14 +14,19 @@ namespace {
 
 struct RemapOptions {
     std::string in, out, palette;
-    bool dither = false;
+    Dither dither = Dither::none;
 };
+
 
 RemapOptions parse(const Args& args) {
     RemapOptions o;
+    auto dither = [&o](Dither d) {
+        return [&o, d](const std::string&) { o.dither = dither_pick("remap", o.dither, d); };
+    };
     Args plain = art_parse_options("remap", args,
                                    {{"--palette", true, [&](const std::string& v) { o.palette = v; }},
-                                    {"--dither", false, [&](const std::string&) { o.dither = true; }}});
+                                    {"--dither", false, dither(Dither::ordered)},
+                                    {"--diffuse", false, dither(Dither::diffuse)}});
     if (plain.size() != 2) art_usage("remap: give IN and OUT (see --help)");
     if (o.palette.empty()) art_usage("remap: give the palette with --palette FILE.pal");
     if (art_kind(o.palette) != FileKind::pal) art_usage("remap: --palette wants a .pal file");
@@ -31,12 +38,29 @@ RemapOptions parse(const Args& args) {
     return o;
 }
 
+// A sprite's colours diffused onto the matcher's palette; colour 0 stays clear.
+void diffuse_sprite(ColourMatcher* matcher, const DacPalette& from, Image* image) {
+    const size_t n = image->pixels.size();
+    std::vector<uint8_t> rgb(3 * n);
+    std::vector<bool> skip(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* e = &from[3 * size_t(image->pixels[i])];
+        for (int c = 0; c < 3; ++c) rgb[3 * i + size_t(c)] = art_widen(e[c]);
+        skip[i] = image->pixels[i] == 0;
+    }
+    diffuse_map(matcher, image->width, image->height, rgb.data(), 3, skip, image->pixels.data());
+}
+
 void remap_bank(const RemapOptions& o, const DacPalette& palette) {
     BankFile bank = library_load_bank(o.in);
     ColourMatcher matcher;
-    matcher_start(&matcher, palette, 1, o.dither);
+    matcher_start(&matcher, palette, 1, o.dither == Dither::ordered);
     for (BankSprite& s : bank.sprites) {
         Image& image = s.image;
+        if (o.dither == Dither::diffuse) {
+            diffuse_sprite(&matcher, bank.palette, &image);
+            continue;
+        }
         for (size_t i = 0; i < image.pixels.size(); ++i) {
             uint8_t c = image.pixels[i];
             if (c == 0) continue;
