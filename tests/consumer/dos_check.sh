@@ -79,9 +79,22 @@ if cmake -S "$here" -B "$work/native-on-dos" -DCMAKE_PREFIX_PATH="$work/dos-pref
          -DCMAKE_CXX_COMPILER="$cxx" >"$work/native-on-dos.log" 2>&1; then
   echo "a native build took the DOS package"; exit 1
 fi
-grep -q '(32bit)' "$work/native-on-dos.log" ||
-  { echo "a native build refused the DOS package, but not for its pointer size:"; tail -5 "$work/native-on-dos.log"; exit 1; }
-echo "a native build does not take the DOS package"
+grep -q 'the kit for DOS (16-bit .COM programs), while this project builds for the stand-in PC' "$work/native-on-dos.log" ||
+  { echo "a native build refused the DOS package, but not saying it is the DOS kit:"; tail -8 "$work/native-on-dos.log"; exit 1; }
+echo "a native build does not take the DOS package, and says it is the DOS kit"
+# Neither kit installs over the other: the install stops before its first
+# file, naming both, and the prefix's kit is left as it was.
+sum_before=$(find "$work/prefix" -type f -exec md5sum {} + | sort | md5sum)
+for pair in "$dos:$work/prefix" "$native:$work/dos-prefix"; do
+  if cmake --install "${pair%%:*}" --prefix "${pair#*:}" >"$work/over.log" 2>&1; then
+    echo "a kit installed over another machine's (${pair#*:})"; exit 1
+  fi
+  grep -q "holds bumvga's the kit for .*; this is the kit for" "$work/over.log" ||
+    { echo "an install over another kit failed, but not naming both:"; tail -5 "$work/over.log"; exit 1; }
+done
+[ "$(find "$work/prefix" -type f -exec md5sum {} + | sort | md5sum)" = "$sum_before" ] ||
+  { echo "the refused install changed the native kit"; exit 1; }
+echo "neither kit installs over the other: $(grep -o "holds bumvga's.*machine's\|holds bumvga's[^:]*" "$work/over.log" | head -1)"
 
 echo "== the stand-in's frame"
 flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs bumvga-host)

@@ -27,7 +27,7 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/native" >/dev/null
 cmake --install "$web" --prefix "$work/web" >/dev/null
 for prefix in native web; do
-  [ -s "$work/$prefix/share/doc/bumtor/guide.md" ] || { echo "$prefix: the guide is not installed"; exit 1; }
+  [ -s "$work/$prefix/share/doc/bumvga/guide.md" ] || { echo "$prefix: the guide is not installed"; exit 1; }
 done
 
 awk '/<!-- first program/ { armed = 1; next }
