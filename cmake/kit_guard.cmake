@@ -26,8 +26,11 @@ function(bum_kit_guard machine text default_prefix)
     if(EXISTS \"\${bum_marker}\")
       file(STRINGS \"\${bum_marker}\" bum_found LIMIT_COUNT 1)
       string(REGEX MATCH \"^[a-z]+\" bum_found_machine \"\${bum_found}\")
+      string(FIND \"\${bum_found}\" \" \" bum_space)
+      math(EXPR bum_space \"\${bum_space} + 1\")
+      string(SUBSTRING \"\${bum_found}\" \${bum_space} -1 bum_found_text)
       if(NOT bum_found_machine STREQUAL \"${machine}\")
-        message(FATAL_ERROR \"\${CMAKE_INSTALL_PREFIX} holds bumvga's \${bum_found}; \"
+        message(FATAL_ERROR \"\${CMAKE_INSTALL_PREFIX} already holds another of bumvga's kits, \${bum_found_text}; \"
                 \"this is ${text}: install each kit to a prefix of its own (cmake --install ... --prefix DIR)\")
       endif()
     endif()")

@@ -89,12 +89,14 @@ for pair in "$dos:$work/prefix" "$native:$work/dos-prefix"; do
   if cmake --install "${pair%%:*}" --prefix "${pair#*:}" >"$work/over.log" 2>&1; then
     echo "a kit installed over another machine's (${pair#*:})"; exit 1
   fi
-  grep -q "holds bumvga's the kit for .*; this is the kit for" "$work/over.log" ||
+  # CMake wraps the message's lines.
+  tr -s ' \n' ' ' <"$work/over.log" >"$work/over.line"
+  grep -q "already holds another of bumvga's kits, the kit for .*; this is the kit for .*: install each kit to a prefix of its own" "$work/over.line" ||
     { echo "an install over another kit failed, but not naming both:"; tail -5 "$work/over.log"; exit 1; }
 done
 [ "$(find "$work/prefix" -type f -exec md5sum {} + | sort | md5sum)" = "$sum_before" ] ||
   { echo "the refused install changed the native kit"; exit 1; }
-echo "neither kit installs over the other: $(grep -o "holds bumvga's.*machine's\|holds bumvga's[^:]*" "$work/over.log" | head -1)"
+echo "neither kit installs over the other:$(grep -o " holds another[^:]*" "$work/over.line")"
 
 echo "== the stand-in's frame"
 flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs bumvga-host)
