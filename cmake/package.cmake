@@ -34,6 +34,7 @@ install(FILES host/end_note.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga/hos
 install(FILES ${BUM_VERSION_HEADER} ${BUM_MACHINE_INLINE_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga)
 
 install(FILES LICENSE CHANGELOG.md docs/guide.md DESTINATION ${bum_doc_dir})
+include(${CMAKE_CURRENT_LIST_DIR}/examples_kit.cmake)
 
 # The web build's package also has the page kit: bumvga_add_web_page, its
 # page and its store (cmake/web_page.cmake).

@@ -98,6 +98,12 @@ done
   { echo "the refused install changed the native kit"; exit 1; }
 echo "neither kit installs over the other:$(grep -o " holds another[^:]*" "$work/over.line")"
 
+echo "== the kit's examples"
+cmake -S "$work/dos-prefix/share/bumvga/examples" -B "$work/examples" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/examples" -j 4 >/dev/null || { cmake --build "$work/examples" | grep -m 20 error; exit 1; }
+echo "built from the DOS kit alone: $(cd "$work/examples" && ls ./*.COM | tr '\n' ' ')"
+
 echo "== the stand-in's frame"
 flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs bumvga-host)
 # shellcheck disable=SC2086

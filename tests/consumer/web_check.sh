@@ -47,6 +47,16 @@ env -u NODE_PATH cmake -S "$here/web" -B "$work/pages" -G Ninja -DCMAKE_BUILD_TY
     -DPROGRAM="$work/hello.cpp" >/dev/null
 env -u NODE_PATH cmake --build "$work/pages" -j 4 >/dev/null
 
+# The examples the web kit carries build from it alone, each a page.
+env -u NODE_PATH cmake -S "$work/web/share/bumvga/examples" -B "$work/examples" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$work/web" >/dev/null
+env -u NODE_PATH cmake --build "$work/examples" -j 4 >/dev/null
+for example in key_events timer mouse joystick scroller; do
+  [ -s "$work/examples/$example/index.html" ] && [ -s "$work/examples/$example/$example.wasm" ] ||
+    { echo "the web kit's example $example made no page"; exit 1; }
+done
+echo "the web kit's examples: five pages"
+
 # Debian's python3, which has the websocket module, whatever python3 is first
 # on the path.
 timeout 240 /usr/bin/python3 "$here/web_page_check.py" --pages "$work/pages" --keys "$work/keys" \
