@@ -43,6 +43,9 @@ install(DIRECTORY ${bum_dos_dir}/include/ DESTINATION ${bum_dos_include})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/docs/guide.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/bumvga)
 include(${CMAKE_CURRENT_LIST_DIR}/examples_kit.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/reference.cmake)
+bum_reference("${bum_kit_text}" ${BUM_DOS_PC_HEADERS} ${BUM_LIBRARY_HEADERS} ${BUM_HOST_HEADERS}
+              EXTRA ${BUM_VERSION_HEADER} ${BUM_MACHINE_INLINE_HEADER})
 
 # The toolchain file knows the compiler and the flags the archives were
 # built with, and finds the rest of the package from where it lies.

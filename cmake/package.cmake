@@ -35,6 +35,9 @@ install(FILES ${BUM_VERSION_HEADER} ${BUM_MACHINE_INLINE_HEADER} DESTINATION ${C
 
 install(FILES LICENSE CHANGELOG.md docs/guide.md DESTINATION ${bum_doc_dir})
 include(${CMAKE_CURRENT_LIST_DIR}/examples_kit.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/reference.cmake)
+bum_reference("${bum_kit_text}" ${BUM_PC_HEADERS} ${BUM_LIBRARY_HEADERS} ${BUM_HOST_HEADERS} host/end_note.h
+              EXTRA ${BUM_VERSION_HEADER} ${BUM_MACHINE_INLINE_HEADER})
 
 # The web build's package also has the page kit: bumvga_add_web_page, its
 # page and its store (cmake/web_page.cmake).

@@ -26,6 +26,12 @@ header_version=$(sed -n 's/^#define BUMVGA_VERSION_TEXT "\(.*\)"$/\1/p' "$work/p
 [ -n "$package_version" ] && [ "$package_version" = "$header_version" ] ||
     { echo "version.h says '$header_version', the package '$package_version'"; exit 1; }
 
+# The reference (Doxygen's, from the headers) is installed beside the guide
+# and has every public name of every installed header.
+python3 "$here/../../docs/reference/check_reference.py" "$work/prefix/include/bumvga" \
+        "$work/prefix/share/doc/bumvga/reference/xml"
+[ -s "$work/prefix/share/doc/bumvga/reference/html/index.html" ] || { echo "no reference in share/doc/bumvga/"; exit 1; }
+
 # Every installed header compiles alone, as <bumvga/...> with include/ the
 # only include folder.
 cmake -S "$here/headers" -B "$work/headers" -DBUMVGA_PREFIX="$work/prefix" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null

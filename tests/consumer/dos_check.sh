@@ -41,6 +41,11 @@ for lib in libbumvga.a libbumvga_pc.a libbumvga_host.a; do
   [ -s "$work/dos-prefix/lib/$lib" ] || { echo "the DOS package has no lib/$lib"; exit 1; }
 done
 
+echo "== the reference beside the guide, with every public name of the DOS kit's headers"
+[ -s "$work/dos-prefix/share/doc/bumvga/guide.md" ] || { echo "the DOS kit has no guide"; exit 1; }
+python3 "$top/docs/reference/check_reference.py" "$work/dos-prefix/include/bumvga" \
+        "$work/dos-prefix/share/doc/bumvga/reference/xml"
+
 echo "== every installed header alone"
 cmake -S "$here/headers" -B "$work/headers" -G Ninja -DBUMVGA_PREFIX="$work/prefix" \
       -DCMAKE_CXX_COMPILER="$cxx" | grep 'compiled alone'

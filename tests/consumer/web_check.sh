@@ -28,6 +28,8 @@ cmake --install "$build" --prefix "$work/native" >/dev/null
 cmake --install "$web" --prefix "$work/web" >/dev/null
 for prefix in native web; do
   [ -s "$work/$prefix/share/doc/bumvga/guide.md" ] || { echo "$prefix: the guide is not installed"; exit 1; }
+  python3 "$here/../../docs/reference/check_reference.py" "$work/$prefix/include/bumvga" \
+          "$work/$prefix/share/doc/bumvga/reference/xml"
 done
 
 awk '/<!-- first program/ { armed = 1; next }
