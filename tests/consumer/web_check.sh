@@ -32,6 +32,15 @@ for prefix in native web; do
           "$work/$prefix/share/doc/bumvga/reference/xml"
 done
 
+# A native build given only the web kit refuses it, saying it is the web kit.
+if cmake -S "$here" -B "$work/native-on-web" -DCMAKE_PREFIX_PATH="$work/web" \
+         -DCMAKE_CXX_COMPILER="$cxx" >"$work/native-on-web.log" 2>&1; then
+  echo "a native build took the web kit"; exit 1
+fi
+tr -s ' \n' ' ' <"$work/native-on-web.log" | grep -q 'the kit for the web (emscripten), while this project builds for the stand-in PC' ||
+  { echo "a native build refused the web kit, but not saying it is the web kit:"; tail -8 "$work/native-on-web.log"; exit 1; }
+echo "a native build does not take the web kit, and says it is the web kit"
+
 awk '/<!-- first program/ { armed = 1; next }
      armed && /^```cpp/ { inside = 1; next }
      inside && /^```/ { exit }
