@@ -66,6 +66,9 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+# The display answers before DOSBox is started on it.
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer:"; cat "$work/xvfb.log"; exit 1; }
 SDL_AUDIODRIVER=dummy timeout 120 cmake --build --preset dos-run >"$work/dos-run.log" 2>&1 &
 dosbox_pid=$!
 window=""
@@ -74,7 +77,7 @@ for _ in $(seq 150); do
   [ -n "$window" ] && break
   sleep 0.1
 done
-[ -n "$window" ] || { echo "no DOSBox window running HELLO.COM"; cat "$work/dos-run.log"; exit 1; }
+[ -n "$window" ] || { echo "no DOSBox window running HELLO.COM on $DISPLAY"; cat "$work/dos-run.log" "$work/xvfb.log"; exit 1; }
 xdotool windowfocus "$window" 2>/dev/null || true
 sleep 1
 convert "$standin" -depth 8 rgb:"$work/standin.rgb"

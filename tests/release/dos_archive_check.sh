@@ -47,6 +47,9 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+# The display answers before DOSBox is started on it.
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer:"; cat "$work/xvfb.log"; exit 1; }
 # Only the archive's folder and its configuration: HOME is an empty folder,
 # so no DOSBox configuration of this machine's user is read.
 mkdir "$work/home"
