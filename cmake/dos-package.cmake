@@ -7,6 +7,9 @@
 # its executables link as .COM programs.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+include(${CMAKE_CURRENT_LIST_DIR}/kit_guard.cmake)
+set(bum_kit_text "the kit for DOS (16-bit .COM programs)")
+bum_kit_guard(dos "${bum_kit_text}" /opt/bumvga-dos)
 
 # host_main and its kin, so that a program's main is the same as on the
 # stand-in.
@@ -37,7 +40,12 @@ endforeach()
 install(FILES ${BUM_VERSION_HEADER} ${BUM_MACHINE_INLINE_HEADER}
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga)
 install(DIRECTORY ${bum_dos_dir}/include/ DESTINATION ${bum_dos_include})
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/docs/guide.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/bumvga)
+include(${CMAKE_CURRENT_LIST_DIR}/examples_kit.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/reference.cmake)
+bum_reference("${bum_kit_text}" ${BUM_DOS_PC_HEADERS} ${BUM_LIBRARY_HEADERS} ${BUM_HOST_HEADERS}
+              EXTRA ${BUM_VERSION_HEADER} ${BUM_MACHINE_INLINE_HEADER})
 
 # The toolchain file knows the compiler and the flags the archives were
 # built with, and finds the rest of the package from where it lies.
@@ -51,8 +59,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/bumvgaConfig-dos.cmake.i
   ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake INSTALL_DESTINATION ${bum_package_dir})
 # The version file also checks the pointer size: a native build does not
 # take this package, nor a DOS one the stand-in's.
-write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+bum_kit_version_file(dos "${bum_kit_text}" ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfigVersion.cmake)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfigVersion.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/bumvga-dos-toolchain.cmake

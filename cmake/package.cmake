@@ -3,8 +3,20 @@
 # bumvga::pc, bumvga::host) and pkg-config files (bumvga, bumvga-host).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+include(${CMAKE_CURRENT_LIST_DIR}/kit_guard.cmake)
 
 set(bum_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/bumvga)
+# The docs go under the library's name, whatever the project's.
+set(bum_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/bumvga)
+if(EMSCRIPTEN)
+  set(bum_kit_machine web)
+  set(bum_kit_text "the kit for the web (emscripten)")
+  bum_kit_guard(web "${bum_kit_text}" /opt/bumvga-web)
+else()
+  set(bum_kit_machine standin)
+  set(bum_kit_text "the kit for the stand-in PC (native)")
+  bum_kit_guard(standin "${bum_kit_text}" "")
+endif()
 
 install(TARGETS platform bumlib bumhost EXPORT bumvgaTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -21,7 +33,11 @@ install(FILES host/end_note.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga/hos
 
 install(FILES ${BUM_VERSION_HEADER} ${BUM_MACHINE_INLINE_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bumvga)
 
-install(FILES LICENSE CHANGELOG.md docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES LICENSE CHANGELOG.md docs/guide.md DESTINATION ${bum_doc_dir})
+include(${CMAKE_CURRENT_LIST_DIR}/examples_kit.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/reference.cmake)
+bum_reference("${bum_kit_text}" ${BUM_PC_HEADERS} ${BUM_LIBRARY_HEADERS} ${BUM_HOST_HEADERS} host/end_note.h
+              EXTRA ${BUM_VERSION_HEADER} ${BUM_MACHINE_INLINE_HEADER})
 
 # The web build's package also has the page kit: bumvga_add_web_page, its
 # page and its store (cmake/web_page.cmake).
@@ -40,8 +56,7 @@ install(EXPORT bumvgaTargets NAMESPACE bumvga:: DESTINATION ${bum_package_dir})
 configure_package_config_file(cmake/bumvgaConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake INSTALL_DESTINATION ${bum_package_dir}
   PATH_VARS BUM_WEB_KIT_DIR)
-write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+bum_kit_version_file(${bum_kit_machine} "${bum_kit_text}" ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfigVersion.cmake)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/bumvgaConfigVersion.cmake
         DESTINATION ${bum_package_dir})

@@ -305,6 +305,7 @@ set(BUM_TEST_TOOLS_SOURCES
   tests/tools/art_tool_test.cpp
   tests/tools/art_bad_input_test.cpp
   tests/tools/art_palette_test.cpp
+  tests/tools/art_new_test.cpp
   tests/tools/art_fixture.cpp
   tests/host/run_program.cpp
 )

@@ -328,7 +328,8 @@ std::string window_text(const HostProgramOptions& program) {
     keys += program.pause_key ? ". P or Pause pauses (so does leaving the window) and goes on"
                               : ". Leaving the window pauses and P goes on";
     keys += "; while paused '.' steps one refresh. Every other key goes to the program. A click or "
-            "touch on a point the program names holds its keys. When the program ends, its last screen "
+            "touch is the program's mouse (int 33h) where the pointer is, and holds the keys the program "
+            "has mapped to that point, if any (the game's holes). When the program ends, its last screen "
             "stays with what the program says of the run: Space or a click runs it again (a program that "
             "can start again, as the game can), Esc quits (as "
             "does Esc pressed twice within 3 seconds just before the program ended).";

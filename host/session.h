@@ -15,11 +15,16 @@ constexpr int HOST_EXIT_OUTPUT = 4;     // a frame file could not be written
 constexpr int HOST_EXIT_DATA = 5;       // the program's data files are not there
 constexpr int HOST_EXIT_STALLED = 6;    // headless, waiting for a key no event can bring
 
-// A program with files of its own names its per-user folder (folders.h) and
-// the data files it cannot do without (a null-terminated list), before
-// host_main: the run then gives it that folder as its current one, reads
-// data from there or from the data beside the program, and refuses to
-// start with one line naming what is missing and where it looked.
+// A program with files of its own names its per-user folder and the data
+// files it cannot do without (a null-terminated list), before host_main:
+// the run then gives it that folder ($XDG_DATA_HOME/<folder_name>, usually
+// ~/.local/share/<folder_name>; --folder DIR another) as its current one,
+// and reads data from there or, failing that, from the data beside the
+// program: the folder "game-data/" next to the executable, or
+// "../share/<folder_name>/" from it in an installed tree. It refuses to
+// start with one line naming what is missing and where it looked (status
+// HOST_EXIT_DATA). A program that does not call it reads and writes its
+// files in the folder it was started from.
 void host_set_program_files(const char* folder_name, const char* const* data_files);
 
 // program names the program in messages and the window title. Returns only

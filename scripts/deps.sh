@@ -7,7 +7,8 @@ want=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
       libsdl2-image-dev libsdl2-gfx-dev imagemagick netpbm python3-pil xvfb xauth xfonts-base xdotool
       pngquant
       emscripten chromium python3-websocket lld dosbox python3
-      bochs bochs-sdl bochsbios vgabios qemu-system-x86 seabios)
+      bochs bochs-sdl bochsbios vgabios qemu-system-x86 seabios
+      doxygen lintian brotli)
 case "${1:-}" in
   --play) want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgif-dev) ;;
   --web) want=(cmake ninja-build g++ pkg-config libpng-dev libgif-dev emscripten python3) ;;

@@ -7,7 +7,8 @@
 # shown at 200 ms: orange border, black middle. Then the guide: its first
 # program, cut from docs/guide.md as it stands, is built and run the same
 # way, and every function the installed headers declare is in its
-# reference.
+# reference. The examples the kit carries build from it, and the one that
+# reads the kit's art shows the tree's frame.
 #   check.sh BUILD_DIR CXX
 set -euo pipefail
 build=$1
@@ -24,6 +25,12 @@ package_version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$work/prefix/
 header_version=$(sed -n 's/^#define BUMVGA_VERSION_TEXT "\(.*\)"$/\1/p' "$work/prefix/include/bumvga/version.h")
 [ -n "$package_version" ] && [ "$package_version" = "$header_version" ] ||
     { echo "version.h says '$header_version', the package '$package_version'"; exit 1; }
+
+# The reference (Doxygen's, from the headers) is installed beside the guide
+# and has every public name of every installed header.
+python3 "$here/../../docs/reference/check_reference.py" "$work/prefix/include/bumvga" \
+        "$work/prefix/share/doc/bumvga/reference/xml"
+[ -s "$work/prefix/share/doc/bumvga/reference/html/index.html" ] || { echo "no reference in share/doc/bumvga/"; exit 1; }
 
 # Every installed header compiles alone, as <bumvga/...> with include/ the
 # only include folder.
@@ -60,6 +67,20 @@ for kind in by-cmake by-subdirectory by-pkg-config; do
   [ "$middle" = "000000" ] || { echo "$kind: middle pixel $middle, not 000000"; exit 1; }
   echo "$kind: ok"
 done
+
+# The examples the kit carries build from it alone, and the one that reads
+# the kit's art shows what the tree's build shows in the tree's data folder.
+cmake -S "$work/prefix/share/bumvga/examples" -B "$work/examples" -DCMAKE_PREFIX_PATH="$work/prefix" \
+      -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/examples" -j 4 >/dev/null || { cmake --build "$work/examples" 2>&1 | grep -m 20 error; exit 1; }
+printf '1500 down Esc\n' >"$work/examples.keys"
+(cd "$work/examples" && ./orientations --headless --keys "$work/examples.keys" --max-seconds 5 \
+                                       --frames "$work/examples/kit-frames" --frame-at 1000)
+(cd "$build/game-data" && "$build/examples/orientations" --headless --keys "$work/examples.keys" --max-seconds 5 \
+                                                         --frames "$work/examples/tree-frames" --frame-at 1000)
+cmp "$work/examples/kit-frames"/frame-*.png "$work/examples/tree-frames"/frame-*.png ||
+  { echo "the kit's orientations example shows another frame than the tree's"; exit 1; }
+echo "the kit's examples: $(find "$work/examples" -maxdepth 1 -type f -perm -u+x | wc -l) built, orientations as in the tree"
 
 # The block after the marker line, between its fences.
 mkdir -p "$work/guide"

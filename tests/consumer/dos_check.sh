@@ -41,6 +41,11 @@ for lib in libbumvga.a libbumvga_pc.a libbumvga_host.a; do
   [ -s "$work/dos-prefix/lib/$lib" ] || { echo "the DOS package has no lib/$lib"; exit 1; }
 done
 
+echo "== the reference beside the guide, with every public name of the DOS kit's headers"
+[ -s "$work/dos-prefix/share/doc/bumvga/guide.md" ] || { echo "the DOS kit has no guide"; exit 1; }
+python3 "$top/docs/reference/check_reference.py" "$work/dos-prefix/include/bumvga" \
+        "$work/dos-prefix/share/doc/bumvga/reference/xml"
+
 echo "== every installed header alone"
 cmake -S "$here/headers" -B "$work/headers" -G Ninja -DBUMVGA_PREFIX="$work/prefix" \
       -DCMAKE_CXX_COMPILER="$cxx" | grep 'compiled alone'
@@ -79,9 +84,30 @@ if cmake -S "$here" -B "$work/native-on-dos" -DCMAKE_PREFIX_PATH="$work/dos-pref
          -DCMAKE_CXX_COMPILER="$cxx" >"$work/native-on-dos.log" 2>&1; then
   echo "a native build took the DOS package"; exit 1
 fi
-grep -q '(32bit)' "$work/native-on-dos.log" ||
-  { echo "a native build refused the DOS package, but not for its pointer size:"; tail -5 "$work/native-on-dos.log"; exit 1; }
-echo "a native build does not take the DOS package"
+grep -q 'the kit for DOS (16-bit .COM programs), while this project builds for the stand-in PC' "$work/native-on-dos.log" ||
+  { echo "a native build refused the DOS package, but not saying it is the DOS kit:"; tail -8 "$work/native-on-dos.log"; exit 1; }
+echo "a native build does not take the DOS package, and says it is the DOS kit"
+# Neither kit installs over the other: the install stops before its first
+# file, naming both, and the prefix's kit is left as it was.
+sum_before=$(find "$work/prefix" -type f -exec md5sum {} + | sort | md5sum)
+for pair in "$dos:$work/prefix" "$native:$work/dos-prefix"; do
+  if cmake --install "${pair%%:*}" --prefix "${pair#*:}" >"$work/over.log" 2>&1; then
+    echo "a kit installed over another machine's (${pair#*:})"; exit 1
+  fi
+  # CMake wraps the message's lines.
+  tr -s ' \n' ' ' <"$work/over.log" >"$work/over.line"
+  grep -q "already holds another of bumvga's kits, the kit for .*; this is the kit for .*: install each kit to a prefix of its own" "$work/over.line" ||
+    { echo "an install over another kit failed, but not naming both:"; tail -5 "$work/over.log"; exit 1; }
+done
+[ "$(find "$work/prefix" -type f -exec md5sum {} + | sort | md5sum)" = "$sum_before" ] ||
+  { echo "the refused install changed the native kit"; exit 1; }
+echo "neither kit installs over the other:$(grep -o " holds another[^:]*" "$work/over.line")"
+
+echo "== the kit's examples"
+cmake -S "$work/dos-prefix/share/bumvga/examples" -B "$work/examples" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/examples" -j 4 >/dev/null || { cmake --build "$work/examples" | grep -m 20 error; exit 1; }
+echo "built from the DOS kit alone: $(cd "$work/examples" && ls ./*.COM | tr '\n' ' ')"
 
 echo "== the stand-in's frame"
 flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs bumvga-host)

@@ -27,8 +27,19 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/native" >/dev/null
 cmake --install "$web" --prefix "$work/web" >/dev/null
 for prefix in native web; do
-  [ -s "$work/$prefix/share/doc/bumtor/guide.md" ] || { echo "$prefix: the guide is not installed"; exit 1; }
+  [ -s "$work/$prefix/share/doc/bumvga/guide.md" ] || { echo "$prefix: the guide is not installed"; exit 1; }
+  python3 "$here/../../docs/reference/check_reference.py" "$work/$prefix/include/bumvga" \
+          "$work/$prefix/share/doc/bumvga/reference/xml"
 done
+
+# A native build given only the web kit refuses it, saying it is the web kit.
+if cmake -S "$here" -B "$work/native-on-web" -DCMAKE_PREFIX_PATH="$work/web" \
+         -DCMAKE_CXX_COMPILER="$cxx" >"$work/native-on-web.log" 2>&1; then
+  echo "a native build took the web kit"; exit 1
+fi
+tr -s ' \n' ' ' <"$work/native-on-web.log" | grep -q 'the kit for the web (emscripten), while this project builds for the stand-in PC' ||
+  { echo "a native build refused the web kit, but not saying it is the web kit:"; tail -8 "$work/native-on-web.log"; exit 1; }
+echo "a native build does not take the web kit, and says it is the web kit"
 
 awk '/<!-- first program/ { armed = 1; next }
      armed && /^```cpp/ { inside = 1; next }
@@ -46,6 +57,16 @@ env -u NODE_PATH cmake -S "$here/web" -B "$work/pages" -G Ninja -DCMAKE_BUILD_TY
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$work/web" \
     -DPROGRAM="$work/hello.cpp" >/dev/null
 env -u NODE_PATH cmake --build "$work/pages" -j 4 >/dev/null
+
+# The examples the web kit carries build from it alone, each a page.
+env -u NODE_PATH cmake -S "$work/web/share/bumvga/examples" -B "$work/examples" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$work/web" >/dev/null
+env -u NODE_PATH cmake --build "$work/examples" -j 4 >/dev/null
+for example in key_events timer mouse joystick scroller; do
+  [ -s "$work/examples/$example/index.html" ] && [ -s "$work/examples/$example/$example.wasm" ] ||
+    { echo "the web kit's example $example made no page"; exit 1; }
+done
+echo "the web kit's examples: five pages"
 
 # Debian's python3, which has the websocket module, whatever python3 is first
 # on the path.

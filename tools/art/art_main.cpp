@@ -19,6 +19,7 @@ constexpr const char* HELP =
     "  bumvga-art export IN.pcx|IN.cel|IN.sed|IN.ovl OUT.png [--clear]\n"
     "  bumvga-art export IN.pal OUT.png|OUT.gpl\n"
     "  bumvga-art info FILE [--json]\n"
+    "  bumvga-art new DIR [--name NAME] [--native-kit DIR] [--dos-kit DIR] [--web-kit DIR]\n"
     "  bumvga-art --help | --version\n"
     "\n"
     "The kind of each file follows from its extension.\n"
@@ -48,6 +49,10 @@ constexpr const char* HELP =
     "  sheet.png with every sprite and its index; a picture gives an opaque PNG,\n"
     "  or with --clear one whose colour 0 is transparent; a palette gives a\n"
     "  16 x 16 swatch or a GIMP palette.\n"
+    "new: a project in DIR for the stand-in PC, DOS and the web (CMakeLists.txt,\n"
+    "  CMakePresets.json, main.cpp, data/hero.spr, README.md), the kits at\n"
+    "  this tool's own prefix, /opt/bumvga-dos and /opt/bumvga-web unless given;\n"
+    "  NAME (default: DIR's name) is 1-8 of a-z, 0-9, _.\n"
     "info --json: one JSON object on stdout; errors too are one JSON object,\n"
     "  {\"error\": ..., \"status\": ...}, on stderr.\n"
     "Exit status: 0 done, 1 bad input (one line on stderr; no output written),\n"
@@ -58,7 +63,7 @@ struct Command {
     int (*run)(const Args&);
 };
 constexpr Command command_table[] = {{"import", art_import},   {"export", art_export}, {"info", art_info},
-                                 {"palette", art_palette}, {"remap", art_remap}};
+                                 {"palette", art_palette}, {"remap", art_remap}, {"new", art_new}};
 
 }  // namespace
 

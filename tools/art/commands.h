@@ -12,3 +12,4 @@ int art_export(const Args& args);
 int art_info(const Args& args);
 int art_palette(const Args& args);
 int art_remap(const Args& args);
+int art_new(const Args& args);
