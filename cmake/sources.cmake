@@ -23,6 +23,7 @@ set(BUM_PC_SOURCES
   platform/standin/vram_row_copy.cpp
   platform/standin/vram_transposed_copy.cpp
   platform/standin/vram_blit_turned.cpp
+  platform/standin/vram_line.cpp
   platform/standin/ports.cpp
   platform/standin/interrupts.cpp
   platform/standin/keyboard_controller.cpp
@@ -218,6 +219,7 @@ set(BUM_TEST_PLATFORM_SOURCES
   tests/platform/text_screen_test.cpp
   tests/platform/file_folders_test.cpp
   tests/platform/block_path_test.cpp
+  tests/platform/line_path_test.cpp
   tests/platform/dos_letter_keypad_test.cpp
   tests/draw/draw_fixture.cpp
 )

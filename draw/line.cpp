@@ -7,6 +7,8 @@
 // from the same rule in closed form and stored under one Map Mask write
 // (a polyline's edge, which leaves out its far end, and a line starting
 // very far off the page are walked once and their pixels sorted by plane).
+// A machine that can store that plane walk whole (pc_vram_line) is handed
+// the line's pixels, cut to the clip, and does.
 // Elsewhere (a block, a table), and for level and upright lines, pixels go
 // out as runs: a span for each row of a flat line, a column for each column
 // of a steep one.
@@ -198,6 +200,39 @@ void store_pixel(uint16_t at, uint8_t colour, bool direct, bool latched) {
     pc_poke8({screen.vram_segment, at}, colour);
 }
 
+// The first major offset t at which the walk's minor offset m(t) (below)
+// reaches k.
+int32_t first_reaching(int32_t k, int32_t major, int32_t minor, int32_t e) {
+    if (k <= 0) return 0;
+    const int64_t den = 2 * int64_t(minor);
+    return int32_t((2 * int64_t(k) * major - major + e + den - 1) / den);
+}
+
+// The line's pixels first .. last (the major axis already cut) handed to
+// the machine whole, cut further to those whose minor coordinate lies
+// inside the clip (none, when the clip leaves none); false when the
+// machine leaves them to the walk. A machine that always does is left with
+// nothing here to keep.
+bool machine_line(int16_t major_at, int16_t minor_at, int32_t major, int32_t minor, int32_t sign, bool flat,
+                  int32_t first, int32_t last, const ShapeClip& c, uint8_t colour) {
+    const int32_t lo = flat ? c.top : c.left, hi = flat ? c.bottom : c.right;
+    const int32_t m_lo = std::max<int32_t>(0, sign > 0 ? lo - minor_at : minor_at - hi);
+    const int32_t m_hi = std::min<int32_t>(minor, sign > 0 ? hi - minor_at : minor_at - lo);
+    const int32_t e = sign > 0 ? 0 : 1;
+    PcLine l;
+    l.rows = screen.draw_rows;
+    l.x = flat ? major_at : minor_at;
+    l.y = flat ? minor_at : major_at;
+    l.major = major;
+    l.minor = minor;
+    l.first = std::max(first, first_reaching(m_lo, major, minor, e));
+    l.last = m_lo > m_hi ? -1 : std::min(last, first_reaching(m_hi + 1, major, minor, e) - 1);
+    l.sign = int8_t(sign);
+    l.flat = flat;
+    l.colour = colour;
+    return pc_vram_line(l);
+}
+
 // A slanted line plane by plane, each plane's pixels found from the line's
 // formula: with the walk's offset m(t) = floor((2 t minor + major - e) /
 // (2 major)), e = 0 when ties step (toward larger coordinates) and 1 when
@@ -220,6 +255,8 @@ bool plane_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, 
     if (first > last || int64_t(2) * first * minor + major > 0x3FFFFFFF) return first > last;
     const bool latched = screen.read_before_write != 0;
     const bool direct = !latched && screen.vram_segment == PC_VGA_SEGMENT;
+    if (direct && machine_line(flat ? x1 : y1, flat ? y1 : x1, major, minor, sign, flat, first, last, c, colour))
+        return true;
     const uint16_t* const rows = screen.draw_rows;
     for (int32_t plane = 0; plane < 4; ++plane) {
         bool selected = false;

@@ -152,6 +152,30 @@ struct PcTurnBlock {
 // false when it has done nothing, and the caller takes the walk itself (a
 // machine with real planes always leaves the walk to its caller).
 
+// A line's pixels: the slanted line draw's walk, plane by plane, as a whole.
+// Pixel t = first .. last (0 <= first) of the line from (x, y) is (x + t,
+// y + sign m(t)) when flat and (x + sign m(t), y + t) when not, with m(t) =
+// floor((2 t minor + major - e) / (2 major)), e = 0 when sign > 0 and 1 when
+// not; the caller has cut first .. last to the pixels inside the page. For
+// each plane p = 0 .. 3 that holds one of them (X & 3 = p), one word write
+// to 3C4h enables that plane alone (index 02h, Map Mask 1 << p), then its
+// pixels are stored in order of t at rows[Y] + X / 4, as CPU writes to
+// video memory.
+struct PcLine {
+    const uint16_t* rows;  // plane offset of each screen row
+    int16_t x, y;          // pixel 0
+    int32_t major, minor;  // major >= 1, 0 <= minor <= major
+    int32_t first, last;
+    int8_t sign;           // 1 or -1
+    bool flat;
+    uint8_t colour;
+};
+
+// bool pc_vram_line(const PcLine& line), in each machine's part below: true
+// when the machine has done exactly what the walk above does, with every
+// port access, the time it takes and the interrupts it lets in; false when
+// it has done nothing, and the caller takes the walk itself.
+
 // ---------------------------------------------------------------------------
 // Kept blocks. A machine may keep a block of pixels also in a form of its
 // own, from which a transparent blit of the whole block goes quicker than
@@ -339,7 +363,7 @@ void pc_exit_duty_drop(void (*duty)());
 // The accessors that must be inline to be fast: far memory (pc_peek8,
 // pc_poke8, pc_peek16, pc_poke16), video memory by plane offset
 // (pc_vram_read8, pc_vram_write8, pc_vram_fill_column),
-// pc_rep_stosw, pc_vram_blit_turned, pc_blit_keep and pc_vram_blit_kept,
+// pc_rep_stosw, pc_vram_blit_turned, pc_vram_line, pc_blit_keep and pc_vram_blit_kept,
 // as each machine has them. The build makes bumvga/machine_inline.h, which
 // includes its machine's part (platform/standin/pc_inline.h or
 // platform/dos/pc_inline.h); an install holds the one of the machine it was

@@ -106,6 +106,9 @@ inline bool pc_vram_blit_reads_segment() { return true; }
 // the stores the walk makes.
 inline bool pc_vram_blit_turned(const PcTurnBlock&) { return false; }
 
+// Likewise a line: the library's walk is the quickest store there is.
+inline bool pc_vram_line(const PcLine&) { return false; }
+
 // Kept blocks are compiled into stores (compiled_blits.cpp). The blit goes
 // through a pointer that the first block kept sets, so that a program that
 // keeps none carries none of it.

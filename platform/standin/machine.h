@@ -228,6 +228,7 @@ struct PcCounters {
     uint64_t interrupts[256];     // by vector: hardware interrupts delivered, BIOS calls made
     uint64_t blits_by_rows;       // pc_vram_blit calls that went in row by row, and
                                   // pc_vram_blit_turned calls that took the tables
+    uint64_t lines_whole;         // pc_vram_line calls that stored their pixels
 };
 const PcCounters* pc_counters();
 
@@ -292,7 +293,8 @@ void pc_vram_log_stop();
 // Blits (pc_vram_blit) go in row by row, and turned blocks
 // (pc_vram_blit_turned) through their tables, whenever the result is the
 // column walk's; with false every blit takes the column walk itself, for
-// tests that hold the two side by side. Power-on allows them again.
+// tests that hold the two side by side. Power-on allows them again. Lines
+// (pc_vram_line) go in whole on the same switch.
 void pc_vram_blit_rows_allow(bool allowed);
 
 // The widest registers the row path's copies may take from now on, in bytes:

@@ -118,6 +118,10 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
 // plain byte stores and no port access can meet an event.
 bool pc_vram_blit_turned(const PcTurnBlock& block);
 
+// A line's pixels in one go (platform/standin/vram_line.cpp), on the same
+// conditions.
+bool pc_vram_line(const PcLine& line);
+
 // Kept blocks: the stand-in keeps none; its blocks go in by rows already.
 inline bool pc_blit_keep(FarPtr, int16_t, int16_t, uint16_t) { return false; }
 inline bool pc_vram_blit_kept(const PcKeptBlit&) { return false; }
