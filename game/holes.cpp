@@ -45,6 +45,12 @@ constexpr int16_t SINK_END_SPEED = 7;
 constexpr int16_t HIT_HOLD_FRAMES = 10;
 constexpr int16_t HIT_PICTURE_RAISE = 4;
 constexpr int16_t COLOUR_TICKS_PER_STEP = 3;
+constexpr int16_t NO_MISS = -1;
+
+// A miss found by strike_resolve (hole * 2 + 1 when too early), sounded by
+// strike_advance: the strike's test comes between the retrace and the
+// colour tick, where the frame has no time for a sound's start.
+int16_t miss_pending = NO_MISS;
 
 // One draw of the 15-bit generator scaled to 0..n-1, as r x n / 32768. Both
 // are positive, so the quotient is a shift.
@@ -116,6 +122,7 @@ void holes_reset() {
     strike_frame = 0;
     strike_ticks = 0;
     colour_ticks = 0;
+    miss_pending = NO_MISS;
 }
 
 // Each of the three steps after the pop-up changes only the hole it looks
@@ -183,7 +190,7 @@ void strike_resolve() {
     Hole& h = holes[strike_hole];
     if (h.state != HOLE_UP) {
         h.target_sprite = SPR_TARGET;
-        sound_strike_missed(strike_hole, h.state == HOLE_RISING);
+        miss_pending = int16_t(strike_hole * 2 + (h.state == HOLE_RISING ? 1 : 0));
         return;
     }
     if (h.target_sprite != SPR_TARGET_HIT) {
@@ -196,6 +203,10 @@ void strike_resolve() {
 }
 
 void strike_advance() {
+    if (miss_pending != NO_MISS) {
+        sound_strike_missed(int16_t(miss_pending >> 1), (miss_pending & 1) != 0);
+        miss_pending = NO_MISS;
+    }
     if (strike_active != 1) return;
     strike_ticks += 1;
     if (strike_ticks != STRIKE_TICKS_PER_PICTURE) return;

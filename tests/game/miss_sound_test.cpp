@@ -37,6 +37,7 @@ protected:
         strike_start(h);
         strike_frame = 2;  // the landing
         strike_resolve();
+        strike_advance();  // where a miss is sounded
         strike_active = 0;
         // Just into the tick after the call, where a note starts.
         pc_wait_us(TICK_US - pc_clock_us() % TICK_US + TICK_US / 4);
