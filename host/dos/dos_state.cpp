@@ -129,9 +129,11 @@ void dac() {
 }
 
 // The sound card's place: the BLASTER variable's base (A) and 8-bit DMA
-// channel (D), else the usual 220h and channel 1.
+// channel (D), else the usual 220h and channel 1. A base out of the cards'
+// range is not looked at (port 6 would be the DMA controller's), and a
+// channel out of 0-3 stays 1.
 struct SoundPlace {
-    uint16_t base;
+    uint16_t base;  // 0: none to look at
     uint8_t dma;
     bool told;
 };
@@ -139,12 +141,13 @@ SoundPlace sound;
 
 uint16_t blaster_number(const char* p, uint16_t radix) {
     uint16_t v = 0;
-    for (;; ++p) {
+    for (int digits = 0; digits < 4; ++digits, ++p) {
         const char c = char(*p | 0x20);
         if (c >= '0' && c <= '9') v = uint16_t(v * radix + uint16_t(c - '0'));
         else if (radix == 16 && c >= 'a' && c <= 'f') v = uint16_t(v * radix + uint16_t(c - 'a' + 10));
-        else return v;
+        else break;
     }
+    return v;
 }
 
 void sound_card_place() {
@@ -152,11 +155,13 @@ void sound_card_place() {
     sound = SoundPlace{0x220, 1, pc_env_get("BLASTER", text, sizeof text)};
     for (const char* p = text; sound.told && *p; ++p) {
         if (p != text && p[-1] != ' ') continue;
-        if ((*p | 0x20) == 'a') sound.base = blaster_number(p + 1, 16);
-        if ((*p | 0x20) == 'd') sound.dma = uint8_t(blaster_number(p + 1, 10) & 3);
+        const char letter = char(*p | 0x20);
+        const uint16_t v = blaster_number(p + 1, letter == 'a' ? 16 : 10);
+        if (letter == 'a') sound.base = v >= 0x200 && v <= 0x2F0 && (v & 0xF) == 0 ? v : 0;
+        if (letter == 'd' && v <= 3) sound.dma = uint8_t(v);
     }
-    std::snprintf(line, sizeof line, "sound card %s: base %xh, dma channel %u\n", sound.told ? "from BLASTER" : "not told",
-                  unsigned(sound.base), unsigned(sound.dma));
+    std::snprintf(line, sizeof line, "sound card %s: base %xh, dma channel %u\n",
+                  sound.told ? "from BLASTER" : "not told", unsigned(sound.base), unsigned(sound.dma));
     print(line);
 }
 
@@ -212,6 +217,7 @@ void dsp_write(uint16_t base, uint8_t value) {
 // row, so that a card left playing is seen there first.
 void sound_dsp() {
     const uint16_t base = sound.base;
+    if (base == 0) return print("dsp: no base to look at\n");
     pc_out8(uint16_t(base + 6), 1);
     for (int i = 0; i < 8; ++i) pc_in8(uint16_t(base + 6));  // the pulse's 3 microseconds
     pc_out8(uint16_t(base + 6), 0);
@@ -222,8 +228,11 @@ void sound_dsp() {
         major = dsp_read(base);
         minor = dsp_read(base);
     }
-    if (answer != 0xAA) std::snprintf(line, sizeof line, "dsp at %xh: no answer to a reset\n", unsigned(base));
-    else std::snprintf(line, sizeof line, "dsp at %xh: reset answered aa, version %d.%02d\n", unsigned(base), major, minor);
+    if (answer != 0xAA)
+        std::snprintf(line, sizeof line, "dsp at %xh: no answer to a reset\n", unsigned(base));
+    else
+        std::snprintf(line, sizeof line, "dsp at %xh: reset answered aa, version %d.%02d\n", unsigned(base), major,
+                      minor);
     print(line);
 }
 
