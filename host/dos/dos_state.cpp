@@ -2,7 +2,8 @@
 // standard output, one row of the table below after another: the interrupt
 // vector table, the video mode, the largest free block of memory, the
 // processor's mode, port 61h, the timer's channel 0, the interrupt
-// controllers' masks, the VGA's registers and the DAC. Run before and after
+// controllers' masks, the VGA's registers, the DAC, the sound card's DMA
+// channel and the sound card's DSP. Run before and after
 // another program, the two outputs must be equal. A row prints only what
 // stays still while nothing runs: bits that follow a running counter, and
 // the text cursor (which the shell moves as it echoes a command), are left
@@ -127,11 +128,119 @@ void dac() {
     }
 }
 
+// The sound card's place: the BLASTER variable's base (A) and 8-bit DMA
+// channel (D), else the usual 220h and channel 1. A base out of the cards'
+// range is not looked at (port 6 would be the DMA controller's), and a
+// channel out of 0-3 stays 1.
+struct SoundPlace {
+    uint16_t base;  // 0: none to look at
+    uint8_t dma;
+    bool told;
+};
+SoundPlace sound;
+
+uint16_t blaster_number(const char* p, uint16_t radix) {
+    uint16_t v = 0;
+    for (int digits = 0; digits < 4; ++digits, ++p) {
+        const char c = char(*p | 0x20);
+        if (c >= '0' && c <= '9') v = uint16_t(v * radix + uint16_t(c - '0'));
+        else if (radix == 16 && c >= 'a' && c <= 'f') v = uint16_t(v * radix + uint16_t(c - 'a' + 10));
+        else break;
+    }
+    return v;
+}
+
+void sound_card_place() {
+    char text[64];
+    sound = SoundPlace{0x220, 1, pc_env_get("BLASTER", text, sizeof text)};
+    for (const char* p = text; sound.told && *p; ++p) {
+        if (p != text && p[-1] != ' ') continue;
+        const char letter = char(*p | 0x20);
+        const uint16_t v = blaster_number(p + 1, letter == 'a' ? 16 : 10);
+        if (letter == 'a') sound.base = v >= 0x200 && v <= 0x2F0 && (v & 0xF) == 0 ? v : 0;
+        if (letter == 'd' && v <= 3) sound.dma = uint8_t(v);
+    }
+    std::snprintf(line, sizeof line, "sound card %s: base %xh, dma channel %u\n",
+                  sound.told ? "from BLASTER" : "not told", unsigned(sound.base), unsigned(sound.dma));
+    print(line);
+}
+
+constexpr uint16_t DMA_STATUS = 0x08, DMA_CLEAR_FLIP_FLOP = 0x0C;
+
+uint16_t dma_count(uint8_t channel) {
+    pc_cli();
+    pc_out8(DMA_CLEAR_FLIP_FLOP, 0);
+    const uint8_t low = pc_in8(uint16_t(channel * 2 + 1));
+    const uint8_t high = pc_in8(uint16_t(channel * 2 + 1));
+    pc_sti();
+    return uint16_t(high << 8 | low);
+}
+
+// The card's DMA channel: its request bit and whether its count moves over
+// two BIOS ticks (the channel left running by a card left playing). The
+// mask register cannot be compared (it reads back FFh in one emulator, 00h
+// in another), nor the address and count themselves, which stay where the
+// last transfer left them. Reading the status clears its terminal-count
+// bits, which nothing waits on between programs and which any program that
+// played leaves set; they are left out. The flip-flop is cleared, as every
+// program that programs a channel does first.
+void sound_dma_channel() {
+    const uint8_t request = uint8_t(pc_in8(DMA_STATUS) >> (4 + sound.dma) & 1);
+    const uint16_t first = dma_count(sound.dma);
+    const FarPtr ticks{0x0040, 0x006C};
+    const uint16_t start = pc_peek16(ticks);
+    // Bounded by port reads too, for a machine whose timer was left stopped.
+    for (uint32_t i = 0; i < 2000000 && uint16_t(pc_peek16(ticks) - start) < 2; ++i) pc_in8(PC_SYSTEM_CONTROL_PORT);
+    const bool still = dma_count(sound.dma) == first;
+    std::snprintf(line, sizeof line, "dma channel %u request %u, count %s\n", unsigned(sound.dma), unsigned(request),
+                  still ? "still" : "moving");
+    print(line);
+}
+
+int16_t dsp_read(uint16_t base) {
+    for (uint16_t i = 0; i < 0xFFFF; ++i)
+        if (pc_in8(uint16_t(base + 0xE)) & 0x80) return pc_in8(uint16_t(base + 0xA));
+    return -1;
+}
+
+void dsp_write(uint16_t base, uint8_t value) {
+    for (uint16_t i = 0; i < 0xFFFF; ++i) {
+        if (!(pc_in8(uint16_t(base + 0xC)) & 0x80)) {
+            pc_out8(uint16_t(base + 0xC), value);
+            return;
+        }
+    }
+}
+
+// Whether a DSP answers the reset at the card's base with AAh, and its
+// version. The reset is harmless when nothing plays, and after the DMA
+// row, so that a card left playing is seen there first.
+void sound_dsp() {
+    const uint16_t base = sound.base;
+    if (base == 0) return print("dsp: no base to look at\n");
+    pc_out8(uint16_t(base + 6), 1);
+    for (int i = 0; i < 8; ++i) pc_in8(uint16_t(base + 6));  // the pulse's 3 microseconds
+    pc_out8(uint16_t(base + 6), 0);
+    const int16_t answer = dsp_read(base);
+    int16_t major = -1, minor = -1;
+    if (answer == 0xAA) {
+        dsp_write(base, 0xE1);  // the version
+        major = dsp_read(base);
+        minor = dsp_read(base);
+    }
+    if (answer != 0xAA)
+        std::snprintf(line, sizeof line, "dsp at %xh: no answer to a reset\n", unsigned(base));
+    else
+        std::snprintf(line, sizeof line, "dsp at %xh: reset answered aa, version %d.%02d\n", unsigned(base), major,
+                      minor);
+    print(line);
+}
+
 // One row for each thing a program must give back; a new one goes at the
 // end, so that the rows before it read as they did.
 void (*const rows[])() = {
     vectors, video_mode, free_memory, processor_mode, system_control_port, timer_channel0, interrupt_masks,
-    vga_registers, dac,
+    vga_registers, dac, sound_card_place, sound_dma_channel, sound_dsp,
 };
 
 }  // namespace

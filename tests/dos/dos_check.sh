@@ -72,7 +72,7 @@ exit_way_commands
 bash "$scripts/dosbox_run.sh" "$exits" 60 max "${cmds[@]}" || { echo "DOSBox did not finish the exit runs"; exit 1; }
 exit_ways_check "$exits" || exit 1
 tr -d '\r' < "$exits/ES.TXT"
-echo "return, pc_exit and a divide error each leave what DOSSTATE.COM reads (vectors, video mode, memory, port 61h, timer, interrupt masks, VGA registers, DAC) as it was"
+echo "return, pc_exit and a divide error each leave what DOSSTATE.COM reads (vectors, video mode, memory, port 61h, timer, interrupt masks, VGA registers, DAC, the sound card's DMA channel and DSP) as it was"
 
 echo "== game: DOSBox under Xvfb"
 play="$work/play"

@@ -9,7 +9,9 @@
 #     example, its keys typed, is heard and ends on Esc;
 #   - DOSBox with sbtype=sb16: played to the end, the card found from the
 #     BLASTER variable DOSBox sets, and DOS's state (DOSSTATE.COM) as it was,
-#     also after leaving in the middle by pc_exit and by a divide error;
+#     also after leaving in the middle by pc_exit and by a divide error
+#     (among its rows the card's DMA channel, asking for bytes or moving
+#     when the card was left playing, and the DSP's answer to a reset);
 #     with sbtype=none: no card found, the speaker plays.
 # Each run also tells the interrupt controller's mask before and after,
 # that the card answers a reset again, and whether the card's DMA channel
