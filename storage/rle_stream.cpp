@@ -1,7 +1,6 @@
 // The packed stream: the unpacker and the greedy packer.
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 #include "storage/far_span.h"
 #include "storage/pixel_stream.h"
@@ -51,7 +50,8 @@ uint16_t pack_through_machine(FarPtr src, uint16_t n, uint16_t row_width, FarPtr
 // past it, into pixels the caller makes 0 when the stream leaves them
 // uncovered; without, the bytes past the pixels written stay as they were.
 // Near the ends, byte by byte.
-using Word = std::conditional_t<sizeof(void*) >= 8, uint64_t, uint32_t>;
+#if !defined(__i386__)
+using Word = uint64_t;
 constexpr uint32_t WORD = sizeof(Word);
 constexpr Word ONES = Word(~Word(0)) / 0xFF;  // 01h in every byte
 constexpr Word TOPS = ONES * 0x80;
@@ -123,6 +123,31 @@ uint32_t rle_unpack_bytes_zero_rest(const uint8_t* src, uint32_t len, uint8_t* d
     return w;
 }
 
+#else
+// The 16-bit programs keep the unpacker small, for room in their segment:
+// a stretch of single pixels as one block, a run by memset.
+uint32_t rle_unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t n) {
+    uint32_t r = 0, w = 0;
+    while (w < n && r < len) {
+        uint32_t limit = std::min(len - r, n - w), k = 0;
+        while (k < limit && src[r + k] < COUNT_MARK) ++k;
+        if (k) {
+            std::memcpy(dst + w, src + r, k);
+            r += k;
+            w += k;
+            continue;
+        }
+        uint8_t b = src[r++];
+        if (r == len) break;  // a count byte without its value byte
+        uint8_t v = src[r++];
+        uint32_t run = std::min<uint32_t>(b & COUNT_MASK, n - w);
+        std::memset(dst + w, v, run);
+        w += run;
+    }
+    return w;
+}
+#endif
+
 // As rle_pack: 0 when the packed form would not be shorter than n; out holds
 // n - 1 bytes.
 uint32_t rle_pack_bytes(const uint8_t* p, uint32_t n, uint32_t row, uint8_t* out) {
@@ -167,9 +192,11 @@ uint16_t rle_unpack(FarPtr src, uint16_t src_len, FarPtr dst, uint16_t n) {
 }
 
 uint16_t bumvga_internal::rle_unpack_zero_rest(FarPtr src, uint16_t src_len, FarPtr dst, uint16_t n) {
+#if !defined(__i386__)
     const uint8_t* s = src_len ? far_span(src, src_len) : nullptr;
     uint8_t* d = n ? far_span_mut(dst, n) : nullptr;
     if (s && d) return uint16_t(rle_unpack_bytes_zero_rest(s, src_len, d, n));
+#endif
     const uint16_t done = rle_unpack(src, src_len, dst, n);
     far_fill(pc_far_add(dst, done), 0, uint16_t(n - done));
     return done;
