@@ -216,10 +216,10 @@ uint8_t pc_vga_status_read() {
 // changes, it goes over the lines of the picture in one step, and a wait for
 // the retrace costs a handful of reads however long it is. (A program that
 // counts the lines by their blanks would miss them: none of ours does.)
-// A read after any other port access or wait of the clock starts a new
-// poll; a read that lets an event fall due, that an interrupt would
-// interrupt, or that is made while ports are logged or the clock is paced by
-// the wall, is made as it comes.
+// A read after any other port access, wait of the clock or call of the
+// BIOS starts a new poll; a read that lets an event fall due, that an
+// interrupt would interrupt, or that is made while ports are logged or the
+// clock is paced by the wall, is made as it comes.
 
 namespace {
 
@@ -307,6 +307,10 @@ bool skip_one_read() {
 }
 
 }  // namespace
+
+// A program that calls the BIOS or a driver between its reads does more
+// than poll: each of its reads is made (the doubling goes on as before).
+void pc_vga_status_poll_end() { poll.on = false; }
 
 uint8_t pc_vga_status_poll() {
     const bool back_to_back = poll.on && !pc_vga_status_fresh && pc_now_ns == poll.read_end_ns + PC_PORT_IO_NS;

@@ -64,13 +64,24 @@ TEST_F(DisplayTimingTest, BlankBitFollowsEveryLineAndRetraceBitOnceAFrame) {
 }
 
 // A wait for the retrace from the top of a frame ends at its start. Read one
-// at a time, it sees every horizontal blank go by, yet each costs it only
-// the read that lands on each of its two edges: the doubling of a poll's
-// steps goes on across them. Polled back to back, it costs a handful of
-// reads, the lines of the picture going by in one step once the wait has
-// seen a few of their blanks.
+// at a time, or with a call of the BIOS between reads, it sees every
+// horizontal blank go by, yet each costs it only the read that lands on each
+// of its two edges: the doubling of a poll's steps goes on across them.
+// Polled back to back, it costs a handful of reads, the lines of the picture
+// going by in one step once the wait has seen a few of their blanks.
+enum class Reading { alone, back_to_back, with_bios_calls };
+
+uint8_t status_read(Reading way) {
+    if (way == Reading::alone) pc_wait_us(1);  // a read that is no poll's next
+    if (way == Reading::with_bios_calls) {
+        PcRegs regs{};
+        pc_int86(0x60, &regs);  // nobody's service: the call alone
+    }
+    return pc_in8(VGA_INPUT_STATUS_1);
+}
+
 struct RetraceWaitCase {
-    bool back_to_back;
+    Reading way;
     int min_edges, max_edges;
     uint64_t max_reads;
 };
@@ -84,7 +95,7 @@ TEST_P(RetraceWaitTest, EndsAtTheRetracesStartAfterEdgesAndReadsAsTheWayOfReadin
     int edges = 0;
     uint8_t before = pc_in8(VGA_INPUT_STATUS_1);
     for (;;) {
-        const uint8_t s = c.back_to_back ? pc_in8(VGA_INPUT_STATUS_1) : status_alone();
+        const uint8_t s = status_read(c.way);
         edges += ((s ^ before) & VGA_STATUS_BLANK) != 0;
         before = s;
         if (s & VGA_STATUS_VRETRACE) break;
@@ -98,10 +109,13 @@ TEST_P(RetraceWaitTest, EndsAtTheRetracesStartAfterEdgesAndReadsAsTheWayOfReadin
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RetraceWaitTest,
-                         ::testing::Values(RetraceWaitCase{false, 2 * PC_VBLANK_FIRST_LINE - 1,
+                         ::testing::Values(RetraceWaitCase{Reading::alone, 2 * PC_VBLANK_FIRST_LINE - 1,
                                                            2 * PC_VBLANK_FIRST_LINE - 1,
                                                            uint64_t(2 * PC_VBLANK_FIRST_LINE + 40)},
-                                           RetraceWaitCase{true, 4, 12, 20}));
+                                           RetraceWaitCase{Reading::with_bios_calls, 2 * PC_VBLANK_FIRST_LINE - 1,
+                                                           2 * PC_VBLANK_FIRST_LINE - 1,
+                                                           uint64_t(2 * PC_VBLANK_FIRST_LINE + 40)},
+                                           RetraceWaitCase{Reading::back_to_back, 4, 12, 20}));
 
 // The reads a poll leaves out are only those after which the program would
 // have gone on: a wait for the display to come back after a line's blank
