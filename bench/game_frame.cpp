@@ -3,7 +3,8 @@
 // - one frame of play without its page flip (rules, the restore of the draw
 //   page from page 2, the three numbers, targets, hole fronts and strike),
 //   with the game's own pictures and a strike under way most of the time, as
-//   a share of the display's refresh period of 14.3 ms;
+//   a share of the display's refresh period of 14.3 ms, and the port reads
+//   (of every port, the flip's wait for the retrace among them) a frame;
 // - a whole 60-second game of the real program, headless on the virtual
 //   clock with no frames written, in wall time against the goal of 0.2 s,
 //   and its CPU time (on a busy machine the wall time also holds the waits
@@ -54,6 +55,7 @@ void BM_game_frame(benchmark::State& state) {
     key_held[0x4C] = 1;  // keypad 5 held: a strike on hole 4 every six frames
     int16_t page = 1;
     double total_s = 0;
+    const uint64_t reads_before = pc_counters()->port_reads;
     for (auto _ : state) {
         start_time = pc_time();  // the clock never runs out here
         auto t0 = std::chrono::steady_clock::now();
@@ -66,6 +68,9 @@ void BM_game_frame(benchmark::State& state) {
         page = int16_t(1 - page);
     }
     state.counters["share_of_refresh"] = total_s / double(state.iterations()) / (REFRESH_NS / 1e9);
+    // Port reads of every kind, the flip's wait for the retrace among them.
+    state.counters["port_reads_a_frame"] =
+        double(pc_counters()->port_reads - reads_before) / double(state.iterations());
 }
 BENCHMARK(BM_game_frame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

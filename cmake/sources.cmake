@@ -22,6 +22,7 @@ set(BUM_PC_SOURCES
   platform/standin/vram_blit.cpp
   platform/standin/vram_row_copy.cpp
   platform/standin/vram_transposed_copy.cpp
+  platform/standin/vram_select_rows.cpp
   platform/standin/vram_blit_turned.cpp
   platform/standin/vram_line.cpp
   platform/standin/ports.cpp

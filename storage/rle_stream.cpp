@@ -5,6 +5,7 @@
 #include "storage/far_span.h"
 #include "storage/pixel_stream.h"
 #include "storage/rle.h"
+#include "storage/sprite_pixels.h"
 
 using namespace bumvga_internal;
 
@@ -39,12 +40,95 @@ uint16_t pack_through_machine(FarPtr src, uint16_t n, uint16_t row_width, FarPtr
     return uint16_t(len);
 }
 
-// The packed stream over host memory. As rle_unpack: at most n pixels, at
-// most len bytes read; returns the pixels written.
+// The packed stream over host memory. While the stream and the destination
+// have room for whole words, an item at a time with nothing between one
+// item's count byte and the next's but the byte itself (so that the
+// processor runs ahead on the pixels), a single pixel that starts a word
+// of single pixels (no byte of C0h and above: none has its top two bits
+// set) taking the whole word, and a run going in as whole words of its
+// value, never by a call. With Scribble the last word of a run may reach
+// past it, into pixels the caller makes 0 when the stream leaves them
+// uncovered; without, the bytes past the pixels written stay as they were.
+// Near the ends, byte by byte.
+#if !defined(__i386__)
+using Word = uint64_t;
+constexpr uint32_t WORD = sizeof(Word);
+constexpr Word ONES = Word(~Word(0)) / 0xFF;  // 01h in every byte
+constexpr Word TOPS = ONES * 0x80;
+constexpr uint32_t ROOM = 64 + 2 * WORD;  // the longest run with its last word, and a word of pixels
+
+inline Word load_word(const uint8_t* p) {
+    Word w;
+    std::memcpy(&w, p, WORD);
+    return w;
+}
+
+inline void store_word(uint8_t* p, Word w) { std::memcpy(p, &w, WORD); }
+
+template <bool Scribble>
+uint32_t unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t n) {
+    uint32_t r = 0, w = 0;
+    const bool words = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    while (words && r + WORD <= len && w + ROOM <= n) {
+        const uint8_t b = src[r];
+        if (b < COUNT_MARK) {
+            const Word x = load_word(src + r);
+            if ((x & (x << 1) & TOPS) == 0) {
+                store_word(dst + w, x);
+                r += WORD;
+                w += WORD;
+            } else {
+                dst[w++] = b;
+                ++r;
+            }
+            continue;
+        }
+        const uint32_t run = b & COUNT_MASK;
+        const Word v = ONES * src[r + 1];
+        r += 2;
+        uint32_t i = 0;
+        for (; i + WORD <= run; i += WORD) store_word(dst + w + i, v);
+        if constexpr (Scribble) {
+            store_word(dst + w + i, v);
+        } else {
+            for (; i < run; ++i) dst[w + i] = uint8_t(v);
+        }
+        w += run;
+    }
+    while (w < n && r < len) {
+        uint8_t b = src[r++];
+        if (b < COUNT_MARK) {
+            dst[w++] = b;
+            continue;
+        }
+        if (r == len) break;  // a count byte without its value byte
+        uint8_t v = src[r++];
+        uint32_t run = std::min<uint32_t>(b & COUNT_MASK, n - w);
+        std::memset(dst + w, v, run);
+        w += run;
+    }
+    return w;
+}
+
+// As rle_unpack: at most n pixels, at most len bytes read; returns the
+// pixels written.
+uint32_t rle_unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t n) {
+    return unpack_bytes<false>(src, len, dst, n);
+}
+
+// The same, with the pixels the stream leaves uncovered made 0.
+uint32_t rle_unpack_bytes_zero_rest(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t n) {
+    const uint32_t w = unpack_bytes<true>(src, len, dst, n);
+    std::memset(dst + w, 0, n - w);
+    return w;
+}
+
+#else
+// The 16-bit programs keep the unpacker small, for room in their segment:
+// a stretch of single pixels as one block, a run by memset.
 uint32_t rle_unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32_t n) {
     uint32_t r = 0, w = 0;
     while (w < n && r < len) {
-        // A stretch of single pixels is copied as one block.
         uint32_t limit = std::min(len - r, n - w), k = 0;
         while (k < limit && src[r + k] < COUNT_MARK) ++k;
         if (k) {
@@ -62,6 +146,7 @@ uint32_t rle_unpack_bytes(const uint8_t* src, uint32_t len, uint8_t* dst, uint32
     }
     return w;
 }
+#endif
 
 // As rle_pack: 0 when the packed form would not be shorter than n; out holds
 // n - 1 bytes.
@@ -104,6 +189,17 @@ uint16_t rle_unpack(FarPtr src, uint16_t src_len, FarPtr dst, uint16_t n) {
     uint8_t* d = far_span_mut(dst, n);
     if (s && d) return uint16_t(rle_unpack_bytes(s, src_len, d, n));
     return unpack_through_machine(src, src_len, dst, n);
+}
+
+uint16_t bumvga_internal::rle_unpack_zero_rest(FarPtr src, uint16_t src_len, FarPtr dst, uint16_t n) {
+#if !defined(__i386__)
+    const uint8_t* s = src_len ? far_span(src, src_len) : nullptr;
+    uint8_t* d = n ? far_span_mut(dst, n) : nullptr;
+    if (s && d) return uint16_t(rle_unpack_bytes_zero_rest(s, src_len, d, n));
+#endif
+    const uint16_t done = rle_unpack(src, src_len, dst, n);
+    far_fill(pc_far_add(dst, done), 0, uint16_t(n - done));
+    return done;
 }
 
 uint16_t rle_pack(FarPtr src, uint16_t n, uint16_t row_width, FarPtr dst) {

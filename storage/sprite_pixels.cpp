@@ -14,8 +14,7 @@ void spr_expand_into(const Sprite* sprite, FarPtr dst, uint16_t n) {
         far_copy(dst, sprite->pixels, n);
         return;
     }
-    uint16_t done = rle_unpack(sprite->pixels, spr_data_length(sprite), dst, n);
-    far_fill(pc_far_add(dst, done), 0, uint16_t(n - done));
+    rle_unpack_zero_rest(sprite->pixels, spr_data_length(sprite), dst, n);
 }
 
 bool spr_replace_block(Sprite* sprite, FarPtr src, uint16_t len) {

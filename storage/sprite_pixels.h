@@ -20,6 +20,9 @@ uint16_t spr_data_length(const Sprite* sprite);
 // damaged stream leaves uncovered are 0, so they draw as transparent.
 void spr_expand_into(const Sprite* sprite, FarPtr dst, uint16_t n);
 
+// As rle_unpack, with the pixels the stream leaves uncovered made 0.
+uint16_t rle_unpack_zero_rest(FarPtr src, uint16_t src_len, FarPtr dst, uint16_t n);
+
 // Gives the sprite a new block of len bytes copied from src, sets size to
 // len + 4 and frees the old block. The new block is had first: when it cannot
 // be, the sprite stays exactly as it was and the result is false.

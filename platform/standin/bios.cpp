@@ -176,6 +176,7 @@ void pc_bios_dummy_isr() {}
 
 void pc_int86(uint8_t n, PcRegs* regs) {
     ++pc_counter.interrupts[n];
+    pc_vga_status_poll_end();
     pc_irq_dispatch();
     switch (n) {
     case 0x10: video_service(regs); break;

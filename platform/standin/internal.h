@@ -48,6 +48,8 @@ extern bool pc_vga_status_fresh;  // some other port was accessed since the last
 inline void pc_vga_status_poll_break() { pc_vga_status_fresh = true; }  // any other port access ends a status poll
 uint8_t pc_vga_status(uint64_t t_ns);            // Input Status 1 at a time
 uint8_t pc_vga_status_read();                    // what a CPU read of 3DAh returns and does
+uint8_t pc_vga_status_poll();                    // the same, as the next read of a poll loop
+void pc_vga_status_poll_end();                   // a call of the BIOS: no read is left out across it
 uint64_t pc_vga_next_status_change(uint64_t t_ns);
 // The frame being shown: when it began, when its vertical retrace begins and
 // ends, and when the next begins. A frame takes its timing from the

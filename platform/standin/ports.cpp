@@ -53,7 +53,7 @@ uint8_t pc_in8(uint16_t port) {
     if (port == 0x3DA && !port_logging) {  // a poll of the display status: the short way
         bus_cycle(port);
         ++pc_counter.port_reads;
-        return pc_vga_status_read();
+        return pc_vga_status_poll();
     }
     bus_cycle(port);
     ++pc_counter.port_reads;

@@ -119,6 +119,15 @@ struct StatusSpan {
 StatusSpan status_span = {1, 0, 0};  // empty
 uint64_t status_frame_start = 0;       // the frame status_span lies in
 
+// The reads of the status back to back, with nothing else between.
+struct Poll {
+    uint64_t read_end_ns;  // where its last read left the clock
+    bool on;               // a read has been made since the poll was last broken off
+    int run;               // reads in a row of the status last read
+    int blank_changes;     // changes of the blank in the picture since it began or the retrace bit changed
+};
+Poll poll;
+
 // beam_at, the cheap way for a time in the frame of the last span: polls go
 // from span to span, so that is nearly always where the next one lies.
 Beam beam_near_last_span(uint64_t t) {
@@ -157,6 +166,7 @@ void pc_vga::timing_reset() {
     status_span = StatusSpan{1, 0, 0};
     status_frame_start = 0;
     pc_vga_status_fresh = false;
+    poll = Poll{};
 }
 
 uint8_t pc_vga_status(uint64_t t) { return span_at(t).status; }
@@ -176,9 +186,15 @@ uint64_t pc_vga_next_status_change(uint64_t t) { return span_at(t).until; }
 // Polling: from the third read in a row that would find the vertical
 // retrace as it was, each read lets twice as much time pass as the one
 // before (1, 2, 4 ... us), never beyond the next change of the status, so
-// that a read lands on every change and a wait for the retrace costs about
-// two reads a line, while a few reads in a row still see what the real bus
-// would. The horizontal blanks of a frame do not start the doubling over.
+// that a read lands on every change, while a few reads in a row still see
+// what the real bus would. The horizontal blanks of a frame do not start the
+// doubling over.
+
+namespace {
+
+uint64_t poll_step_ns(int repeats) { return uint64_t(1000) << (repeats - 2 < 24 ? repeats - 2 : 24); }
+
+}  // namespace
 
 uint8_t pc_vga_status_read() {
     vga.attr_data_next = false;
@@ -187,8 +203,7 @@ uint8_t pc_vga_status_read() {
     const bool same = !pc_vga_status_fresh && ((s ^ vga.last_status) & VGA_STATUS_VRETRACE) == 0;
     vga.status_repeats = same ? vga.status_repeats + 1 : 0;
     if (vga.status_repeats >= 2) {
-        const int doublings = vga.status_repeats - 2 < 24 ? vga.status_repeats - 2 : 24;
-        const uint64_t step = uint64_t(1000) << doublings;
+        const uint64_t step = poll_step_ns(vga.status_repeats);
         const uint64_t change = span.until;
         pc_clock_move_to(change - pc_now_ns < step ? change : pc_now_ns + step);
         s = span_at(pc_now_ns).status;
@@ -196,6 +211,132 @@ uint8_t pc_vga_status_read() {
     }
     pc_vga_status_fresh = false;
     vga.last_status = s;
+    return s;
+}
+
+// A poll loop that reads the status back to back need not make each of its
+// reads: the reads after which the program would only have gone on polling
+// are worked out here, with the clock, the doubling and every event exactly
+// where they would have been, and only the reads the program may act on are
+// made. A program is taken to decide by the status alone, and a loop that
+// ends may be followed at once by a second that ends on its first read, but
+// not by a third: so from the fourth read of a status on, a read that finds
+// it again is left out. A poll that has gone on across four changes of the
+// blank in the picture's lines waits for the retrace: until the retrace bit
+// changes, it goes over the lines of the picture in one step, and a wait for
+// the retrace costs a handful of reads however long it is. (A program that
+// counts the lines by their blanks would miss them: none of ours does.)
+// A read after any other port access, wait of the clock or call of the
+// BIOS starts a new poll; a read that lets an event fall due, that an
+// interrupt would interrupt, or that is made while ports are logged or the
+// clock is paced by the wall, is made as it comes.
+
+namespace {
+
+constexpr int POLL_RUN_KNOWN = 3;      // reads of one status before the next may be left out
+constexpr int POLL_WAITS_RETRACE = 4;  // changes of the picture's blank that show a retrace wait
+
+
+bool picture_status(uint8_t s) { return (s & VGA_STATUS_VRETRACE) == 0; }
+
+void poll_note(uint8_t before, uint8_t s) {
+    if (s == before) {
+        ++poll.run;
+        return;
+    }
+    poll.run = 1;
+    if ((s ^ before) & VGA_STATUS_VRETRACE) poll.blank_changes = 0;
+    else if (picture_status(s)) ++poll.blank_changes;
+}
+
+bool waits_for_retrace() { return poll.blank_changes >= POLL_WAITS_RETRACE; }
+
+// Whether the program would go on polling after a read of s: the retrace
+// bit as it was, and either a status it has gone on after at length, or the
+// picture's statuses in a wait for the retrace.
+bool goes_on_after(uint8_t s) {
+    if ((s ^ vga.last_status) & VGA_STATUS_VRETRACE) return false;
+    if (s == vga.last_status && poll.run >= POLL_RUN_KNOWN) return true;
+    return waits_for_retrace() && picture_status(s);
+}
+
+bool no_interrupt_due() { return (pc_pic_irr & ~pc_pic_imr) == 0 || !pc_if || pc_isr_depth > 0; }
+
+// In a wait for the retrace, saturated (every step reaches the next change),
+// from a change of the picture's lines with the retrace clear of them: each
+// read lands on the next line's start or display end. Jumps to the last such
+// landing before an event would be touched, at most the picture's last
+// display end; nothing if the reads are not of that kind here.
+void skip_picture_lines(uint64_t last_end) {
+    const Timing& f = frame_timing;
+    const uint64_t io = PC_PORT_IO_NS;
+    if (!waits_for_retrace() || f.vretrace_first < f.display_lines) return;
+    if (f.display_ns <= io || f.line_ns - f.display_ns <= io) return;
+    if (poll_step_ns(vga.status_repeats + 1) < f.line_ns) return;
+    const Beam b = beam_near_last_span(last_end);
+    if (b.line >= f.display_lines || (b.in_line != 0 && b.in_line != f.display_ns)) return;
+    const uint64_t from = uint64_t(2 * b.line) + (b.in_line != 0);
+    // A landing must be before the quiet end, and its next bus cycle too.
+    const uint64_t limit = std::min(pc_clock_quiet_until_ns, pc_next_event_ns > io ? pc_next_event_ns - io : 0);
+    if (limit <= last_end) return;
+    const uint64_t d = limit - 1 - b.frame_start;
+    uint64_t to = 2 * (d / f.line_ns) + (d % f.line_ns >= f.display_ns);
+    to = std::min(to, uint64_t(2 * f.display_lines - 1));
+    if (to <= from) return;
+    const uint64_t end = b.frame_start + (to / 2) * f.line_ns + (to & 1) * f.display_ns;
+    vga.status_repeats += int(to - from);
+    vga.last_status = uint8_t((to & 1) ? VGA_STATUS_BLANK : 0);
+    poll.run = 1;
+    poll.blank_changes += int(to - from);
+    pc_now_ns = end + io;
+}
+
+// One read the program would go on after, at the current time (its bus
+// cycle done), with the next one's bus cycle: false, with nothing changed,
+// if it is not such a read.
+bool skip_one_read() {
+    const uint64_t at = pc_now_ns;
+    const StatusSpan& span = span_at(at);
+    uint8_t s = span.status;
+    if ((s ^ vga.last_status) & VGA_STATUS_VRETRACE) return false;
+    const int repeats = vga.status_repeats + 1;
+    uint64_t end = at;
+    if (repeats >= 2) {
+        const uint64_t step = poll_step_ns(repeats);
+        end = span.until - at < step ? span.until : at + step;
+        if (end >= pc_clock_quiet_until_ns) return false;
+        s = span_at(end).status;
+    }
+    if (!goes_on_after(s) || end + PC_PORT_IO_NS >= pc_next_event_ns) return false;
+    vga.status_repeats = repeats;
+    poll_note(vga.last_status, s);
+    vga.last_status = s;
+    pc_now_ns = end + PC_PORT_IO_NS;
+    skip_picture_lines(end);
+    return true;
+}
+
+}  // namespace
+
+// A program that calls the BIOS or a driver between its reads does more
+// than poll: each of its reads is made (the doubling goes on as before).
+void pc_vga_status_poll_end() { poll.on = false; }
+
+uint8_t pc_vga_status_poll() {
+    const bool back_to_back = poll.on && !pc_vga_status_fresh && pc_now_ns == poll.read_end_ns + PC_PORT_IO_NS;
+    if (!back_to_back) {
+        poll.run = 0;
+        poll.blank_changes = 0;
+    } else if (no_interrupt_due()) {
+        while (skip_one_read()) {
+        }
+    }
+    const uint8_t before = vga.last_status;
+    const uint8_t s = pc_vga_status_read();
+    if (poll.run == 0) poll.run = 1;
+    else poll_note(before, s);
+    poll.read_end_ns = pc_now_ns;
+    poll.on = true;
     return s;
 }
 

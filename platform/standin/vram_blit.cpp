@@ -187,8 +187,9 @@ void blit_rows(const PcBlitBlock& b, int32_t across_acc, const ColumnTable* colu
             if (source_whole && start + uint64_t(spacing) * uint64_t(b.rows - 1) + n <= PC_VRAM_RING_BYTES) {
                 uint8_t* d = ring + start;
                 const uint8_t* from = view + s;
-                if constexpr (Kind == Columns::forward && !SkipZero) {
-                    pc_vram_copy_rows(d, from, n, b.rows, spacing, step);
+                if constexpr (Kind == Columns::forward) {
+                    if constexpr (SkipZero) pc_vram_select_rows(d, from, n, b.rows, spacing, step);
+                    else pc_vram_copy_rows(d, from, n, b.rows, spacing, step);
                     return;
                 }
                 if constexpr (Kind == Columns::backward) {

@@ -256,4 +256,5 @@ void pc_vram_copies_limit(uint32_t bytes) {
     copy_rows_choose_again();
     reverse_rows_choose_again();
     pc_vram_transpose_choose_again();
+    pc_vram_select_choose_again();
 }

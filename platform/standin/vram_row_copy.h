@@ -50,6 +50,11 @@ inline void pc_vram_copy_row(uint8_t* __restrict d, const uint8_t* __restrict s,
 // source, by the widest copy the processor has.
 void pc_vram_copy_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step);
 
+// Rows of n bytes as pc_vram_copy_rows, with the source's 0s leaving the
+// byte there (vram_select_rows.cpp).
+void pc_vram_select_rows(uint8_t* d, const uint8_t* s, uint32_t n, int16_t rows, uint32_t spacing, int64_t step);
+void pc_vram_select_choose_again();
+
 // Mirrored rows: row r (of `rows`) is n bytes at d + r spacing, byte i of it
 // the source byte at s + r step - i; with skip_zero a source byte of 0 leaves
 // the byte there. By the widest registers the processor has.

@@ -147,7 +147,7 @@ TEST_F(CrtcDisplayTest, TheStatusBitsFollowTheRegistersTiming) {
         if (pc_clock_us() >= from + 1000 && !(before & VGA_STATUS_VRETRACE)) break;
     }
     while (true) {
-        const uint8_t s = pc_in8(VGA_INPUT_STATUS_1);
+        const uint8_t s = status_alone();
         blank_rises += (s & VGA_STATUS_BLANK) && !(before & VGA_STATUS_BLANK);
         before = s;
         if (s & VGA_STATUS_VRETRACE) break;

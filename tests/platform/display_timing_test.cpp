@@ -1,6 +1,8 @@
 // Input Status 1 and the moments the display takes its registers over: the
 // start address at the start of a vertical retrace, the pixel panning at its
 // end; and the Attribute Controller's index/data flip-flop.
+#include <vector>
+
 #include "tests/platform/platform_fixture.h"
 
 namespace {
@@ -35,15 +37,15 @@ TEST_F(DisplayTimingTest, FlipWaitCalledInsideARetraceWaitsForTheNextOne) {
     EXPECT_EQ(pc_in8(VGA_INPUT_STATUS_1) & 0x09, 0x09);
 }
 
-// Every change of the status over one whole frame, read as fast as the bus allows.
+// Every change of the status over one whole frame, read one at a time.
 TEST_F(DisplayTimingTest, BlankBitFollowsEveryLineAndRetraceBitOnceAFrame) {
     pc_wait_until(uint64_t(FRAME_US) + 1);  // just inside the second frame's first line
     uint64_t end = uint64_t(2 * FRAME_US);
     int blank_rises = 0, retrace_rises = 0, retrace_reads = 0, retrace_outside_blank = 0;
     uint64_t retrace_from = 0, retrace_to = 0;
-    uint8_t before = pc_in8(VGA_INPUT_STATUS_1);
+    uint8_t before = status_alone();
     while (pc_clock_us() < end) {
-        uint8_t s = pc_in8(VGA_INPUT_STATUS_1);
+        uint8_t s = status_alone();
         blank_rises += (s & VGA_STATUS_BLANK) && !(before & VGA_STATUS_BLANK);
         if ((s & VGA_STATUS_VRETRACE) && !(before & VGA_STATUS_VRETRACE)) {
             ++retrace_rises;
@@ -61,25 +63,105 @@ TEST_F(DisplayTimingTest, BlankBitFollowsEveryLineAndRetraceBitOnceAFrame) {
     EXPECT_NEAR(double(retrace_to - retrace_from), PC_VRETRACE_LINES * LINE_US, 1.5);
 }
 
-// A wait for the retrace from the top of a frame sees every horizontal
-// blank go by, yet each costs it only the read that lands on each of its
-// two edges: the doubling of a poll's steps goes on across them.
-TEST_F(DisplayTimingTest, WaitingForTheRetraceTakesAboutTwoReadsALine) {
+// A wait for the retrace from the top of a frame ends at its start. Read one
+// at a time, or with a call of the BIOS between reads, it sees every
+// horizontal blank go by, yet each costs it only the read that lands on each
+// of its two edges: the doubling of a poll's steps goes on across them.
+// Polled back to back, it costs a handful of reads, the lines of the picture
+// going by in one step once the wait has seen a few of their blanks.
+enum class Reading { alone, back_to_back, with_bios_calls };
+
+uint8_t status_read(Reading way) {
+    if (way == Reading::alone) pc_wait_us(1);  // a read that is no poll's next
+    if (way == Reading::with_bios_calls) {
+        PcRegs regs{};
+        pc_int86(0x60, &regs);  // nobody's service: the call alone
+    }
+    return pc_in8(VGA_INPUT_STATUS_1);
+}
+
+struct RetraceWaitCase {
+    Reading way;
+    int min_edges, max_edges;
+    uint64_t max_reads;
+};
+
+class RetraceWaitTest : public PlatformTest, public ::testing::WithParamInterface<RetraceWaitCase> {};
+
+TEST_P(RetraceWaitTest, EndsAtTheRetracesStartAfterEdgesAndReadsAsTheWayOfReadingGives) {
+    const RetraceWaitCase& c = GetParam();
     pc_wait_until(uint64_t(FRAME_US) + 1);
     const uint64_t reads_before = pc_counters()->port_reads;
     int edges = 0;
     uint8_t before = pc_in8(VGA_INPUT_STATUS_1);
     for (;;) {
-        const uint8_t s = pc_in8(VGA_INPUT_STATUS_1);
+        const uint8_t s = status_read(c.way);
         edges += ((s ^ before) & VGA_STATUS_BLANK) != 0;
         before = s;
         if (s & VGA_STATUS_VRETRACE) break;
     }
     const uint64_t reads = pc_counters()->port_reads - reads_before;
-    EXPECT_EQ(edges, 2 * PC_VBLANK_FIRST_LINE - 1) << "every edge of every horizontal blank, then the vertical blank";
-    EXPECT_LE(reads, uint64_t(2 * PC_VBLANK_FIRST_LINE + 40));
+    EXPECT_GE(edges, c.min_edges);
+    EXPECT_LE(edges, c.max_edges);
+    EXPECT_LE(reads, c.max_reads);
     EXPECT_GE(pc_clock_us(), retrace_start_us(1));
     EXPECT_LE(pc_clock_us(), retrace_start_us(1) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RetraceWaitTest,
+                         ::testing::Values(RetraceWaitCase{Reading::alone, 2 * PC_VBLANK_FIRST_LINE - 1,
+                                                           2 * PC_VBLANK_FIRST_LINE - 1,
+                                                           uint64_t(2 * PC_VBLANK_FIRST_LINE + 40)},
+                                           RetraceWaitCase{Reading::with_bios_calls, 2 * PC_VBLANK_FIRST_LINE - 1,
+                                                           2 * PC_VBLANK_FIRST_LINE - 1,
+                                                           uint64_t(2 * PC_VBLANK_FIRST_LINE + 40)},
+                                           RetraceWaitCase{Reading::back_to_back, 4, 12, 20}));
+
+// The reads a poll leaves out are only those after which the program would
+// have gone on: a wait for the display to come back after a line's blank
+// ends at the next line's start, and a second wait for the retrace right
+// after the first ends at its first read.
+TEST_F(DisplayTimingTest, APollsLeftOutReadsAreOnlyThoseItWouldGoOnAfter) {
+    pc_wait_until(uint64_t(FRAME_US) + 1);
+    while (!(pc_in8(VGA_INPUT_STATUS_1) & VGA_STATUS_BLANK)) {
+    }
+    while (pc_in8(VGA_INPUT_STATUS_1) & VGA_STATUS_BLANK) {
+    }
+    const double line = (double(pc_clock_us()) - FRAME_US) / LINE_US;
+    EXPECT_NEAR(line, 1.0, 0.05) << "the display is back at the next line's start";
+    wait_next_retrace();
+    const uint64_t at = pc_clock_us();
+    while (!(pc_in8(VGA_INPUT_STATUS_1) & VGA_STATUS_VRETRACE)) {
+    }
+    EXPECT_LE(pc_clock_us(), at + 1) << "still in the retrace: one read, no wait";
+    EXPECT_EQ(at, retrace_start_us(1));
+}
+
+// A poll's left-out reads have the timer's interrupts where they fall: at a
+// tick every 250 us through waits for the retrace polled back to back, each
+// handler runs at its tick and each wait still ends at the retrace's start.
+std::vector<uint64_t> tick_times;
+void note_tick() { tick_times.push_back(pc_clock_us()); }
+
+TEST_F(DisplayTimingTest, TimerInterruptsRunAtTheirTicksThroughAPoll) {
+    constexpr uint16_t DIVISOR = 298;  // 4,004 Hz
+    constexpr double PERIOD_US = DIVISOR * 1e6 / 1193182.0;
+    tick_times.clear();
+    pc_set_vector(0x1C, note_tick);
+    pc_out8(0x43, 0x34);
+    pc_out8(0x40, uint8_t(DIVISOR & 0xFF));
+    pc_out8(0x40, uint8_t(DIVISOR >> 8));
+    for (uint64_t n = 0; n < 5; ++n) {
+        wait_next_retrace();
+        EXPECT_GE(pc_clock_us(), retrace_start_us(n));
+        EXPECT_LE(pc_clock_us(), retrace_start_us(n) + 1);
+    }
+    ASSERT_GT(tick_times.size(), 250u);
+    for (size_t i = 1; i < tick_times.size(); ++i)
+        EXPECT_NEAR(double(tick_times[i] - tick_times[i - 1]), PERIOD_US, 1.5) << "tick " << i;
+    pc_out8(0x43, 0x34);
+    pc_out8(0x40, 0);
+    pc_out8(0x40, 0);
 }
 
 struct StatusCase {

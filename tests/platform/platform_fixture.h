@@ -56,6 +56,12 @@ protected:
     static uint64_t retrace_end_us(uint64_t n) {
         return (n * PC_FRAME_NS + uint64_t(PC_VRETRACE_FIRST_LINE + PC_VRETRACE_LINES) * PC_LINE_NS) / 1000;
     }
+    // A read of the status that is no poll's next: the clock moves on by up
+    // to a microsecond first.
+    static uint8_t status_alone() {
+        pc_wait_us(1);
+        return pc_in8(VGA_INPUT_STATUS_1);
+    }
     // The page flip's wait: poll while a retrace is in progress, then until
     // the next one has begun.
     static void wait_next_retrace() {

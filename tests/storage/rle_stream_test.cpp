@@ -1,5 +1,6 @@
 // The packed stream: the greedy packer, the row-bounded packer and the
 // bounded unpacker.
+#include <algorithm>
 #include <random>
 
 #include "tests/storage/storage_fixture.h"
@@ -119,6 +120,46 @@ TEST_F(RleStreamTest, EveryPictureComesBackFromItsPackedForm) {
             pc_far_free(dst);
             spr_free(&s);
         }
+    }
+}
+
+// Any stream, however damaged, unpacks as reading it a byte at a time says:
+// streams of every mix of single pixels, short and long runs, runs of 0,
+// cut off anywhere, into destinations shorter and longer than they fill,
+// whose bytes past the pixels written stay as they were.
+TEST_F(RleStreamTest, AnyStreamUnpacksAsItsBytesOneByOneSay) {
+    const auto by_bytes = [](const Bytes& s, Bytes& d) {
+        size_t r = 0, w = 0;
+        while (w < d.size() && r < s.size()) {
+            uint8_t b = s[r++];
+            size_t run = 1;
+            if (b >= 0xC0) {
+                if (r == s.size()) break;
+                run = std::min<size_t>(b & 0x3F, d.size() - w);
+                b = s[r++];
+            }
+            for (; run > 0; --run) d[w++] = b;
+        }
+        return uint16_t(w);
+    };
+    std::mt19937 rng(11);
+    for (int round = 0; round < 400; ++round) {
+        Bytes stream(1 + rng() % 400);
+        const unsigned count_share = 1 + rng() % 8;  // count bytes 1 in count_share
+        for (auto& b : stream) b = rng() % count_share == 0 ? uint8_t(0xC0 + rng() % 64) : uint8_t(rng() % 0xC0);
+        const uint16_t n = uint16_t(1 + rng() % 1200);
+        Bytes want(n, 0xEE);
+        const uint16_t written = by_bytes(stream, want);
+        FarPtr src = pc_far_alloc(uint32_t(stream.size()));
+        pc_copy_in(src, stream.data(), uint32_t(stream.size()));
+        FarPtr dst = pc_far_alloc(n);
+        pc_fill(dst, 0xEE, n);
+        ASSERT_EQ(rle_unpack(src, uint16_t(stream.size()), dst, n), written) << "round " << round;
+        Bytes out(n);
+        pc_copy_out(out.data(), dst, n);
+        ASSERT_EQ(out, want) << "round " << round;
+        pc_far_free(src);
+        pc_far_free(dst);
     }
 }
 
