@@ -1,7 +1,7 @@
 """Headless Chromium for the web checks, spoken to over the DevTools
 protocol: a page (Page), a folder served on 127.0.0.1 (serve), a whole check
-run (run_checks), and what the checks share (check and its Failure, png_rgb
-for the native game's frames).
+run (run_checks), and what the checks share (check and its Failure, skipped,
+png_rgb for the native game's frames).
 """
 import base64
 import functools
@@ -32,6 +32,13 @@ class Failure(Exception):
 def check(condition, what):
     if not condition:
         raise Failure(what)
+
+
+def skipped(what):
+    """Says a check is skipped for want of what; the status it ends with: 77,
+    or 1 where the checks across machines are required (BUM_CROSS_REQUIRED=1)."""
+    print("skipped: " + what)
+    return 1 if os.environ.get("BUM_CROSS_REQUIRED") == "1" else 77
 
 
 # ---------------------------------------------------------------- pictures

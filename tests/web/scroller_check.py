@@ -12,12 +12,11 @@ import base64
 import json
 import os
 import re
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chromium_page import Failure, Page, check, png_rgb, serve  # noqa: E402
+from chromium_page import check, png_rgb, run_checks  # noqa: E402
+from web_check import NATIVE_EPOCH  # noqa: E402
 
 
 def main():
@@ -30,16 +29,10 @@ def main():
     keys_text = open(opts.keys).read()
     want = png_rgb(opts.frame)
     want_number = int(re.search(r"frame-(\d+)", os.path.basename(opts.frame)).group(1))
-    work = tempfile.mkdtemp(prefix="scroller-check-")
-    server = serve(os.path.join(os.path.abspath(opts.build), "site"))
-    page = None
-    try:
-        page = Page(work, 800, 600)
-        base = "http://127.0.0.1:%d" % server.server_address[1]
-        page.call("Page.navigate", url=base + "/scroller/index.html?test")
-        page.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'", 30,
-                      "the page to load")
-        run = {"unpaced": True, "epoch": 946684800, "keys": keys_text, "frameAtMs": [opts.frame_at]}
+
+    def checks(page, base, work):
+        page.goto(base + "/scroller/index.html?test")
+        run = {"unpaced": True, "epoch": NATIVE_EPOCH, "keys": keys_text, "frameAtMs": [opts.frame_at]}
         check(page.eval("hostPage.start(%s)" % json.dumps(run)), "the page did not start the program")
         page.wait_for("hostPage.state == 'ended'", 60, "the program to end")
         result = page.eval("({status: hostPage.exitStatus, frames: hostPage.frames})")
@@ -52,17 +45,8 @@ def main():
         check(len(got) == len(want) == 320 * 240 * 3, "the page's frame has %d bytes" % len(got))
         same = sum(1 for i in range(0, len(want), 3) if want[i:i + 3] == got[i:i + 3])
         check(got == want, "%d of 76800 pixels as on the stand-in" % same)
-        check(not page.errors, "page errors: %s" % page.errors)
         print("scroller page: refresh %d, 76800 pixels as on the stand-in" % want_number)
-    except Failure as e:
-        print("scroller page check FAILED: %s" % e, file=sys.stderr)
-        return 1
-    finally:
-        if page:
-            page.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
-    return 0
+    return run_checks("scroller page check", os.path.join(opts.build, "site"), 800, 600, checks)
 
 
 if __name__ == "__main__":
