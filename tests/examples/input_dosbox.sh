@@ -50,23 +50,13 @@ xdotool windowfocus "$window" 2>/dev/null || true
 cross_picture_up "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "DOSBox window: ${WIDTH}x${HEIGHT}"
-cross_move 40 30
-cross_move 60 50; cross_click 1
-cross_move 250 140; cross_click 3
-cross_move 300 20
-sleep 0.5
+cross_mouse_clicks
 cross_esc 0.3
 window=$(window_of JOYSTICK)
 sleep 1
 # An Esc that comes before the program has its keyboard handler in is lost
 # to the BIOS: Esc again until DOSBox is done.
-for _ in $(seq 30); do
-  kill -0 "$cross_pid" 2>/dev/null || break
-  cross_esc 0.3
-  sleep 0.7
-done
-wait "$cross_pid" || { echo "DOSBox did not end"; exit 1; }
-cross_pid=""
+cross_esc_until_ended 0.3 || { echo "DOSBox did not end"; exit 1; }
 
 tr -d '\r' <"$run/MOUSE.OUT" >"$work/mouse.out"
 echo "MOUSE.COM printed:"; sed 's/^/  /' "$work/mouse.out"

@@ -25,20 +25,10 @@ cross_picture_up "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window: ${WIDTH}x${HEIGHT}"
 # The picture fills a 4:3 window.
-cross_move 40 30
-cross_move 60 50; cross_click 1
-cross_move 250 140; cross_click 3
-cross_move 300 20
-sleep 0.5
+cross_mouse_clicks
 # The first Esc ends the program, one after it closes the end screen; on a
 # slow machine the end screen may come later than the second.
-for _ in $(seq 30); do
-  kill -0 "$cross_pid" 2>/dev/null || break
-  cross_esc 0.2
-  sleep 0.7
-done
-wait "$cross_pid" || { echo "the mouse example did not end well"; cat "$work/mouse.err"; exit 1; }
-cross_pid=""
+cross_esc_until_ended 0.2 || { echo "the mouse example did not end well"; cat "$work/mouse.err"; exit 1; }
 echo "the window's mouse example printed:"; sed 's/^/  /' "$work/mouse.out"
 python3 "$here/mouse_log_check.py" "$work/mouse.out" "the stand-in's window" 60,50 250,140
 "$program" --headless --keys "$work/played.keys" --max-seconds 60 >"$work/replay.out" 2>"$work/replay.err" ||

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154  # $work and $window are the sourcing script's
 # What the checks across machines share, sourced by their scripts: the
 # skip when a build is missing, a private X server, and finding and
 # driving a window in it. A script that sources this has `set -euo pipefail`
@@ -66,5 +66,29 @@ cross_move() {
 }
 cross_click() { xdotool mousedown "$1"; sleep 0.3; xdotool mouseup "$1"; sleep 0.3; }
 
+# cross_mouse_clicks: the mouse example's clicks, left at picture pixel
+# (60, 50) and right at (250, 140), the pointer ending at (300, 20).
+cross_mouse_clicks() {
+  cross_move 40 30
+  cross_move 60 50; cross_click 1
+  cross_move 250 140; cross_click 3
+  cross_move 300 20
+  sleep 0.5
+}
+
 # cross_esc HOLD: Esc held for HOLD seconds.
 cross_esc() { xdotool keydown Escape; sleep "$1"; xdotool keyup Escape; }
+
+# cross_esc_until_ended HOLD: Esc (held HOLD seconds) every 0.7 s, up to 30
+# times, until cross_pid has ended; then waits for it (its status).
+cross_esc_until_ended() {
+  for _ in $(seq 30); do
+    kill -0 "$cross_pid" 2>/dev/null || break
+    cross_esc "$1"
+    sleep 0.7
+  done
+  local status=0
+  wait "$cross_pid" || status=$?
+  cross_pid=""
+  return "$status"
+}
