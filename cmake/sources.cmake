@@ -520,6 +520,9 @@ list(APPEND BUM_TEST_STORAGE_SOURCES
   tests/storage/bmp_file_test.cpp
   tests/storage/bmp_interop_test.cpp
 )
+list(APPEND BUM_TEST_STORAGE_SOURCES
+  tests/storage/other_readers.cpp
+)
 # The shapes' conformance run (main() is the machine's own).
 set(BUM_DRAW_CONFORMANCE_SOURCES
   tests/conformance/draw_conformance.cpp

@@ -6,30 +6,12 @@
 #include <bumvga/bumvga.h>
 #include <bumvga/host.h>
 
+#include "put_text.h"
+
 namespace {
 
 constexpr uint8_t BACK = 1, INK = 15, DOT = 12, BOX = 8;
 constexpr int16_t CX = 160, CY = 110, HALF = 80;
-
-char* put_number(char* out, int v) {
-    if (v < 0) {
-        *out++ = '-';
-        v = -v;
-    }
-    char digits[6];
-    int n = 0;
-    do digits[n++] = char('0' + v % 10), v /= 10;
-    while (v && n < 5);
-    while (n) *out++ = digits[--n];
-    *out = '\0';
-    return out;
-}
-
-char* put_text(char* out, const char* text) {
-    while (*text) *out++ = *text++;
-    *out = '\0';
-    return out;
-}
 
 // "x <count> (<position>) y <count> (<position>) buttons <bits>"
 void reading_text(char* out, const uint16_t counts[JOY_AXES], uint8_t buttons) {

@@ -5,6 +5,8 @@
 #include <bumvga/bumvga.h>
 #include <bumvga/host.h>
 
+#include "put_text.h"
+
 namespace {
 
 constexpr uint8_t BACK = 1, INK = 15;
@@ -23,27 +25,6 @@ int mark_count = 0;
 // What is printed at the end, one event a line.
 char lines[MOST_LINES][24];
 int line_count = 0;
-
-// Decimal digits of v (0-9999) at out; returns the end.
-char* put_number(char* out, int v) {
-    if (v < 0) {
-        *out++ = '-';
-        v = -v;
-    }
-    char digits[6];
-    int n = 0;
-    do digits[n++] = char('0' + v % 10), v /= 10;
-    while (v && n < 5);
-    while (n) *out++ = digits[--n];
-    *out = '\0';
-    return out;
-}
-
-char* put_text(char* out, const char* text) {
-    while (*text) *out++ = *text++;
-    *out = '\0';
-    return out;
-}
 
 void log_event(const char* what, uint8_t button, int16_t x, int16_t y, uint16_t times) {
     if (line_count == MOST_LINES) return;

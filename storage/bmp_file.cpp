@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "storage/far_span.h"
+#include "storage/file_bytes.h"
 #include "storage/file_stream.h"
 #include "storage/sprite_pixels.h"
 
@@ -26,19 +27,7 @@ constexpr uint32_t FILE_HEADER_BYTES = 14;
 constexpr uint32_t INFO_HEADER_BYTES = 40;
 constexpr uint32_t BI_RGB = 0;
 constexpr uint32_t BI_RLE8 = 1;
-constexpr uint16_t READ_CHUNK = 512;
 constexpr uint32_t MAX_PIXELS = 64000;
-
-uint16_t word_at(const uint8_t* b) { return uint16_t(b[0] | (b[1] << 8)); }
-uint32_t dword_at(const uint8_t* b) { return uint32_t(word_at(b)) | (uint32_t(word_at(b + 2)) << 16); }
-void put_word(uint8_t* b, uint16_t v) {
-    b[0] = uint8_t(v);
-    b[1] = uint8_t(v >> 8);
-}
-void put_dword(uint8_t* b, uint32_t v) {
-    put_word(b, uint16_t(v));
-    put_word(b + 2, uint16_t(v >> 16));
-}
 
 struct Header {
     uint32_t data_offset;
@@ -52,18 +41,18 @@ uint8_t read_header(int f, int32_t length, Header* h) {
     uint8_t b[FILE_HEADER_BYTES + INFO_HEADER_BYTES];
     if (length < int32_t(FILE_HEADER_BYTES + 4) || !file_read_bytes(f, b, FILE_HEADER_BYTES + 4)) return BMP_NOT_A_BMP;
     if (b[0] != 'B' || b[1] != 'M') return BMP_NOT_A_BMP;
-    h->data_offset = dword_at(b + 10);
-    h->info_bytes = dword_at(b + 14);
+    h->data_offset = file_le32(b + 10);
+    h->info_bytes = file_le32(b + 14);
     if (h->info_bytes == 12) return BMP_UNSUPPORTED;
     if (h->info_bytes < INFO_HEADER_BYTES || h->info_bytes > 1024) return BMP_NOT_A_BMP;
     if (!file_read_bytes(f, b + FILE_HEADER_BYTES + 4, uint16_t(INFO_HEADER_BYTES - 4))) return BMP_NOT_A_BMP;
     const uint8_t* info = b + FILE_HEADER_BYTES;
-    h->width = int32_t(dword_at(info + 4));
-    h->height = int32_t(dword_at(info + 8));
-    h->planes = word_at(info + 12);
-    h->bits = word_at(info + 14);
-    h->compression = dword_at(info + 16);
-    h->colours = dword_at(info + 32);
+    h->width = int32_t(file_le32(info + 4));
+    h->height = int32_t(file_le32(info + 8));
+    h->planes = file_le16(info + 12);
+    h->bits = file_le16(info + 14);
+    h->compression = file_le32(info + 16);
+    h->colours = file_le32(info + 32);
     if (h->planes != 1) return BMP_NOT_A_BMP;
     if (h->bits != 8 || (h->compression != BI_RGB && h->compression != BI_RLE8)) return BMP_UNSUPPORTED;
     if (h->compression == BI_RLE8 && h->height < 0) return BMP_UNSUPPORTED;
@@ -74,30 +63,6 @@ uint8_t read_header(int f, int32_t length, Header* h) {
     const uint32_t palette_end = FILE_HEADER_BYTES + h->info_bytes + 4 * h->colours;
     if (palette_end > uint32_t(length) || h->data_offset > uint32_t(length)) return BMP_NOT_A_BMP;
     return LOAD_OK;
-}
-
-// The stream of pixel data, from the data offset to the end of the file.
-struct Reader {
-    int file;
-    uint32_t left;
-    uint16_t at, have;
-    uint8_t buf[READ_CHUNK];
-};
-
-bool next_byte(Reader* r, uint8_t* byte) {
-    if (r->at == r->have) {
-        if (r->left == 0) return false;
-        const int32_t got = pc_file_read(r->file, r->buf, uint16_t(std::min<uint32_t>(r->left, READ_CHUNK)));
-        if (got <= 0) {
-            r->left = 0;
-            return false;
-        }
-        r->have = uint16_t(got);
-        r->at = 0;
-        r->left -= uint32_t(got);
-    }
-    *byte = r->buf[r->at++];
-    return true;
 }
 
 // Rows top to bottom in the block, whichever way the file stores them.
@@ -119,7 +84,8 @@ bool read_uncompressed(int f, const Header& h, int32_t rows, FarPtr block) {
 // False when the stream ended before its end mark or placed a pixel
 // outside the picture (the pixels inside are placed all the same).
 bool read_rle8(int f, const Header& h, int32_t rows, FarPtr block, int32_t length) {
-    Reader r{f, uint32_t(length) - h.data_offset, 0, 0, {}};
+    // The stream of pixel data, from the data offset to the end of the file.
+    FileBytes r{f, uint32_t(length) - h.data_offset, 0, 0, {}};
     int32_t x = 0, y = 0;  // y counts file rows, from the bottom
     bool sound = true;
     // Writers may run a row on into its padding, as uncompressed rows have
@@ -133,7 +99,7 @@ bool read_rle8(int f, const Header& h, int32_t rows, FarPtr block, int32_t lengt
         x += n;
     };
     uint8_t a, b;
-    while (next_byte(&r, &a) && next_byte(&r, &b)) {
+    while (file_bytes_next(&r, &a) && file_bytes_next(&r, &b)) {
         if (a != 0) {
             put(b, a);
         } else if (b == 0) {
@@ -143,16 +109,16 @@ bool read_rle8(int f, const Header& h, int32_t rows, FarPtr block, int32_t lengt
             return sound;
         } else if (b == 2) {
             uint8_t dx, dy;
-            if (!next_byte(&r, &dx) || !next_byte(&r, &dy)) break;
+            if (!file_bytes_next(&r, &dx) || !file_bytes_next(&r, &dy)) break;
             x += dx;
             y += dy;
         } else {
             for (int i = 0; i < b; ++i) {
                 uint8_t c;
-                if (!next_byte(&r, &c)) return false;
+                if (!file_bytes_next(&r, &c)) return false;
                 put(c, 1);
             }
-            if (b & 1) next_byte(&r, &a);
+            if (b & 1) file_bytes_next(&r, &a);
         }
     }
     return false;
@@ -257,19 +223,19 @@ void write_headers(int f, int32_t w, int32_t h, uint8_t compression, uint32_t da
     const uint32_t data_offset = FILE_HEADER_BYTES + INFO_HEADER_BYTES + 1024;
     b[0] = 'B';
     b[1] = 'M';
-    put_dword(b + 2, data_offset + data_bytes);
-    put_dword(b + 10, data_offset);
+    file_put_le32(b + 2, data_offset + data_bytes);
+    file_put_le32(b + 10, data_offset);
     uint8_t* info = b + FILE_HEADER_BYTES;
-    put_dword(info, INFO_HEADER_BYTES);
-    put_dword(info + 4, uint32_t(w));
-    put_dword(info + 8, uint32_t(h));
-    put_word(info + 12, 1);
-    put_word(info + 14, 8);
-    put_dword(info + 16, compression == BMP_RLE8 ? BI_RLE8 : BI_RGB);
-    put_dword(info + 20, data_bytes);
-    put_dword(info + 24, 2835);  // 72 dots an inch
-    put_dword(info + 28, 2835);
-    put_dword(info + 32, 256);
+    file_put_le32(info, INFO_HEADER_BYTES);
+    file_put_le32(info + 4, uint32_t(w));
+    file_put_le32(info + 8, uint32_t(h));
+    file_put_le16(info + 12, 1);
+    file_put_le16(info + 14, 8);
+    file_put_le32(info + 16, compression == BMP_RLE8 ? BI_RLE8 : BI_RGB);
+    file_put_le32(info + 20, data_bytes);
+    file_put_le32(info + 24, 2835);  // 72 dots an inch
+    file_put_le32(info + 28, 2835);
+    file_put_le32(info + 32, 256);
     file_write_bytes(f, b, sizeof b);
     for (int i = 0; i < 256; ++i) {
         uint8_t bgr0[4] = {0, 0, 0, 0};

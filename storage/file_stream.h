@@ -47,6 +47,18 @@ bool file_read_bytes(int f, void* dst, uint16_t n);
 void file_write_bytes(int f, const void* src, uint16_t n);
 void file_read_palette(int f, Palette* palette);
 
+// Little-endian words and double words of a header held in memory.
+inline uint16_t file_le16(const uint8_t* b) { return uint16_t(b[0] | (b[1] << 8)); }
+inline uint32_t file_le32(const uint8_t* b) { return uint32_t(file_le16(b)) | (uint32_t(file_le16(b + 2)) << 16); }
+inline void file_put_le16(uint8_t* b, uint16_t v) {
+    b[0] = uint8_t(v);
+    b[1] = uint8_t(v >> 8);
+}
+inline void file_put_le32(uint8_t* b, uint32_t v) {
+    file_put_le16(b, uint16_t(v));
+    file_put_le16(b + 2, uint16_t(v >> 16));
+}
+
 // The three words a file stores a sprite record as: size, width, height.
 // False when the file ended first.
 bool file_read_sprite_record(int f, Sprite* sprite);

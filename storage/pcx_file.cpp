@@ -23,10 +23,10 @@
 //   an odd-width picture saved here comes back as the sprite it was.
 // The file is read in small pieces: no buffer of a picture's size is needed
 // beyond the sprite's own block.
-#include <algorithm>
 
 #include "palette/palette.h"
 #include "storage/far_span.h"
+#include "storage/file_bytes.h"
 #include "storage/file_stream.h"
 #include "storage/pcx_header.h"
 #include "storage/picture.h"
@@ -44,16 +44,10 @@ constexpr uint32_t FRAME_BYTES = PCX_HEADER_BYTES + TRAILER_BYTES;  // 897
 constexpr uint8_t PALETTE_MARKER = 0x0C;
 constexpr uint8_t COUNT_MARK = 0xC0;
 constexpr uint8_t COUNT_MASK = 0x3F;
-constexpr uint16_t READ_CHUNK = 512;
 constexpr uint16_t PALETTE_TYPE_COLOUR = 1;  // as against 2, greyscale
 
 // The image data, read a piece at a time.
-struct StreamReader {
-    int file;
-    uint32_t left;  // bytes of the stream not yet read from the file
-    uint16_t at, have;
-    uint8_t buf[READ_CHUNK];
-};
+using StreamReader = FileBytes;
 
 void reader_start(StreamReader* r, int f, uint32_t length) {
     r->file = f;
@@ -62,32 +56,16 @@ void reader_start(StreamReader* r, int f, uint32_t length) {
     pc_file_seek(f, int32_t(PCX_HEADER_BYTES), PC_SEEK_SET);
 }
 
-bool reader_next(StreamReader* r, uint8_t* byte) {
-    if (r->at == r->have) {
-        if (r->left == 0) return false;
-        int32_t got = pc_file_read(r->file, r->buf, uint16_t(std::min<uint32_t>(r->left, READ_CHUNK)));
-        if (got <= 0) {  // the file ended early, or cannot be read
-            r->left = 0;
-            return false;
-        }
-        r->have = uint16_t(got);
-        r->at = 0;
-        r->left -= uint32_t(got);
-    }
-    *byte = r->buf[r->at++];
-    return true;
-}
-
 // One item of the stream: run pixels of value. False at the end of the
 // stream (a count byte without its value byte ends it too).
 bool next_item(StreamReader* r, uint32_t* run, uint8_t* value) {
     uint8_t b;
-    if (!reader_next(r, &b)) return false;
+    if (!file_bytes_next(r, &b)) return false;
     *run = 1;
     *value = b;
     if (b < COUNT_MARK) return true;
     *run = b & COUNT_MASK;
-    return reader_next(r, value);
+    return file_bytes_next(r, value);
 }
 
 // How many pixels the stream gives, counted up to limit, and whether it is

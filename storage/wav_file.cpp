@@ -22,16 +22,13 @@ bool same_id(const uint8_t* id, const char* want) {
     return true;
 }
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 uint8_t read_format(int f, uint32_t size, Format* out) {
     uint8_t b[16];
     if (size < sizeof b || !file_read_bytes(f, b, sizeof b)) return WAV_NOT_WAV;
-    const uint32_t rate = le32(b + 4);
-    out->channels = le16(b + 2);
-    out->bits = le16(b + 14);
-    if (le16(b) != FORMAT_PCM || (out->bits != 8 && out->bits != 16) || out->channels < 1 || out->channels > 2 ||
+    const uint32_t rate = file_le32(b + 4);
+    out->channels = file_le16(b + 2);
+    out->bits = file_le16(b + 14);
+    if (file_le16(b) != FORMAT_PCM || (out->bits != 8 && out->bits != 16) || out->channels < 1 || out->channels > 2 ||
         rate < RATE_LOWEST || rate > 0xFFFF)
         return WAV_UNSUPPORTED;
     out->rate = uint16_t(rate);
@@ -87,7 +84,7 @@ uint8_t read_wav(int f, SoundSample* out) {
     for (int chunk = 0; chunk < CHUNKS_MAX; ++chunk) {
         uint8_t c[8];
         if (!file_read_bytes(f, c, sizeof c)) return fmt.rate ? WAV_NO_DATA : WAV_NOT_WAV;
-        const uint32_t size = le32(c + 4);
+        const uint32_t size = file_le32(c + 4);
         if (same_id(c, "fmt ")) {
             if (const uint8_t s = read_format(f, size, &fmt); s != LOAD_OK) return s;
         } else if (same_id(c, "data")) {

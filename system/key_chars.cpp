@@ -2,23 +2,11 @@
 // its own needs, since the BIOS's translation is not there while it runs.
 #include "system/key_chars.h"
 
+#include "platform/key_layout.h"
 #include "system/key_events.h"
 
 namespace {
 
-// Make codes 00h-39h, plain and with Shift.
-constexpr char PLAIN[0x3A] = {
-    0,   27,  '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-',  '=', 8,   9,
-    'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', '[', ']', 13,   0,   'a', 's',
-    'd', 'f', 'g', 'h', 'j', 'k', 'l', ';', '\'', '`', 0,  '\\', 'z', 'x', 'c', 'v',
-    'b', 'n', 'm', ',', '.', '/', 0,   '*', 0,   ' ',
-};
-constexpr char SHIFTED[0x3A] = {
-    0,   27,  '!', '@', '#', '$', '%', '^', '&', '*', '(', ')', '_', '+', 8,   9,
-    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', '{', '}', 13,  0,   'A', 'S',
-    'D', 'F', 'G', 'H', 'J', 'K', 'L', ':', '"', '~', 0,   '|', 'Z', 'X', 'C', 'V',
-    'B', 'N', 'M', '<', '>', '?', 0,   '*', 0,   ' ',
-};
 // The keypad, 47h-53h, with Num Lock on; minus and plus whatever the lock.
 constexpr uint8_t KEYPAD_FIRST = 0x47, KEYPAD_MINUS = 0x4A, KEYPAD_PLUS = 0x4E;
 constexpr char KEYPAD[13] = {'7', '8', '9', '-', '4', '5', '6', '+', '1', '2', '3', '0', '.'};
@@ -31,10 +19,10 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 uint8_t kbd_key_char(uint8_t code, bool grey, uint8_t modifiers) {
     const bool shift = (modifiers & KBD_MOD_SHIFT) != 0;
     if (grey) return code == CODE_ENTER ? KBD_CHAR_ENTER : code == CODE_SLASH ? '/' : 0;
-    if (code < sizeof PLAIN) {
+    if (code < sizeof PC_KEY_PLAIN) {
         bool shifted = shift;
-        if ((modifiers & KBD_MOD_CAPS_LOCK) && is_letter(PLAIN[code])) shifted = !shifted;
-        return uint8_t(shifted ? SHIFTED[code] : PLAIN[code]);
+        if ((modifiers & KBD_MOD_CAPS_LOCK) && is_letter(PC_KEY_PLAIN[code])) shifted = !shifted;
+        return uint8_t(shifted ? PC_KEY_SHIFTED[code] : PC_KEY_PLAIN[code]);
     }
     if (code < KEYPAD_FIRST || code >= KEYPAD_FIRST + sizeof KEYPAD) return 0;
     if (code == KEYPAD_MINUS || code == KEYPAD_PLUS) return uint8_t(KEYPAD[code - KEYPAD_FIRST]);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/common/exit_duties.h"
+#include "platform/key_layout.h"
 #include "platform/standin/internal.h"
 
 namespace {
@@ -32,28 +33,15 @@ void ring_put(uint16_t key) {
     set_bda16(PC_BDA_KBD_TAIL, next);
 }
 
-// --- Scan codes to characters (US layout), for make codes below 58h.
-
-constexpr char PLAIN[0x3A] = {
-    0,   27,  '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-',  '=', 8,   9,
-    'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', '[', ']', 13,   0,   'a', 's',
-    'd', 'f', 'g', 'h', 'j', 'k', 'l', ';', '\'', '`', 0,  '\\', 'z', 'x', 'c', 'v',
-    'b', 'n', 'm', ',', '.', '/', 0,   '*', 0,   ' ',
-};
-constexpr char SHIFTED[0x3A] = {
-    0,   27,  '!', '@', '#', '$', '%', '^', '&', '*', '(', ')', '_', '+', 8,   9,
-    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', '{', '}', 13,  0,   'A', 'S',
-    'D', 'F', 'G', 'H', 'J', 'K', 'L', ':', '"', '~', 0,   '|', 'Z', 'X', 'C', 'V',
-    'B', 'N', 'M', '<', '>', '?', 0,   '*', 0,   ' ',
-};
+// --- Scan codes to characters (US layout: platform/key_layout.h).
 
 bool shift_down = false;
 bool ctrl_down = false;
 bool extended_next = false;
 
 uint8_t character_of(uint8_t code) {
-    if (code >= sizeof PLAIN) return 0;  // function, cursor and keypad keys
-    char c = shift_down ? SHIFTED[code] : PLAIN[code];
+    if (code >= sizeof PC_KEY_PLAIN) return 0;  // function, cursor and keypad keys
+    char c = shift_down ? PC_KEY_SHIFTED[code] : PC_KEY_PLAIN[code];
     if (ctrl_down && c >= 'a' && c <= 'z') c = char(c - 'a' + 1);
     return uint8_t(c);
 }

@@ -20,27 +20,10 @@ protected:
         pc_set_host(nullptr);
         DisplayTest::TearDown();
     }
-    static PcDisplay display() {
-        PcDisplay d;
-        pc_vga_display(&d);
-        return d;
-    }
     static uint32_t rgb(uint8_t index) {
         const PcVgaState v = vga();
         auto c8 = [](uint8_t c) { return uint32_t((c << 2) | (c >> 4)); };
         return c8(v.dac[index][0]) << 16 | c8(v.dac[index][1]) << 8 | c8(v.dac[index][2]);
-    }
-    struct Picture {
-        int w = 0, h = 0;
-        std::vector<uint32_t> px;
-        uint32_t at(int x, int y) const { return px[size_t(y * w + x)]; }
-    };
-    static Picture picture() {
-        Picture p;
-        p.px.resize(PC_FRAME_MAX_PIXELS);
-        pc_scan_out(p.px.data());
-        pc_scan_out_size(&p.w, &p.h);
-        return p;
     }
     // A colour for every pixel of video memory as the row table lays it out.
     static uint8_t pattern(int x, int y) { return uint8_t(x * 3 + y * 7 + (x >> 5)); }
@@ -77,7 +60,7 @@ TEST_P(EachModeTest, ShowsItsPicturePageByPageAtItsRate) {
     EXPECT_EQ(screen.clip_bottom, c.height - 1);
     EXPECT_LT(uint32_t(screen.page_rows[c.pages - 1][0]) + uint32_t(screen.page_bytes), 0xFFFFu)
         << "the pages leave the latches' scratch byte alone";
-    const PcDisplay d = display();
+    const PcDisplay d = crtc_display();
     EXPECT_EQ(d.width, c.width);
     EXPECT_EQ(d.height, c.height);
     EXPECT_NEAR(d.refresh_hz, c.refresh_hz, 0.01);
@@ -93,7 +76,7 @@ TEST_P(EachModeTest, ShowsItsPicturePageByPageAtItsRate) {
     }
     for (int k = 0; k < c.pages; ++k) {
         scr_show_page(screen.page_rows[k][0]);
-        const Picture p = picture();
+        const ScanOutPicture p = scan_out_picture();
         ASSERT_EQ(p.w, c.width);
         ASSERT_EQ(p.h, c.height);
         EXPECT_EQ(p.at(0, 0), rgb(1)) << "page " << k;
@@ -165,7 +148,7 @@ TEST_F(ModesTest, The320x200ModeProgramsWhatScrInitDoes) {
     EXPECT_EQ(0, std::memcmp(by_init.crtc, by_mode.crtc, sizeof by_init.crtc));
     EXPECT_EQ(0, std::memcmp(by_init.seq, by_mode.seq, sizeof by_init.seq));
     EXPECT_EQ(0, std::memcmp(by_init.attr, by_mode.attr, sizeof by_init.attr));
-    EXPECT_EQ(display().refresh_hz, 1e9 / double(PC_FRAME_NS));
+    EXPECT_EQ(crtc_display().refresh_hz, 1e9 / double(PC_FRAME_NS));
 }
 
 TEST_F(ModesTest, ANumberThatNamesNoModeChangesNothing) {
@@ -199,7 +182,7 @@ TEST_F(ModesTest, ScrollingShowsTheVirtualScreenFromAnyPixel) {
     for (const ScrollCase& c : scroll_cases) {
         scr_scroll(c.x, c.row);
         scr_show_page(vga().shown_start);  // the panning is taken by the retrace's end
-        const Picture p = picture();
+        const ScanOutPicture p = scan_out_picture();
         ASSERT_EQ(p.w, 320);
         ASSERT_EQ(p.h, 240);
         int wrong = 0;
@@ -226,7 +209,7 @@ TEST_F(ModesTest, AScrollBegunAnywhereInAFrameNeverShowsHalfOfIt) {
                                       },
                                       nullptr, nullptr, nullptr, nullptr};
     pc_set_host(&hooks);
-    const uint64_t frame_us = uint64_t(display().frame_ns / 1000);
+    const uint64_t frame_us = uint64_t(crtc_display().frame_ns / 1000);
     // From each moment of a frame on, move one pixel to the right: start
     // and panning must change in the same frame.
     for (uint64_t at = 0; at < frame_us; at += 397) {
@@ -256,7 +239,7 @@ TEST_F(ModesTest, TheSplitShowsAddressZeroUnpannedBelowItsRow) {
         scr_split(split);
         scr_scroll(5, BAR + 3);
         scr_show_page(vga().shown_start);
-        const Picture p = picture();
+        const ScanOutPicture p = scan_out_picture();
         ASSERT_EQ(p.h, 240);
         int wrong = 0;
         for (int y = 0; y < p.h; ++y)
@@ -265,10 +248,10 @@ TEST_F(ModesTest, TheSplitShowsAddressZeroUnpannedBelowItsRow) {
                 wrong += p.at(x, y) != rgb(want);
             }
         EXPECT_EQ(wrong, 0) << "split at " << split;
-        EXPECT_EQ(display().line_compare, split * 2 - 1);
+        EXPECT_EQ(crtc_display().line_compare, split * 2 - 1);
     }
     scr_split(240);
-    EXPECT_EQ(display().line_compare, 0x3FF) << "a row past the picture ends the split";
+    EXPECT_EQ(crtc_display().line_compare, 0x3FF) << "a row past the picture ends the split";
 }
 
 TEST_F(ModesTest, AFlipIsTakenAtTheNextRetraceAndSaidSo) {
@@ -280,7 +263,7 @@ TEST_F(ModesTest, AFlipIsTakenAtTheNextRetraceAndSaidSo) {
     const uint64_t asked = pc_clock_us();
     scr_flip_wait();
     EXPECT_EQ(vga().shown_start, screen.page_rows[1][0]);
-    EXPECT_LE(pc_clock_us() - asked, display().frame_ns / 1000 + 1);
+    EXPECT_LE(pc_clock_us() - asked, crtc_display().frame_ns / 1000 + 1);
     EXPECT_TRUE(scr_flip_taken());
 }
 

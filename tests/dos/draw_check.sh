@@ -8,14 +8,12 @@
 # BUM_CROSS_REQUIRED=1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/cross_run.sh
+. "$here/../support/cross_run.sh"
 scripts=$(cd "$here/../../scripts" && pwd)
 dos=$(realpath -m "$1")
 standin=$(realpath -m "$2")
-if [ ! -s "$dos/DRAWCONF.COM" ]; then
-  echo "skipped: no DRAWCONF.COM in $dos (cmake --preset dos && cmake --build --preset dos)"
-  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
-  exit 77
-fi
+[ -s "$dos/DRAWCONF.COM" ] || cross_skip "no DRAWCONF.COM in $dos (cmake --preset dos && cmake --build --preset dos)"
 python3 "$scripts/dos_sizes.py" "$dos/DRAWCONF.COM.map"
 work=$dos/check/draw
 rm -rf "$work"

@@ -14,13 +14,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scripts=$(cd "$here/../../scripts" && pwd)
+# shellcheck source=tests/support/cross_run.sh
+. "$here/../support/cross_run.sh"
 dos=$(realpath -m "$1")
 for program in TIMER KEYS DOSSTATE; do
-  if [ ! -s "$dos/$program.COM" ]; then
-    echo "skipped: no $program.COM in $dos (cmake --preset dos && cmake --build --preset dos)"
-    [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
-    exit 77
-  fi
+  [ -s "$dos/$program.COM" ] || cross_skip "no $program.COM in $dos (cmake --preset dos && cmake --build --preset dos)"
 done
 python3 "$scripts/dos_sizes.py" "$dos/TIMER.COM.map" "$dos/KEYS.COM.map"
 work=$dos/examples-check
@@ -84,26 +82,11 @@ echo "return, pc_exit and a divide error with the timer in each leave vectors, v
 echo "== the key events example: DOSBox under Xvfb"
 k=$work/keys
 cp "$dos/KEYS.COM" "$k/"
-xvfb_pid="" dosbox_pid=""
-cleanup() {
-  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-exec 9>"$work/xvfb.display"
-Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/xvfb.display")"
-[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+trap cross_stop EXIT
+cross_xvfb 800x600
 DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$k" 60 max 'KEYS.COM > KEYS.TXT' &
-dosbox_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name 'Program: *KEYS' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+cross_pid=$!
+window=$(cross_window 'Program: *KEYS' 100)
 [ -n "$window" ] || { echo "no DOSBox window running KEYS.COM"; exit 1; }
 xdotool mousemove --window "$window" 320 200
 xdotool windowfocus "$window" 2>/dev/null || true
@@ -113,10 +96,10 @@ for _ in $(seq 10); do xdotool keydown space keyup space; sleep 0.15; done
 sleep 0.3
 for key in a s d; do xdotool keydown "$key"; sleep 0.08; xdotool keyup "$key"; sleep 0.1; done
 sleep 0.3
-xdotool keydown Escape; sleep 0.2; xdotool keyup Escape
-for _ in $(seq 100); do kill -0 "$dosbox_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$dosbox_pid" || { echo "DOSBox did not end"; exit 1; }
-dosbox_pid=""
+cross_esc 0.2
+for _ in $(seq 100); do kill -0 "$cross_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$cross_pid" || { echo "DOSBox did not end"; exit 1; }
+cross_pid=""
 out=$(tr -d '\r' < "$k/KEYS.TXT")
 printf '%s\n' "$out"
 printf '%s\n' "$out" | grep -Eq '^space: held [0-9]+ latched 10 queued 10$' ||

@@ -15,21 +15,15 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scripts="$here/../../scripts"
+# shellcheck source=tests/support/cross_run.sh
+. "$here/../support/cross_run.sh"
 dos=$(realpath -m "$1")
 if [ ! -s "$dos/MOUSE.COM" ] || [ ! -s "$dos/JOYSTICK.COM" ] || [ ! -s "$dos/NOMOUSE.COM" ] ||
    [ ! -s "$dos/CURSOR.COM" ]; then
-  echo "skipped: no DOS build in $dos (cmake --preset dos && cmake --build --preset dos)"
-  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
-  exit 77
+  cross_skip "no DOS build in $dos (cmake --preset dos && cmake --build --preset dos)"
 fi
 work=$(mktemp -d)
-xvfb_pid="" dosbox_pid=""
-cleanup() {
-  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'cross_stop; rm -rf "$work"' EXIT
 run="$work/run"
 mkdir -p "$run"
 cp "$dos/MOUSE.COM" "$dos/JOYSTICK.COM" "$dos/NOMOUSE.COM" "$dos/CURSOR.COM" "$run/"
@@ -37,65 +31,32 @@ for map in "$dos/MOUSE.COM.map" "$dos/JOYSTICK.COM.map"; do
   [ -s "$map" ] && python3 "$scripts/dos_sizes.py" "$map"
 done
 
-exec 9>"$work/xvfb.display"
-Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/xvfb.display")"
-[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+cross_xvfb 800x600
 DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 90 max 'NOMOUSE.COM > NOMOUSE.OUT' 'CURSOR.COM > CURSOR.OUT' \
   'MOUSE.COM > MOUSE.OUT' \
   'JOYSTICK.COM > JOY.OUT' &
-dosbox_pid=$!
+cross_pid=$!
 
 window_of() {  # the DOSBox window while it runs the program named
-  local w=""
-  for _ in $(seq 150); do
-    w=$(xdotool search --name "Program: *$1" 2>/dev/null | head -1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
+  local w
+  w=$(cross_window "Program: *$1" 150)
   [ -n "$w" ] || { echo "no DOSBox window running $1"; exit 1; }
   echo "$w"
 }
-press_esc() { xdotool keydown Escape; sleep 0.3; xdotool keyup Escape; }
 
 window=$(window_of MOUSE)
 xdotool windowfocus "$window" 2>/dev/null || true
-# The example has reset the mouse once its picture is up: a pixel of its
-# background, not black.
-for _ in $(seq 100); do
-  pixel=$(import -window "$window" -crop 1x1+8+300 -depth 8 txt:- 2>/dev/null | tail -1 || true)
-  case "$pixel" in *'#000000'*|'') sleep 0.1 ;; *) break ;; esac
-done
-sleep 0.3
+# The example has reset the mouse once its picture is up.
+cross_picture_up "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "DOSBox window: ${WIDTH}x${HEIGHT}"
-# The window point at the middle of picture pixel (x, y).
-at() { echo "$(( ($1 * 2 + 1) * WIDTH / 640 )) $(( ($2 * 2 + 1) * HEIGHT / 400 ))"; }
-move() {
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$window" $(at "$1" "$2")
-  sleep 0.3
-}
-click() { xdotool mousedown "$1"; sleep 0.3; xdotool mouseup "$1"; sleep 0.3; }
-move 40 30
-move 60 50; click 1
-move 250 140; click 3
-move 300 20
-sleep 0.5
-press_esc
+cross_mouse_clicks
+cross_esc 0.3
 window=$(window_of JOYSTICK)
 sleep 1
 # An Esc that comes before the program has its keyboard handler in is lost
 # to the BIOS: Esc again until DOSBox is done.
-for _ in $(seq 30); do
-  kill -0 "$dosbox_pid" 2>/dev/null || break
-  press_esc
-  sleep 0.7
-done
-wait "$dosbox_pid" || { echo "DOSBox did not end"; exit 1; }
-dosbox_pid=""
+cross_esc_until_ended 0.3 || { echo "DOSBox did not end"; exit 1; }
 
 tr -d '\r' <"$run/MOUSE.OUT" >"$work/mouse.out"
 echo "MOUSE.COM printed:"; sed 's/^/  /' "$work/mouse.out"

@@ -15,24 +15,20 @@ player runs them (paced, real input events):
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "web"))
-from chromium_page import Failure, Page, check, serve  # noqa: E402
+from chromium_page import check, run_checks  # noqa: E402
 
 PAD = ("window.pad = {connected: true, axes: [0, 0], buttons: [{pressed: false}, {pressed: false}]};"
        " navigator.getGamepads = () => [window.pad];")
 
 
 def load_and_start(page, url, before=""):
-    page.call("Page.navigate", url=url)
-    page.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'",
-                  30, "the page to load")
+    page.goto(url)
     if before:
         page.eval(before)
     check(page.eval("hostPage.start({})"), "the page did not start the program")
@@ -97,27 +93,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True, help="the web build")
     opts = parser.parse_args()
-    work = tempfile.mkdtemp(prefix="input-web-")
-    server = serve(os.path.join(os.path.abspath(opts.build), "examples"))
-    page = None
-    try:
-        page = Page(work, 800, 600)
-        base = "http://127.0.0.1:%d" % server.server_address[1]
+
+    def checks(page, base, work):
         mouse_page(page, base, work)
         joystick_page(page, base)
-        check(not page.errors, "page errors: %s" % page.errors)
-    except Failure as e:
-        print("input web check FAILED: %s" % e, file=sys.stderr)
-        if page and page.errors:
-            print("page errors: %s" % page.errors, file=sys.stderr)
-        return 1
-    finally:
-        if page:
-            page.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
-    print("input web check passed")
-    return 0
+    return run_checks("input web check", os.path.join(opts.build, "examples"), 800, 600, checks)
 
 
 if __name__ == "__main__":

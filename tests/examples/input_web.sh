@@ -5,11 +5,11 @@
 # BUM_CROSS_REQUIRED=1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/cross_run.sh
+. "$here/../support/cross_run.sh"
 build=$(realpath -m "$1")
 if [ ! -s "$build/examples/mouse/mouse.wasm" ] || [ ! -s "$build/examples/joystick/joystick.wasm" ]; then
-  echo "skipped: no web build of the examples in $build (cmake --preset web && cmake --build --preset web)"
-  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
-  exit 77
+  cross_skip "no web build of the examples in $build (cmake --preset web && cmake --build --preset web)"
 fi
 # Debian's python3, which has the websocket module, whatever python3 is first
 # on the path.

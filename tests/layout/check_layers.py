@@ -5,7 +5,8 @@ The layers, bottom up:
   - the machines: platform/standin/ and platform/dos/, each seeing its own
     folder, the code both share (platform/common/) and the seam, never the
     other machine;
-  - the seam: platform/pc.h and the register names, platform/vga_registers.h;
+  - the seam: platform/pc.h and the register names, platform/vga_registers.h
+    (and the keyboard layout, platform/key_layout.h);
   - the library: system/, palette/, storage/, display/, draw/, sound/, input/, each seeing
     the seam and only the subsystems below it, never a machine's own header;
   - the game (game/), on the library; the game's own programs
@@ -26,6 +27,8 @@ import re
 import sys
 
 SEAM = ("platform/pc.h", "platform/vga_registers.h")
+# The keyboard layout the machines' BIOS and the library's key events share.
+SEAM += ("platform/key_layout.h",)
 # The version header is made by the build from the project version.
 VERSION = ("bumvga/version.h",)
 # The build makes the header that brings in its machine's inline part.
@@ -50,6 +53,7 @@ RULES = {
     "platform/common/": (("platform/common/",) + SEAM, ()),
     "platform/pc.h": (("platform/",) + MACHINE_INLINE, ()),
     "platform/vga_registers.h": ((), ()),
+    "platform/key_layout.h": ((), ()),
     "system/": (SYSTEM + SEAM, ()),
     "palette/": (PALETTE + SEAM, ()),
     "storage/": (STORAGE + SEAM, ()),

@@ -26,27 +26,10 @@ protected:
         const uint32_t v = uint32_t(((index >> 2) << 2) | ((index >> 2) >> 4));
         return v << 16 | v << 8 | v;
     }
-    static PcDisplay display() {
-        PcDisplay d;
-        pc_vga_display(&d);
-        return d;
-    }
-    struct Picture {
-        int w, h;
-        std::vector<uint32_t> px;
-        uint32_t at(int x, int y) const { return px[size_t(y * w + x)]; }
-    };
-    static Picture picture() {
-        Picture p;
-        p.px.resize(PC_FRAME_MAX_PIXELS);
-        pc_scan_out(p.px.data());
-        pc_scan_out_size(&p.w, &p.h);
-        return p;
-    }
     // Pixel (x, y) of a byte-addressed picture whose row y begins at
     // row_offset(y) and is panned by pan pixels.
     template <typename F, typename G>
-    static int wrong_pixels(const Picture& p, F row_offset, G pan) {
+    static int wrong_pixels(const ScanOutPicture& p, F row_offset, G pan) {
         int wrong = 0;
         for (int y = 0; y < p.h; ++y)
             for (int x = 0; x < p.w; ++x) {
@@ -115,7 +98,7 @@ TEST_P(CrtcTimingTest, FrameAndPictureFollowTheRegisters) {
     if (c.tall) set_480_lines();
     if (c.wide) set_360_dots();
     reg(VGA_CRTC_INDEX, VGA_CRTC_MAX_SCAN_LINE, c.max_scan_line);
-    const PcDisplay d = display();
+    const PcDisplay d = crtc_display();
     EXPECT_EQ(d.width, c.width);
     EXPECT_EQ(d.height, c.height);
     EXPECT_EQ(d.lines, c.lines);
@@ -124,7 +107,7 @@ TEST_P(CrtcTimingTest, FrameAndPictureFollowTheRegisters) {
     EXPECT_EQ(d.vretrace_lines, 2);
     EXPECT_NEAR(d.refresh_hz, c.refresh_hz, 0.01);
     EXPECT_NEAR(measured_refresh_hz(), c.refresh_hz, 0.01) << "the retraces come at the registers' rate";
-    const Picture p = picture();
+    const ScanOutPicture p = scan_out_picture();
     ASSERT_EQ(p.w, c.width);
     ASSERT_EQ(p.h, c.height);
     const int row_bytes = c.wide ? 90 : 80;
@@ -175,10 +158,10 @@ TEST_F(CrtcDisplayTest, TheNextRetracesEndIsTheRegistersOne) {
 TEST_F(CrtcDisplayTest, PresetRowScanShowsTheFirstRowShortAndThePictureLineByLine) {
     reg(VGA_CRTC_INDEX, VGA_CRTC_PRESET_ROW_SCAN, 1);
     wait_next_retrace();
-    const Picture p = picture();
+    const ScanOutPicture p = scan_out_picture();
     ASSERT_EQ(p.w, 320);
     ASSERT_EQ(p.h, 400) << "rows of unequal height: one picture row a scan line";
-    EXPECT_EQ(display().preset_row, 1);
+    EXPECT_EQ(crtc_display().preset_row, 1);
     // Scan line 0 is row 0's second line; scan line s > 0 is row (s + 1) / 2.
     EXPECT_EQ(wrong_pixels(p, [](int s) { return uint32_t((s + 1) / 2 * 80); }, [](int) { return 0; }), 0);
 }
@@ -207,8 +190,8 @@ TEST_P(CrtcSplitTest, LineCompareRestartsAtAddressZero) {
     set_panning(c.panning);
     wait_next_retrace();
     wait_next_retrace();
-    EXPECT_EQ(display().line_compare, c.line_compare);
-    const Picture p = picture();
+    EXPECT_EQ(crtc_display().line_compare, c.line_compare);
+    const ScanOutPicture p = scan_out_picture();
     ASSERT_EQ(p.h, 200);
     const int split_row = (c.line_compare + 1) / 2;
     const int pan = c.panning / 2;
@@ -223,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CrtcSplitTest, testing::ValuesIn(split_cases));
 TEST_F(CrtcDisplayTest, ASplitInsideARowIsShownLineByLine) {
     set_line_compare(100);  // scan line 101 is the split's first
     wait_next_retrace();
-    const Picture p = picture();
+    const ScanOutPicture p = scan_out_picture();
     ASSERT_EQ(p.h, 400);
     EXPECT_EQ(wrong_pixels(p, [](int s) { return s <= 100 ? uint32_t(s / 2 * 80) : uint32_t((s - 101) / 2 * 80); },
                            [](int) { return 0; }),
@@ -235,7 +218,7 @@ TEST_F(CrtcDisplayTest, WordAndDoublewordAddressingSpreadTheCounter) {
     reg(VGA_CRTC_INDEX, VGA_CRTC_MODE_CONTROL, 0xA3);
     reg(VGA_CRTC_INDEX, VGA_CRTC_OFFSET, 20);
     wait_next_retrace();
-    Picture p = picture();
+    ScanOutPicture p = scan_out_picture();
     int wrong = 0;
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
@@ -246,7 +229,7 @@ TEST_F(CrtcDisplayTest, WordAndDoublewordAddressingSpreadTheCounter) {
     EXPECT_EQ(wrong, 0);
     reg(VGA_CRTC_INDEX, VGA_CRTC_UNDERLINE, 0x40);
     reg(VGA_CRTC_INDEX, VGA_CRTC_OFFSET, 10);
-    p = picture();
+    p = scan_out_picture();
     wrong = 0;
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) wrong += p.at(x, y) != grey(byte_at(x & 3, (uint32_t(y * 20 + x / 4) << 2) & 0xFFFF));
@@ -261,11 +244,11 @@ TEST_F(CrtcDisplayTest, RegistersNoMonitorWouldTakeStillGiveAFrameWithARetrace) 
     reg(VGA_CRTC_INDEX, VGA_CRTC_H_DISPLAY_END, 0xFF);
     wait_next_retrace();
     wait_next_retrace();
-    const PcDisplay d = display();
+    const PcDisplay d = crtc_display();
     EXPECT_EQ(d.lines, 18);
     EXPECT_LT(d.vretrace_first, d.lines);
     EXPECT_LE(d.width, PC_PICTURE_MAX_W);
-    const Picture p = picture();
+    const ScanOutPicture p = scan_out_picture();
     EXPECT_GT(p.h, 0);
 }
 

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The seam, as the includes show it: the library (and the game on it) reaches
-# the machine only through platform/pc.h and the register names it includes,
+# the machine only through platform/pc.h, the register names it includes and
+# the keyboard layout (platform/key_layout.h),
 # never names the stand-in's internals (pc_detail), and neither machine nor
 # their shared code includes anything above the seam.
 #
@@ -17,7 +18,7 @@ check() {
     if [ ${#dirs[@]} -gt 0 ]; then
         hits=$(grep -rnE --include='*.h' --include='*.cpp' \
                '^\s*#\s*include\s*[<"](\.\./)*(platform/|pc_inline\.h|bumvga/machine_inline\.h)' "${dirs[@]}" |
-               grep -vE '#\s*include\s*"(\.\./)*platform/(pc|vga_registers)\.h"')
+               grep -vE '#\s*include\s*"(\.\./)*platform/(pc|vga_registers|key_layout)\.h"')
         [ -n "$hits" ] && { echo "library includes a machine's own header:"; echo "$hits"; bad=1; }
         hits=$(grep -rnw --include='*.h' --include='*.cpp' 'pc_detail' "${dirs[@]}")
         [ -n "$hits" ] && { echo "library names the stand-in's internals:"; echo "$hits"; bad=1; }

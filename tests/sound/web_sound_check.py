@@ -11,13 +11,11 @@ Chromium is driven as tests/web/web_check.py drives it.
 """
 import argparse
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-from chromium_page import Failure, Page, check, serve  # noqa: E402
+from chromium_page import check, run_checks  # noqa: E402
 
 
 def digit(page, n):
@@ -33,9 +31,7 @@ def digit(page, n):
 
 def board(page, base):
     """The sound board example: three effects struck at once are heard."""
-    page.call("Page.navigate", url=base + "/sound_board/index.html?test")
-    page.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'",
-                  30, "the sound board's page to load")
+    page.goto(base + "/sound_board/index.html?test")
     check(page.eval("hostPage.start({})"), "the page did not start the sound board")
     time.sleep(0.5)
     for n in (1, 2, 3):
@@ -50,49 +46,40 @@ def board(page, base):
     print("web sound: the sound board's effects heard, the loudest %.2f" % loudest)
 
 
+def table(page, base):
+    """The sound table: silent until a key, then heard to its end."""
+    page.goto(base + "/sound_table/index.html?test")
+    before = page.eval("globalThis.bumvgaSound ? (globalThis.bumvgaSound.context ? "
+                       "globalThis.bumvgaSound.context.state : 'none') : 'none'")
+    check(before != "running", "Web Audio ran before any key (%s)" % before)
+    check(page.eval("hostPage.start({})"), "the page did not start the program")
+    page.press("Space", 0.05)
+    page.wait_for("globalThis.bumvgaSound && globalThis.bumvgaSound.context &&"
+                  " globalThis.bumvgaSound.context.state == 'running'", 10, "Web Audio to run after a key")
+    page.wait_for("hostPage.state == 'ended'", 30, "the table to end")
+    result = page.eval("({status: hostPage.exitStatus, console: hostPage.console,"
+                       " heard: globalThis.bumvgaSound.heard, loudest: globalThis.bumvgaSound.loudest})")
+    check(result["status"] == 0, "the program ended with status %s" % result["status"])
+    check("card A220 I5 D1, from BLASTER" in result["console"] and "card quiet" in result["console"],
+          "the program wrote %r" % result["console"])
+    # The table sounds for some 1.8 s of its 2.5; the key came within its first moments.
+    heard_s = result["heard"] / 44100.0
+    check(heard_s >= 1.0 and result["loudest"] > 0.1,
+          "heard %.2f s of sound, the loudest %.2f" % (heard_s, result["loudest"]))
+    check(not page.errors, "page errors: %s" % page.errors)
+    print("web sound: Web Audio running after the first key; %.2f s heard, the loudest %.2f"
+          % (heard_s, result["loudest"]))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pages", required=True)
     opts = parser.parse_args()
-    work = tempfile.mkdtemp(prefix="web-sound-check-")
-    server = serve(os.path.abspath(opts.pages))
-    page = None
-    try:
-        page = Page(work, 800, 600)
-        base = "http://127.0.0.1:%d" % server.server_address[1]
-        page.call("Page.navigate", url=base + "/sound_table/index.html?test")
-        page.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'",
-                      30, "the page to load")
-        before = page.eval("globalThis.bumvgaSound ? (globalThis.bumvgaSound.context ? "
-                           "globalThis.bumvgaSound.context.state : 'none') : 'none'")
-        check(before != "running", "Web Audio ran before any key (%s)" % before)
-        check(page.eval("hostPage.start({})"), "the page did not start the program")
-        page.press("Space", 0.05)
-        page.wait_for("globalThis.bumvgaSound && globalThis.bumvgaSound.context &&"
-                      " globalThis.bumvgaSound.context.state == 'running'", 10, "Web Audio to run after a key")
-        page.wait_for("hostPage.state == 'ended'", 30, "the table to end")
-        result = page.eval("({status: hostPage.exitStatus, console: hostPage.console,"
-                           " heard: globalThis.bumvgaSound.heard, loudest: globalThis.bumvgaSound.loudest})")
-        check(result["status"] == 0, "the program ended with status %s" % result["status"])
-        check("card A220 I5 D1, from BLASTER" in result["console"] and "card quiet" in result["console"],
-              "the program wrote %r" % result["console"])
-        # The table sounds for some 1.8 s of its 2.5; the key came within its first moments.
-        heard_s = result["heard"] / 44100.0
-        check(heard_s >= 1.0 and result["loudest"] > 0.1,
-              "heard %.2f s of sound, the loudest %.2f" % (heard_s, result["loudest"]))
-        check(not page.errors, "page errors: %s" % page.errors)
-        print("web sound: Web Audio running after the first key; %.2f s heard, the loudest %.2f"
-              % (heard_s, result["loudest"]))
+
+    def checks(page, base, work):
+        table(page, base)
         board(page, base)
-    except Failure as e:
-        print("web sound check FAILED: %s" % e, file=sys.stderr)
-        return 1
-    finally:
-        if page:
-            page.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
-    return 0
+    return run_checks("web sound check", opts.pages, 800, 600, checks)
 
 
 if __name__ == "__main__":

@@ -7,51 +7,15 @@
 #include <functional>
 
 #include "storage/bmp.h"
-#include "tests/storage/storage_fixture.h"
+#include "tests/storage/other_readers.h"
 
 namespace {
 
-bool have(const std::string& check) { return std::system((check + " >/dev/null 2>&1").c_str()) == 0; }
-
-const char* const PYTHON = "/usr/bin/python3";
-
-bool have_convert() { return have("command -v convert"); }
-bool have_pillow() { return have(std::string(PYTHON) + " -c 'import PIL'"); }
 bool have_bmptopnm() { return have("command -v bmptopnm"); }
 
-Bytes output_of(const std::string& command) {
-    Bytes out;
-    std::FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    uint8_t buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.insert(out.end(), buf, buf + got);
-    if (pclose(p) != 0) out.clear();
-    return out;
-}
-
-const char* const PILLOW_READ =
-    "import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
-    "sys.stdout.buffer.write(im.convert('RGB').tobytes())";
-
-Bytes ppm_pixels(const Bytes& ppm) {
-    size_t at = 0;
-    for (int fields = 0; fields < 4 && at < ppm.size(); ++fields) {
-        while (at < ppm.size() && std::isspace(ppm[at])) ++at;
-        while (at < ppm.size() && !std::isspace(ppm[at])) ++at;
-    }
-    return at < ppm.size() ? Bytes(ppm.begin() + long(at) + 1, ppm.end()) : Bytes{};
-}
-
-struct Reader {
-    const char* name;
-    bool (*available)();
-    std::function<Bytes(const std::string&)> decode;
-};
 const Reader readers[] = {
-    {"ImageMagick", have_convert, [](const std::string& f) { return output_of("convert " + f + " -depth 8 rgb:-"); }},
-    {"Pillow", have_pillow,
-     [](const std::string& f) { return output_of(std::string(PYTHON) + " -c \"" + PILLOW_READ + "\" " + f); }},
+    {"ImageMagick", have_convert, convert_rgb},
+    {"Pillow", have_pillow, pillow_rgb},
     {"bmptopnm", have_bmptopnm, [](const std::string& f) { return ppm_pixels(output_of("bmptopnm " + f)); }},
 };
 

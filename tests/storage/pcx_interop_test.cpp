@@ -6,58 +6,18 @@
 #include <cstdlib>
 #include <functional>
 
-#include "tests/storage/storage_fixture.h"
+#include "tests/storage/other_readers.h"
 
 namespace {
 
-bool have(const std::string& check) { return std::system((check + " >/dev/null 2>&1").c_str()) == 0; }
-
-// Debian's Pillow belongs to the system's own Python.
-const char* const PYTHON = "/usr/bin/python3";
-
-bool have_convert() { return have("command -v convert"); }
-bool have_pillow() { return have(std::string(PYTHON) + " -c 'import PIL'"); }
 bool have_pcxtoppm() { return have("command -v pcxtoppm"); }
-
-// A command's standard output.
-Bytes output_of(const std::string& command) {
-    Bytes out;
-    std::FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    uint8_t buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) out.insert(out.end(), buf, buf + got);
-    if (pclose(p) != 0) out.clear();  // a reader that refused the file
-    return out;
-}
 
 // convert's standard output for the given arguments.
 Bytes convert_output(const std::string& args) { return output_of("convert " + args); }
 
-const char* const PILLOW_READ =
-    "import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
-    "sys.stdout.buffer.write(im.convert('RGB').tobytes())";
-
-// The pixels of a PPM (P6, maxval 255) without its header.
-Bytes ppm_pixels(const Bytes& ppm) {
-    size_t at = 0;
-    for (int fields = 0; fields < 4 && at < ppm.size(); ++fields) {
-        while (at < ppm.size() && std::isspace(ppm[at])) ++at;
-        while (at < ppm.size() && !std::isspace(ppm[at])) ++at;
-    }
-    return at < ppm.size() ? Bytes(ppm.begin() + long(at) + 1, ppm.end()) : Bytes{};
-}
-
-// A file as 8-bit RGB, as each reader decodes it; empty when it refuses it.
-struct Reader {
-    const char* name;
-    bool (*available)();
-    std::function<Bytes(const std::string&)> decode;
-};
 const Reader readers[] = {
-    {"ImageMagick", have_convert, [](const std::string& f) { return convert_output(f + " -depth 8 rgb:-"); }},
-    {"Pillow", have_pillow,
-     [](const std::string& f) { return output_of(std::string(PYTHON) + " -c \"" + PILLOW_READ + "\" " + f); }},
+    {"ImageMagick", have_convert, convert_rgb},
+    {"Pillow", have_pillow, pillow_rgb},
     {"pcxtoppm", have_pcxtoppm, [](const std::string& f) { return ppm_pixels(output_of("pcxtoppm " + f)); }},
 };
 

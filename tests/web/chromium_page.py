@@ -1,7 +1,7 @@
 """Headless Chromium for the web checks, spoken to over the DevTools
 protocol: a page (Page), a folder served on 127.0.0.1 (serve), a whole check
-run (run_checks), and what the checks share (check and its Failure, png_rgb
-for the native game's frames).
+run (run_checks), and what the checks share (check and its Failure, skipped,
+png_rgb for the native game's frames).
 """
 import base64
 import functools
@@ -34,10 +34,18 @@ def check(condition, what):
         raise Failure(what)
 
 
+def skipped(what):
+    """Says a check is skipped for want of what; the status it ends with: 77,
+    or 1 where the checks across machines are required (BUM_CROSS_REQUIRED=1)."""
+    print("skipped: " + what)
+    return 1 if os.environ.get("BUM_CROSS_REQUIRED") == "1" else 77
+
+
 # ---------------------------------------------------------------- pictures
 
-def png_rgb(path):
-    """The RGB bytes of an 8-bit RGB, non-interlaced PNG (as the game writes)."""
+def png_rgb(path, size=(SCREEN_W, SCREEN_H)):
+    """The RGB bytes of an 8-bit RGB, non-interlaced PNG (as the game
+    writes) of the size given (the graphics screen's unless told)."""
     with open(path, "rb") as f:
         data = f.read()
     check(data[:8] == b"\x89PNG\r\n\x1a\n", path + ": not a PNG")
@@ -75,7 +83,7 @@ def png_rgb(path):
                 line[x] = (line[x] + pred) & 255
         out[y * stride:(y + 1) * stride] = line
         prev = line
-    check((w, h) == (SCREEN_W, SCREEN_H), path + ": not 320 x 200")
+    check((w, h) == tuple(size), "%s: %d x %d, not %d x %d" % (path, w, h, size[0], size[1]))
     return bytes(out)
 
 

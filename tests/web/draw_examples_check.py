@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chromium_page import Failure, Page, check, png_rgb, serve  # noqa: E402
+from chromium_page import check, png_rgb, run_checks, skipped  # noqa: E402
 from web_check import NATIVE_EPOCH  # noqa: E402
 
 EXAMPLES = {
@@ -44,39 +44,21 @@ def native_frames(program, data_dir, work, keys, at_ms, data):
 def main():
     web, native, data_dir = (os.path.abspath(a) for a in sys.argv[1:4])
     if not all(os.path.exists(os.path.join(web, "examples-site", n, "index.html")) for n in EXAMPLES):
-        print("skipped: no example pages in %s (cmake --preset web && cmake --build --preset web)" % web)
-        return 1 if os.environ.get("BUM_CROSS_REQUIRED") == "1" else 77
-    work = tempfile.mkdtemp(prefix="examples-check-")
-    page = None
-    try:
-        page = Page(work, 960, 760)
+        return skipped("no example pages in %s (cmake --preset web && cmake --build --preset web)" % web)
+
+    def checks(page, base, work):
         for name, (keys, at_ms, data) in EXAMPLES.items():
             want = native_frames(os.path.join(native, name), data_dir, work, keys, at_ms, data)
-            server = serve(os.path.join(web, "examples-site", name))
-            try:
-                page.call("Page.navigate", url="http://127.0.0.1:%d/index.html?test" % server.server_address[1])
-                page.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'", 30,
-                              name + "'s page to load")
-                run = {"unpaced": True, "epoch": NATIVE_EPOCH, "keys": keys, "frameAtMs": at_ms}
-                page.eval("hostPage.start(%s)" % json.dumps(run))
-                page.wait_for("hostPage.state == 'ended'", 120, name + " to end")
-                got = {int(f["number"]): base64.b64decode(f["rgb"]) for f in page.eval("hostPage.frames")}
-            finally:
-                server.shutdown()
+            page.goto("%s/%s/index.html?test" % (base, name))
+            run = {"unpaced": True, "epoch": NATIVE_EPOCH, "keys": keys, "frameAtMs": at_ms}
+            page.eval("hostPage.start(%s)" % json.dumps(run))
+            page.wait_for("hostPage.state == 'ended'", 120, name + " to end")
+            got = {int(f["number"]): base64.b64decode(f["rgb"]) for f in page.eval("hostPage.frames")}
             check(sorted(got) == sorted(want), "%s: kept refreshes %s, natively %s" % (name, sorted(got), sorted(want)))
             for number, rgb in want.items():
                 check(got[number] == rgb, "%s: refresh %d differs from the native one" % (name, number))
             print("%s: refreshes %s identical to the native run" % (name, sorted(got)))
-        check(not page.errors, "page errors: %s" % page.errors)
-    except Failure as e:
-        print("examples check FAILED: %s" % e, file=sys.stderr)
-        return 1
-    finally:
-        if page:
-            page.close()
-        shutil.rmtree(work, ignore_errors=True)
-    print("examples check passed")
-    return 0
+    return run_checks("examples check", os.path.join(web, "examples-site"), 960, 760, checks)
 
 
 if __name__ == "__main__":

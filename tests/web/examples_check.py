@@ -21,16 +21,13 @@ import argparse
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chromium_page import Failure, Page, check, serve  # noqa: E402
-
-EPOCH = 946684800  # the stand-in's headless calendar
+from chromium_page import check, run_checks, skipped  # noqa: E402
+from web_check import NATIVE_EPOCH  # noqa: E402
 
 
 def tap_script():
@@ -53,12 +50,6 @@ def native(native_dir, work, name, keys_text):
     return r.stdout.decode()
 
 
-def load(page, url):
-    page.call("Page.navigate", url=url)
-    page.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'",
-                  30, "the page to load")
-
-
 def page_run(page, run, timeout):
     check(page.eval("hostPage.start(%s)" % json.dumps(run)), "the page did not start the program")
     page.wait_for("hostPage.state == 'ended'", timeout, "the program to end")
@@ -67,8 +58,8 @@ def page_run(page, run, timeout):
 
 def unpaced_as_native(page, base, native_dir, work, name, keys_text):
     want = native(native_dir, work, name, keys_text)
-    load(page, "%s/%s/index.html?test" % (base, name))
-    got = page_run(page, {"unpaced": True, "epoch": EPOCH, "keys": keys_text}, 120)
+    page.goto("%s/%s/index.html?test" % (base, name))
+    got = page_run(page, {"unpaced": True, "epoch": NATIVE_EPOCH, "keys": keys_text}, 120)
     check(got["status"] == 0, "%s: the page's run ended with status %s" % (name, got["status"]))
     check(got["console"] == want, "%s: the page wrote %r, the stand-in %r" % (name, got["console"], want))
     print("%s: the page writes what the stand-in writes" % name)
@@ -87,8 +78,8 @@ def rates_hold(console):
 
 
 def paced_keys(page, base):
-    load(page, "%s/key_events/index.html?test" % base)
-    check(page.eval("hostPage.start(%s)" % json.dumps({"epoch": EPOCH})), "the page did not start")
+    page.goto("%s/key_events/index.html?test" % base)
+    check(page.eval("hostPage.start(%s)" % json.dumps({"epoch": NATIVE_EPOCH})), "the page did not start")
     page.wait_for("hostPage.state == 'running'", 30, "the paced run to start")
     time.sleep(1.0)
     for _ in range(10):  # each tap's press and release back to back
@@ -114,29 +105,14 @@ def main():
     parser.add_argument("--native", required=True, help="the stand-in build's examples folder")
     opts = parser.parse_args()
     if not all(os.path.exists(os.path.join(opts.pages, name, "index.html")) for name in ("key_events", "timer")):
-        print("skipped: no example pages in %s (cmake --preset web && cmake --build --preset web)" % opts.pages)
-        return 1 if os.environ.get("BUM_CROSS_REQUIRED") == "1" else 77
-    work = tempfile.mkdtemp(prefix="web-examples-")
-    server = serve(os.path.abspath(opts.pages))
-    base = "http://127.0.0.1:%d" % server.server_address[1]
-    page = None
-    try:
-        page = Page(work, 800, 700)
+        return skipped("no example pages in %s (cmake --preset web && cmake --build --preset web)" % opts.pages)
+
+    def checks(page, base, work):
         console = unpaced_as_native(page, base, opts.native, work, "key_events", tap_script())
         check("space: held 0 latched 10 queued 10\n" in console, "unpaced taps: %r" % console)
         rates_hold(unpaced_as_native(page, base, opts.native, work, "timer", ""))
         paced_keys(page, base)
-        check(not page.errors, "page errors: %s" % page.errors)
-    except Failure as e:
-        print("web examples check FAILED: %s" % e, file=sys.stderr)
-        return 1
-    finally:
-        if page:
-            page.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
-    print("web examples check passed")
-    return 0
+    return run_checks("web examples check", opts.pages, 800, 700, checks)
 
 
 if __name__ == "__main__":

@@ -12,22 +12,13 @@ import base64
 import json
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chromium_page import Failure, Page, check, serve  # noqa: E402
+from chromium_page import check, png_rgb, run_checks  # noqa: E402
+from web_check import NATIVE_EPOCH  # noqa: E402
 
 W, H = 320, 240
-
-
-def png_rgb(path):
-    """The RGB bytes of a 320 x 240 PNG, through ImageMagick."""
-    size = subprocess.run(["identify", "-format", "%wx%h", path], check=True, capture_output=True, text=True).stdout
-    check(size == "%dx%d" % (W, H), "%s: %s, not %dx%d" % (path, size, W, H))
-    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
 
 
 def main():
@@ -38,18 +29,12 @@ def main():
     parser.add_argument("--frame", required=True)
     opts = parser.parse_args()
     keys_text = open(opts.keys).read()
-    want = png_rgb(opts.frame)
+    want = png_rgb(opts.frame, (W, H))
     want_number = int(re.search(r"frame-(\d+)", os.path.basename(opts.frame)).group(1))
-    work = tempfile.mkdtemp(prefix="scroller-check-")
-    server = serve(os.path.join(os.path.abspath(opts.build), "site"))
-    page = None
-    try:
-        page = Page(work, 800, 600)
-        base = "http://127.0.0.1:%d" % server.server_address[1]
-        page.call("Page.navigate", url=base + "/scroller/index.html?test")
-        page.wait_for("typeof window.hostPage == 'object' && document.readyState == 'complete'", 30,
-                      "the page to load")
-        run = {"unpaced": True, "epoch": 946684800, "keys": keys_text, "frameAtMs": [opts.frame_at]}
+
+    def checks(page, base, work):
+        page.goto(base + "/scroller/index.html?test")
+        run = {"unpaced": True, "epoch": NATIVE_EPOCH, "keys": keys_text, "frameAtMs": [opts.frame_at]}
         check(page.eval("hostPage.start(%s)" % json.dumps(run)), "the page did not start the program")
         page.wait_for("hostPage.state == 'ended'", 60, "the program to end")
         result = page.eval("({status: hostPage.exitStatus, frames: hostPage.frames})")
@@ -62,17 +47,8 @@ def main():
         check(len(got) == len(want) == W * H * 3, "the page's frame has %d bytes" % len(got))
         same = sum(1 for i in range(0, len(want), 3) if want[i:i + 3] == got[i:i + 3])
         check(got == want, "%d of 76800 pixels as on the stand-in" % same)
-        check(not page.errors, "page errors: %s" % page.errors)
         print("scroller page: refresh %d, 76800 pixels as on the stand-in" % want_number)
-    except Failure as e:
-        print("scroller page check FAILED: %s" % e, file=sys.stderr)
-        return 1
-    finally:
-        if page:
-            page.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
-    return 0
+    return run_checks("scroller page check", os.path.join(opts.build, "site"), 800, 600, checks)
 
 
 if __name__ == "__main__":

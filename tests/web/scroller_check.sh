@@ -6,13 +6,12 @@
 # when BUM_CROSS_REQUIRED=1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/cross_run.sh
+. "$here/../support/cross_run.sh"
 build=$(realpath -m "$1")
 scroller=$(realpath -m "$2")
-if [ ! -s "$build/site/scroller/scroller.wasm" ]; then
-  echo "skipped: no scroller page in $build (cmake --preset web && cmake --build --preset web)"
-  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
-  exit 77
-fi
+[ -s "$build/site/scroller/scroller.wasm" ] ||
+  cross_skip "no scroller page in $build (cmake --preset web && cmake --build --preset web)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '1500 down Esc\n' > "$work/keys"
