@@ -21,6 +21,8 @@ constexpr double COUNTDOWN_HZ = 1193182.0 / 1356;    // 880 Hz
 constexpr double END_FIRST_HZ = 1193182.0 / 1522;    // 784 Hz
 constexpr double MISS_EARLY_HZ = 1193182.0 / 4058;   // 294 Hz
 constexpr double MISS_LATE_HZ = 1193182.0 / 6088;    // 196 Hz
+// The longest stall of the window's sound device a note is mended over.
+constexpr double STALL_MOST_S = 0.1;
 // A sample this far from zero is sound, not the cone settling.
 constexpr int LOUD = 1000;
 
@@ -108,9 +110,11 @@ std::vector<Burst> notes_of(const Wav& w) {
             if (i - first >= 3) {
                 Burst note{{b.rises.begin() + long(first - 1), b.rises.begin() + long(i)}};
                 // A note broken by a stall of the sound device (the window's
-                // output on a loaded machine) is one note still.
+                // output on a loaded machine) is one note still: two notes of
+                // one pitch in a row are never this close otherwise (a
+                // point's two notes differ, and a miss waits for silence).
                 if (!out.empty() && std::fabs(note.hz(0, 1) - out.back().hz(0, 1)) < note.hz(0, 1) * 0.01 &&
-                    note.start() - out.back().rises.back() < 0.02)
+                    note.start() - out.back().rises.back() < STALL_MOST_S)
                     out.back().rises.insert(out.back().rises.end(), note.rises.begin(), note.rises.end());
                 else
                     out.push_back(note);
