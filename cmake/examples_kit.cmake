@@ -15,5 +15,7 @@ else()
 endif()
 list(TRANSFORM bum_kit_examples PREPEND ${PROJECT_SOURCE_DIR}/examples/)
 list(TRANSFORM bum_kit_examples APPEND .cpp)
-install(FILES ${bum_kit_examples} ${PROJECT_SOURCE_DIR}/examples/kit/CMakeLists.txt
+# The headers the examples share (their text helpers, say) go beside them.
+file(GLOB bum_kit_example_headers ${PROJECT_SOURCE_DIR}/examples/*.h)
+install(FILES ${bum_kit_examples} ${bum_kit_example_headers} ${PROJECT_SOURCE_DIR}/examples/kit/CMakeLists.txt
         DESTINATION ${bum_examples_dir})
