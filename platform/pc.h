@@ -275,6 +275,7 @@ void pc_call_isr(PcIsr handler);
 // BIOS services that take only registers: int 10h, int 15h, int 16h.
 
 struct PcRegs {
+    // The general registers, as the service takes and leaves them.
     uint16_t ax, bx, cx, dx;
     bool carry;
     bool zero;

@@ -6,10 +6,13 @@ become the reference's text, so that the headers stay as they are written.
   with the line that includes it as the kit installs it.
 - A comment directly above a declaration documents it; the declarations
   that follow it without a blank line or a comment of their own share it
-  (a group: "scr_unchain" and "scr_chain" under one comment).
+  (a group: "scr_unchain" and "scr_chain" under one comment). A comment
+  above a record or an enumeration is that one's alone, not its fields'.
 - A comment after a declaration on its line documents that declaration.
 - A comment followed by a blank line (a section's heading) documents
   nothing.
+- A declaration of several names ("int16_t x, y;") is read as one
+  declaration for each name, each with the declaration's comment.
 
   doc_filter.py HEADER   (the filtered text on standard output)"""
 import os
@@ -17,6 +20,9 @@ import re
 import sys
 
 COMMENT = re.compile(r"^(\s*)//(?!/)\s?(.*)$")
+NAME = r"[A-Za-z_]\w*(?:\[[^\]]*\])?(?:\s*=\s*[^,;{}()\"/]+)?"
+SEVERAL = re.compile(r"^(?P<indent>\s*)(?P<type>(?:(?:constexpr|const|static)\s+)*[A-Za-z_][\w:]*\s+)"
+                     r"(?P<names>%s(?:\s*,\s*%s)+)\s*;\s*(?:$|//)" % (NAME, NAME))
 TRAILING = re.compile(r"^(?P<code>[^\"/]*?\S.*?;|[^\"/]*?\S.*?\{|[^\"/]*?\S.*?,)\s*//(?!/)\s?(?P<text>.*)$")
 
 
@@ -51,8 +57,10 @@ def filtered(lines, include_line=None):
                 group = block
                 out.extend(indent + "/// " + escaped(t) for t in block)
                 prev_ended = False
-                out.append(lines[i] if not TRAILING.match(lines[i]) else trailing(lines[i]))
+                out.extend(documented(lines[i], block))
                 prev_ended = ends(lines[i])
+                if lines[i].split("//")[0].rstrip().endswith("{"):
+                    group = None  # a record's comment is not its fields'
                 i += 1
             else:
                 out.extend(indent + "// " + t for t in block)
@@ -66,14 +74,32 @@ def filtered(lines, include_line=None):
             continue
         t = TRAILING.match(line)
         if t:
-            out.append(trailing(line))
+            out.extend(documented(line, None))
+        elif group and prev_ended and not line.lstrip().startswith(("}", "#", "{")):
+            indent = re.match(r"^\s*", line).group(0)
+            out.extend(indent + "/// " + escaped(g) for g in group)
+            out.extend(documented(line, group))
         else:
-            if group and prev_ended and not line.lstrip().startswith(("}", "#", "{")):
-                indent = re.match(r"^\s*", line).group(0)
-                out.extend(indent + "/// " + escaped(g) for g in group)
             out.append(line)
         prev_ended = ends(line)
         i += 1
+    return out
+
+
+def documented(line, above):
+    """The line as Doxygen reads it, its comment above (already written
+    before it) and its trailing comment given to every name it declares."""
+    several = SEVERAL.match(line)
+    if not several:
+        return [trailing(line) if TRAILING.match(line) else line]
+    t = TRAILING.match(line)
+    indent = several.group("indent")
+    out = []
+    for k, name in enumerate(several.group("names").split(",")):
+        if k and above:
+            out.extend(indent + "/// " + escaped(g) for g in above)
+        decl = "%s%s%s;" % (indent, several.group("type"), name.strip())
+        out.append(decl + ("  ///< " + escaped(t.group("text")) if t else ""))
     return out
 
 
