@@ -8,6 +8,7 @@ become the reference's text, so that the headers stay as they are written.
   that follow it without a blank line or a comment of their own share it
   (a group: "scr_unchain" and "scr_chain" under one comment). A comment
   above a record or an enumeration is that one's alone, not its fields'.
+  A macro takes the comment directly above it, as a declaration does.
 - A comment after a declaration on its line documents that declaration.
 - A comment followed by a blank line (a section's heading) documents
   nothing.
@@ -52,7 +53,9 @@ def filtered(lines, include_line=None):
             while i < n and COMMENT.match(lines[i]):
                 block.append(COMMENT.match(lines[i]).group(2))
                 i += 1
-            follows_code = i < n and lines[i].strip() != "" and not lines[i].lstrip().startswith("#")
+            follows_code = (i < n and lines[i].strip() != ""
+                            and (not lines[i].lstrip().startswith("#")
+                                 or lines[i].lstrip().startswith("#define")))
             if follows_code and not all(set(t) <= set("-= ") for t in block):
                 group = block
                 out.extend(indent + "/// " + escaped(t) for t in block)
