@@ -17,15 +17,17 @@
 #include "../platform/pc.h"
 #include "sprite.h"
 
-constexpr uint8_t WORK_BUFFER_MAX_UNITS = 64;
-constexpr uint16_t WORK_BUFFER_UNIT_BYTES = 1000;
+constexpr uint8_t WORK_BUFFER_MAX_UNITS = 64;  // the most units a buffer holds
+constexpr uint16_t WORK_BUFFER_UNIT_BYTES = 1000;  // bytes a unit
 constexpr uint16_t RLE_MAX_PIXELS = 64000;  // one 320 x 200 screen
 
+// Where the work buffer is, and how big.
 struct WorkBuffer {
     FarPtr data;    // null when there is no buffer
     uint8_t units;  // capacity in units of 1000 bytes; 0 when there is none
 };
 
+// The work buffer; none at the start.
 extern WorkBuffer work_buffer;
 
 // work_buffer_reserve's statuses.
