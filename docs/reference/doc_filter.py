@@ -7,7 +7,8 @@ become the reference's text, so that the headers stay as they are written.
 - A comment directly above a declaration documents it; the declarations
   that follow it without a blank line or a comment of their own share it
   (a group: "scr_unchain" and "scr_chain" under one comment). A comment
-  above a record or an enumeration is that one's alone, not its fields'.
+  above a record or an enumeration is not its fields': it documents the
+  record and the declarations that follow the record's end.
   A macro takes the comment directly above it, as a declaration does.
 - A comment after a declaration on its line documents that declaration.
 - A comment followed by a blank line (a section's heading) documents
@@ -43,6 +44,7 @@ def filtered(lines, include_line=None):
             out.extend([" *", " * Included as `%s`." % include_line])
         out.append(" */")
     group = None  # the doc of the run of declarations being read
+    held = None  # a record's doc and indent, while its fields are read
     prev_ended = True  # the last code line ended a declaration
     while i < n:
         line = lines[i]
@@ -63,14 +65,19 @@ def filtered(lines, include_line=None):
                 out.extend(documented(lines[i], block))
                 prev_ended = ends(lines[i])
                 if lines[i].split("//")[0].rstrip().endswith("{"):
-                    group = None  # a record's comment is not its fields'
+                    # A record's comment is not its fields': it is held
+                    # for the declarations after the record's end.
+                    held, group = (group, indent), None
                 i += 1
             else:
                 out.extend(indent + "// " + t for t in block)
                 group = None
             continue
+        if held and line.startswith(held[1] + "}"):
+            group, held = held[0], None
         if line.strip() == "":
             group = None
+            held = None
             prev_ended = True
             out.append(line)
             i += 1
