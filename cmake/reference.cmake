@@ -2,7 +2,8 @@
 # it (include/bumvga/...), made into HTML and XML by Doxygen from the
 # headers' own comments (docs/reference/doc_filter.py), and installed in
 # share/doc/bumvga/reference/ beside the guide. Doxygen's warnings (a
-# comment it cannot read, a reference it cannot resolve) fail the build.
+# comment it cannot read, a reference it cannot resolve, a public name with
+# no comment of its own) fail the build.
 # docs/reference/check_reference.py checks that every public name of the
 # installed headers is in it.
 #   bum_reference(<what the kit is> <source-relative header>... EXTRA <absolute header>...)
@@ -18,7 +19,7 @@ function(bum_reference brief)
   set(BUM_REF_STAGE ${PROJECT_BINARY_DIR}/reference/stage)
   set(BUM_REF_OUT ${PROJECT_BINARY_DIR}/reference)
   set(BUM_REF_BRIEF "${brief}")
-  set(BUM_REF_WARN_UNDOCUMENTED NO)
+  set(BUM_REF_WARN_UNDOCUMENTED YES)
   configure_file(${PROJECT_SOURCE_DIR}/docs/reference/Doxyfile.in ${BUM_REF_OUT}/Doxyfile @ONLY)
   set(copies)
   set(depends)

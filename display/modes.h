@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+// The modes scr_set_mode enters, by number.
 enum ScrModeId : uint8_t {
     SCR_MODE_320X200,  // scr_init's picture, 70 Hz, 4 pages
     SCR_MODE_320X240,  // square pixels, 60 Hz, 3 pages
@@ -25,6 +26,7 @@ enum ScrModeId : uint8_t {
     SCR_MODE_COUNT
 };
 
+// A mode's size, pages and refresh rate.
 struct ScrMode {
     int16_t width, height;  // the picture, in pixels
     uint8_t pages;          // whole pages in 64 KiB of each plane

@@ -11,26 +11,29 @@
 #include "pixels.h"
 #include "registers.h"
 
+// Rows the row table line_offsets holds: four pages of 200, or fewer taller.
 constexpr int SCR_TABLE_ROWS = 800;
 
+// The display's state: the clip rectangle, the row tables, the pages.
 struct Screen {
     int16_t clip_left;     // inclusive clip rectangle, compared signed
-    int16_t clip_top;
-    int16_t clip_right;
-    int16_t clip_bottom;
+    int16_t clip_top;           // its top row
+    int16_t clip_right;         // its right column
+    int16_t clip_bottom;        // its bottom row
     const uint16_t* draw_rows;  // row offsets of the draw page
-    int16_t page_height;
+    int16_t page_height;        // rows in a page
     int16_t row_bytes;          // twice the CRTC Offset
-    uint16_t line_offsets[SCR_TABLE_ROWS];
-    const uint16_t* page_rows[4];
-    uint16_t page_bytes;
-    uint16_t vram_segment;
+    uint16_t line_offsets[SCR_TABLE_ROWS];  // plane offset of each row: row r at r x row_bytes
+    const uint16_t* page_rows[4];  // each page's first entry in line_offsets
+    uint16_t page_bytes;        // bytes a page takes in each plane
+    uint16_t vram_segment;      // segment of video memory (A000h)
     // Settings a library user may change; the system never writes them.
     uint8_t blit_opaque;        // 1 = colour 0 is drawn too
     uint8_t pan_unscaled;       // scr_scroll_to pans with 0-3 before the flip
     uint8_t read_before_write;  // primitives read each byte before storing it
 };
 
+// The display's state, as the library keeps it.
 extern Screen screen;
 
 // Enters the unchained 256-colour mode: 320 x 200, four pages, all cleared

@@ -10,6 +10,7 @@
 
 // An inclusive screen box.
 struct SpriteBox {
+    // Its edges, all inclusive.
     int16_t left, top, right, bottom;
 };
 

@@ -25,7 +25,9 @@
 #include "../palette/colour_table.h"
 #include "../platform/pc.h"
 
+// A polygon's vertex, in pixels.
 struct ShapePoint {
+    // Column and row.
     int16_t x, y;
 };
 
@@ -37,6 +39,7 @@ constexpr uint8_t SHAPE_TOO_MANY_POINTS = 254;
 // or its seeds outgrew it (the part reached so far is filled).
 constexpr uint8_t SHAPE_NO_MEMORY = 255;
 
+// The most points a filled polygon may have.
 constexpr int16_t SHAPE_POLYGON_POINTS_MAX = 256;
 
 // Which points a polygon covers: an odd number of crossings to its left
@@ -65,6 +68,7 @@ void scr_draw_through(const ColourTable* table);
 
 // --- Shapes -----------------------------------------------------------------
 
+// The pixel at column x of row y, when it lies inside the clip.
 void scr_plot(int16_t x, int16_t y, uint8_t colour);
 // Columns x1..x2 of row y, ends in any order, both drawn.
 void scr_hspan(int16_t x1, int16_t x2, int16_t y, uint8_t colour);

@@ -19,18 +19,18 @@
 // leftmost pixel, and each stored row is drawn row_height times, so that a
 // tall print of a font needs no glyphs of its own.
 struct TextFont {
-    uint8_t width;
-    uint8_t height;
-    uint8_t row_height;
-    const uint8_t* glyphs;
+    uint8_t width;          // pixels, 1-8
+    uint8_t height;         // pixels
+    uint8_t row_height;     // times each stored row is drawn
+    const uint8_t* glyphs;  // the glyphs, one after another
 };
 
-constexpr uint8_t TXT_FIRST_CHAR = 32;
-constexpr uint8_t TXT_LAST_CHAR = 126;
+constexpr uint8_t TXT_FIRST_CHAR = 32;  // the first character with a glyph
+constexpr uint8_t TXT_LAST_CHAR = 126;  // the last one
 constexpr int TXT_GLYPHS = TXT_LAST_CHAR - TXT_FIRST_CHAR + 2;  // and the box
 
-extern const TextFont txt_font_8x8;
-extern const TextFont txt_font_8x16;
+extern const TextFont txt_font_8x8;  // 8 x 8: 40 characters to a 320-pixel row
+extern const TextFont txt_font_8x16;  // 8 x 16: the 8 x 8 glyphs, each row drawn twice
 
 // The glyph's stored rows for the character (the box for one without a
 // glyph of its own): row r of its cell is byte r / row_height.

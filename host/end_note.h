@@ -6,6 +6,7 @@
 
 #include <string>
 
+// A program's two calls that make the end screen's note.
 struct HostEndNote {
     // At each power-on, before the program runs: notes what the end will be
     // compared with (a best score kept from before, say). folder is the

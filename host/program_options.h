@@ -6,6 +6,7 @@
 // screen, closing the window; every other key goes to the program.
 #pragma once
 
+// The conveniences a program asks the front ends for, and its --help lines.
 struct HostProgramOptions {
     // Q W E / A S D / Z X C as the keypad's 7 8 9 / 4 5 6 / 1 2 3, on from
     // the start (--no-keypad-letters starts it off); F12 turns it off and on.

@@ -24,7 +24,9 @@ constexpr uint8_t JOY_STICK_A = 0x01, JOY_STICK_B = 0x02;
 // The range of a calibrated position.
 constexpr int16_t JOY_FULL = 100;
 
+// What the positions are measured by: counts for each axis.
 struct JoyCalibration {
+    // The low limit, the centre and the high limit of each axis.
     uint16_t low[JOY_AXES], centre[JOY_AXES], high[JOY_AXES];
 };
 // Starts with no axis calibrated (all 0): positions read 0.

@@ -14,8 +14,9 @@
 // pixel c is drawn, and ink says which of those take the ink colour (the
 // others take the outline colour). The hot spot is the pixel at the place.
 struct MouseCursor {
-    uint16_t shape[16];
-    uint16_t ink[16];
+    uint16_t shape[16];  // rows top to bottom; bit 15 the leftmost pixel
+    uint16_t ink[16];    // set: the pixel takes the ink colour
+    // The hot spot's column and row in the picture.
     int8_t hot_x, hot_y;
 };
 

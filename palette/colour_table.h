@@ -12,10 +12,12 @@
 #include "../platform/pc.h"
 #include "palette.h"
 
+// A 256 x 256 table of colours in two far blocks.
 struct ColourTable {
-    FarPtr rows[2];
+    FarPtr rows[2];  // rows 0-127, then rows 128-255; null when empty
 };
 
+// Bytes in each of a table's two blocks: 128 rows of 256.
 constexpr uint16_t PAL_TABLE_HALF_BYTES = 0x8000;
 
 // The entry of first..last (inclusive) nearest red, green, blue (0-63 each)
@@ -40,6 +42,7 @@ void pal_make_blend_table(ColourTable* table, const Palette* palette, uint8_t op
 void pal_make_light_table(ColourTable* table, const Palette* palette, uint8_t first = 0,
                           uint8_t last = 255);
 
+// Where row a of the table is: its 256 entries (a, 0) .. (a, 255).
 inline FarPtr pal_table_row(const ColourTable* table, uint8_t a) {
     return {table->rows[a >> 7].seg, uint16_t(table->rows[a >> 7].off + ((a & 0x7F) << 8))};
 }

@@ -15,8 +15,9 @@
 
 #include <cstdint>
 
+// 256 colours as the DAC takes them.
 struct Palette {
-    uint8_t rgb[768];
+    uint8_t rgb[768];  // red, green, blue of each entry, 0-63 each
 };
 static_assert(sizeof(Palette) == 768);
 

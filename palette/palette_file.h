@@ -13,6 +13,7 @@
 
 struct Palette;
 
+// The library's own palette of 256 colours, built in.
 extern const Palette pal_builtin;
 
 // The loaders return LOAD_OK, or LOAD_NOT_OPENED; the savers SAVE_OK,

@@ -17,13 +17,17 @@
 
 #include "vga_registers.h"
 
+// A real-mode address: segment and offset, the byte at seg x 16 + off.
 struct FarPtr {
-    uint16_t seg;
-    uint16_t off;
+    uint16_t seg;  // segment
+    uint16_t off;  // offset in it
 };
 
+// The null address, 0000:0000: what a failed allocation returns.
 constexpr FarPtr FAR_NULL = {0, 0};
 
+// Whether p is FAR_NULL; whether two addresses are the same seg:off (not
+// merely the same byte).
 inline bool pc_far_is_null(FarPtr p) { return p.seg == 0 && p.off == 0; }
 inline bool pc_far_equal(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }
 // Offset arithmetic stays inside the segment, as the 16-bit CPU does it.
@@ -34,6 +38,7 @@ inline uint32_t pc_far_linear(FarPtr p) { return ((uint32_t(p.seg) << 4) + p.off
 // Memory. A 16-bit access is one word access: low byte at offset, high byte at
 // offset + 1 inside the same segment. The inline accessors are at the end.
 
+// The segment of video memory's 64 KiB window.
 constexpr uint16_t PC_VGA_SEGMENT = 0xA000;
 
 // Host view of a whole segment of plain memory: non-null only when all 64 KiB
@@ -80,20 +85,21 @@ void pc_fill(FarPtr dst, uint8_t value, uint32_t n);
 // accumulator (which starts at 0), and when the accumulator then reaches
 // `limit`, subtract `limit` once and add `carry`. A fixed step has remainder 0.
 struct PcBlitStep {
-    uint16_t whole;
-    uint16_t carry;
-    int32_t remainder;
+    uint16_t whole;  // added after each pixel
+    uint16_t carry;  // added once more when the accumulator reaches limit
+    int32_t remainder;  // added to the accumulator after each pixel
     int32_t limit;  // > 0
 };
 
+// A blit's block, as pc_vram_blit and pc_vram_blit_by_columns walk it.
 struct PcBlitBlock {
-    const uint8_t* src_view;
+    const uint8_t* src_view;  // host view of the source segment, or null
     uint16_t src_seg;      // the source's segment
     uint16_t src;          // offset of the top-left screen pixel's source byte
     PcBlitStep across;     // to the next screen column
     PcBlitStep down;       // to the next screen row of a column
-    uint16_t dst;
-    uint16_t row_bytes;
+    uint16_t dst;             // plane offset of the top-left screen pixel
+    uint16_t row_bytes;       // plane bytes from one screen row to the next
     uint8_t plane;         // 0-3
     int16_t cols, rows;    // 1 or more each
     bool skip_zero;        // source bytes of 0 are not stored
@@ -140,9 +146,9 @@ struct PcTurnBlock {
     int16_t u, v;              // source point of pixel (0, 0)
     int16_t fx, fy;            // 1 or -1 each
     uint16_t step_c, step_s;   // each below 5 x 8192
-    int16_t x0, y0;
+    int16_t x0, y0;            // screen pixel of the box's top-left corner
     int16_t bw, bh;            // the box, already cut at the right and bottom clip edges
-    int16_t clip_left, clip_top;
+    int16_t clip_left, clip_top;  // the clip rectangle's left column and top row
     const uint16_t* rows;      // plane offset of each screen row
 };
 
@@ -165,10 +171,10 @@ struct PcLine {
     const uint16_t* rows;  // plane offset of each screen row
     int16_t x, y;          // pixel 0
     int32_t major, minor;  // major >= 1, 0 <= minor <= major
-    int32_t first, last;
+    int32_t first, last;   // the pixels drawn, t = first .. last
     int8_t sign;           // 1 or -1
-    bool flat;
-    uint8_t colour;
+    bool flat;  // true: one pixel a column; false: one a row
+    uint8_t colour;  // every pixel's colour
 };
 
 // bool pc_vram_line(const PcLine& line), in each machine's part below: true
@@ -188,12 +194,13 @@ struct PcLine {
 // keeps them. The pixels must not change while they are kept; freeing their
 // block (pc_far_free) forgets them.
 
+// A blit of a kept block, as pc_vram_blit_kept takes it.
 struct PcKeptBlit {
     FarPtr src;          // the first source pixel
     int16_t stride;      // source bytes from one row to the next
     int16_t cols, rows;  // 1 or more each
     uint16_t dst;        // plane offset of the top-left screen pixel
-    uint16_t row_bytes;
+    uint16_t row_bytes;  // plane bytes from one screen row to the next
     uint8_t plane;       // 0-3
 };
 
@@ -214,6 +221,7 @@ FarPtr pc_far_alloc(uint32_t bytes);    // FAR_NULL for 0 bytes, > 65,535 bytes,
 void pc_far_free(FarPtr block);         // null is ignored; anything not allocated is ignored
 uint32_t pc_far_block_size(FarPtr block);  // bytes asked for, 0 if not a live block
 uint32_t pc_far_free_bytes();           // bytes still free (sum of holes)
+// Blocks allocated and not yet freed.
 uint32_t pc_far_blocks_in_use();
 uint32_t pc_far_alloc_failures();       // allocations refused for want of room since the heap began
 
@@ -227,6 +235,7 @@ extern const uint16_t pc_far_kib_needed;
 // ---------------------------------------------------------------------------
 // Ports. Pending interrupts are delivered at every port access.
 
+// A byte read from port; a byte written to it.
 uint8_t pc_in8(uint16_t port);
 void pc_out8(uint16_t port, uint8_t value);
 void pc_out16(uint16_t port, uint16_t value);  // low byte to port, high byte to port + 1
@@ -259,8 +268,10 @@ void pc_timer0_taken(bool taken);
 // the calling thread, never nested, at port access, BIOS and DOS calls and
 // when the interrupt flag is set again.
 
+// An interrupt handler.
 using PcIsr = void (*)();
 
+// Clear and set the interrupt flag; whether it is set.
 void pc_cli();
 void pc_sti();
 bool pc_interrupts_enabled();
@@ -274,10 +285,12 @@ void pc_call_isr(PcIsr handler);
 // ---------------------------------------------------------------------------
 // BIOS services that take only registers: int 10h, int 15h, int 16h.
 
+// The registers a BIOS or DOS service takes and gives back, and its flags.
 struct PcRegs {
+    // The general registers, as the service takes and leaves them.
     uint16_t ax, bx, cx, dx;
-    bool carry;
-    bool zero;
+    bool carry;  // the carry flag as the service leaves it
+    bool zero;   // the zero flag as the service leaves it
 };
 inline uint8_t pc_hi(uint16_t w) { return uint8_t(w >> 8); }
 inline uint8_t pc_lo(uint16_t w) { return uint8_t(w); }
@@ -380,6 +393,7 @@ inline void pc_blit_step(uint16_t& offset, int32_t& acc, const PcBlitStep& step)
     }
 }
 
+// The column walk itself: what pc_vram_blit does, pixel by pixel.
 inline void pc_vram_blit_by_columns(const PcBlitBlock& b) {
     uint8_t mask = pc_plane_mask(b.plane);
     uint16_t column_dst = b.dst;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+// Where the card is: its ports, its interrupt line and its DMA channel.
 struct CardSetting {
     uint16_t base;  // 220h ...
     uint8_t irq;    // 3, 5 or 7

@@ -22,8 +22,8 @@
 #include "card.h"
 #include "../storage/wav.h"
 
-constexpr uint8_t MIX_VOICES = 8;
-constexpr uint8_t MIX_VOLUME_FULL = 64;
+constexpr uint8_t MIX_VOICES = 8;           // the most sounds at once
+constexpr uint8_t MIX_VOLUME_FULL = 64;     // the loudest volume; a larger one is taken as it
 constexpr uint8_t MIX_TIME_CONSTANT = 166;  // 90 us a sample
 constexpr uint16_t MIX_RATE = 11111;        // 1,000,000 / (256 - MIX_TIME_CONSTANT)
 constexpr uint16_t MIX_HALF_SAMPLES = 256;  // 23 ms
@@ -33,7 +33,7 @@ constexpr uint8_t MIX_OFF = 0;      // not installed
 constexpr uint8_t MIX_CARD = 1;
 constexpr uint8_t MIX_SPEAKER = 2;  // no card, or no memory for its buffer
 
-constexpr int8_t MIX_NO_VOICE = -1;
+constexpr int8_t MIX_NO_VOICE = -1;  // no voice: what mix_play returns when nothing plays
 
 // Finds the card (card_detect) and starts its buffer, or takes the speaker.
 uint8_t mix_install();

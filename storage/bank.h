@@ -10,6 +10,7 @@
 #include "../system/file_name.h"
 #include "../system/file_status.h"
 
+// The text a bank file begins with, and its length with the final 1Ah.
 constexpr int BANK_MAGIC_BYTES = 28;
 extern const char bank_magic[BANK_MAGIC_BYTES];
 

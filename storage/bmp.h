@@ -29,9 +29,11 @@ constexpr uint8_t BMP_UNSUPPORTED = 254;
 // than 64,000 pixels): nothing changed.
 constexpr uint8_t BMP_NOT_A_BMP = 255;
 
+// bmp_save's compressions: none, or RLE8.
 constexpr uint8_t BMP_UNCOMPRESSED = 0;
 constexpr uint8_t BMP_RLE8 = 1;
 
+// LOAD_OK, LOAD_NOT_OPENED, or a BMP_ status above.
 uint8_t bmp_load(FileName* name, Sprite* sprite);
 // SAVE_OK, SAVE_NOT_CREATED, SAVE_WRITE_FAILED, SAVE_NOTHING (an empty
 // sprite), or BMP_NO_MEMORY (a packed sprite and no room to unpack it).

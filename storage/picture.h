@@ -20,26 +20,29 @@
 #include "../system/file_name.h"
 #include "../system/file_status.h"
 
+// A PCX file's 128-byte header, its fields in the file's order.
 struct PcxHeader {
-    uint8_t manufacturer;
-    uint8_t version;
-    uint8_t encoding;
-    uint8_t bits_per_pixel;
-    uint16_t x_min;
-    uint16_t y_min;
-    uint16_t x_max;
-    uint16_t y_max;
-    uint16_t h_resolution;
-    uint16_t v_resolution;
-    uint8_t ega_palette[48];
-    uint8_t reserved;
-    uint8_t planes;
-    uint16_t bytes_per_line;
-    uint16_t palette_type;
-    uint8_t filler[58];
+    uint8_t manufacturer;     // 0Ah
+    uint8_t version;          // 5 for a 256-colour file
+    uint8_t encoding;         // 1: run-length encoded; 0: raw
+    uint8_t bits_per_pixel;   // bits a pixel in each plane
+    uint16_t x_min;           // the picture's left column
+    uint16_t y_min;           // its top row
+    uint16_t x_max;           // its right column, inclusive
+    uint16_t y_max;           // its bottom row, inclusive
+    uint16_t h_resolution;    // horizontal resolution
+    uint16_t v_resolution;    // vertical resolution
+    uint8_t ega_palette[48];  // 16 colours, 8 bits a component
+    uint8_t reserved;         // 0
+    uint8_t planes;           // colour planes
+    uint16_t bytes_per_line;  // bytes a row of one plane, even
+    uint16_t palette_type;    // 1: colour; 2: grey
+    uint8_t filler[58];       // 0s up to 128 bytes
 };
 static_assert(sizeof(PcxHeader) == 128);
 
+// The header pcx_save starts from: a 320 x 200 picture of 8 bits in one
+// plane; it sets the size and the row length of the sprite it writes.
 extern const PcxHeader pcx_header_template;
 extern PcxHeader pcx_header;  // the header last read or written
 
@@ -61,6 +64,7 @@ constexpr uint8_t SED_NO_MEMORY = 255;
 uint8_t sed_load(FileName* name, Sprite* sprite);
 uint8_t sed_save(FileName* name, Sprite* sprite);
 
+// The text an OVL file begins with, and its length with the final 1Ah.
 constexpr int OVL_MAGIC_BYTES = 29;
 extern const char ovl_magic[OVL_MAGIC_BYTES];
 

@@ -17,15 +17,17 @@
 #include "../platform/pc.h"
 #include "sprite.h"
 
-constexpr uint8_t WORK_BUFFER_MAX_UNITS = 64;
-constexpr uint16_t WORK_BUFFER_UNIT_BYTES = 1000;
+constexpr uint8_t WORK_BUFFER_MAX_UNITS = 64;  // the most units a buffer holds
+constexpr uint16_t WORK_BUFFER_UNIT_BYTES = 1000;  // bytes a unit
 constexpr uint16_t RLE_MAX_PIXELS = 64000;  // one 320 x 200 screen
 
+// Where the work buffer is, and how big.
 struct WorkBuffer {
     FarPtr data;    // null when there is no buffer
     uint8_t units;  // capacity in units of 1000 bytes; 0 when there is none
 };
 
+// The work buffer; none at the start.
 extern WorkBuffer work_buffer;
 
 // work_buffer_reserve's statuses.
@@ -43,7 +45,7 @@ void work_buffer_release();
 // The enlargement can fail (no memory): check work_buffer_holds(n) before use.
 struct WorkBufferGrowth {
     uint8_t units;  // the units to come back to
-    bool enlarged;
+    bool enlarged;  // whether the call enlarged it
 };
 WorkBufferGrowth work_buffer_enlarge(uint16_t n);
 void work_buffer_restore(WorkBufferGrowth growth);
@@ -87,8 +89,8 @@ void bank_pack(int16_t first, int16_t last, Sprite* bank, int8_t units);
 // width x height passes what its block or any buffer holds, or a packed one
 // without the buffer it needs. Every begin is followed by its end.
 struct SpritePixels {
-    FarPtr pixels;
-    WorkBufferGrowth growth;
+    FarPtr pixels;            // the pixels to read; null: nothing to draw
+    WorkBufferGrowth growth;  // the enlargement spr_pixels_end undoes
 };
 SpritePixels spr_pixels_begin(const Sprite* sprite);
 void spr_pixels_end(SpritePixels p);

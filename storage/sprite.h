@@ -10,11 +10,12 @@
 
 #include "../platform/pc.h"
 
+// A picture: its size, and its pixels raw or packed in a far block.
 struct Sprite {
     uint16_t size;   // bytes of pixel data + 4
-    int16_t width;
-    int16_t height;
-    FarPtr pixels;
+    int16_t width;   // pixels
+    int16_t height;  // pixels
+    FarPtr pixels;   // its block; null: an empty sprite
 };
 
 // A sprite bank is a plain array of Sprite records; operations take a first

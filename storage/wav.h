@@ -14,6 +14,7 @@
 #include "../system/file_name.h"
 #include "../system/file_status.h"
 
+// A sampled sound: 8-bit unsigned mono samples in a far block.
 struct SoundSample {
     FarPtr data;       // length bytes, 80h the silence; null when none
     uint16_t length;   // samples
@@ -21,6 +22,7 @@ struct SoundSample {
     uint16_t tone_hz;  // the pitch it comes nearest to on the speaker (0: none)
 };
 
+// The most samples a sound holds: a longer one is cut to its beginning.
 constexpr uint16_t WAV_MAX_LENGTH = 0xFFF0;
 
 // What wav_load returns besides LOAD_NOT_OPENED and LOAD_OK (also when the

@@ -11,8 +11,9 @@
 
 constexpr int FILE_NAME_CAPACITY = 80;  // a DOS path with its terminator
 
+// A file name in a buffer of FILE_NAME_CAPACITY bytes.
 struct FileName {
-    char text[FILE_NAME_CAPACITY];
+    char text[FILE_NAME_CAPACITY];  // the name, ending in a 0 byte
 };
 
 // Makes a FileName from a C string; false (and an empty name) if it is too long.

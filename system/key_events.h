@@ -32,6 +32,7 @@ constexpr uint8_t KBD_EVENT_PRESSED = 0x01;   // a make code; clear: a break
 constexpr uint8_t KBD_EVENT_EXTENDED = 0x02;  // came after an E0h prefix (a grey key)
 constexpr uint8_t KBD_EVENT_REPEAT = 0x04;    // a typematic make of a key already held
 
+// One key's make or break, as the queue holds it.
 struct KeyEvent {
     uint8_t code;       // make code, 0-127 (the key_held index)
     uint8_t flags;      // KBD_EVENT_*

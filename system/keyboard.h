@@ -7,7 +7,9 @@
 // Indexed by make code; 1 while that key is down.
 using KeyTable = uint8_t[128];
 
+// The held keys: key_held[KEY_ESC] is 1 while Esc is down.
 extern KeyTable key_held;
+// How many keys are down, as the handler counts makes and breaks.
 extern uint8_t keys_held_count;
 
 // The interrupt 9 service routine; never called directly.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+// The make code of the key the name says: its entry in key_held.
 constexpr uint8_t KEY_ESC = 0x01;
 constexpr uint8_t KEY_1 = 0x02;
 constexpr uint8_t KEY_2 = 0x03;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+// One note of a tune: its pitch and how long it lasts.
 struct SndNote {
     uint16_t hz;    // 19-20000; 0 is a rest
     uint8_t ticks;  // how long, in timer ticks (0 counts as 1)

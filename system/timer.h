@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+// What the timer calls at each of its interrupts.
 using SysTimerCallback = void (*)();
 
 // The rates a timer may have, in interrupts a second.

@@ -6,10 +6,15 @@ become the reference's text, so that the headers stay as they are written.
   with the line that includes it as the kit installs it.
 - A comment directly above a declaration documents it; the declarations
   that follow it without a blank line or a comment of their own share it
-  (a group: "scr_unchain" and "scr_chain" under one comment).
+  (a group: "scr_unchain" and "scr_chain" under one comment). A comment
+  above a record or an enumeration is not its fields': it documents the
+  record and the declarations that follow the record's end.
+  A macro takes the comment directly above it, as a declaration does.
 - A comment after a declaration on its line documents that declaration.
 - A comment followed by a blank line (a section's heading) documents
   nothing.
+- A declaration of several names ("int16_t x, y;") is read as one
+  declaration for each name, each with the declaration's comment.
 
   doc_filter.py HEADER   (the filtered text on standard output)"""
 import os
@@ -17,6 +22,9 @@ import re
 import sys
 
 COMMENT = re.compile(r"^(\s*)//(?!/)\s?(.*)$")
+NAME = r"[A-Za-z_]\w*(?:\[[^\]]*\])?(?:\s*=\s*[^,;{}()\"/]+)?"
+SEVERAL = re.compile(r"^(?P<indent>\s*)(?P<type>(?:(?:constexpr|const|static)\s+)*[A-Za-z_][\w:]*\s+)"
+                     r"(?P<names>%s(?:\s*,\s*%s)+)\s*;\s*(?:$|//)" % (NAME, NAME))
 TRAILING = re.compile(r"^(?P<code>[^\"/]*?\S.*?;|[^\"/]*?\S.*?\{|[^\"/]*?\S.*?,)\s*//(?!/)\s?(?P<text>.*)$")
 
 
@@ -36,6 +44,7 @@ def filtered(lines, include_line=None):
             out.extend([" *", " * Included as `%s`." % include_line])
         out.append(" */")
     group = None  # the doc of the run of declarations being read
+    held = None  # a record's doc and indent, while its fields are read
     prev_ended = True  # the last code line ended a declaration
     while i < n:
         line = lines[i]
@@ -46,34 +55,61 @@ def filtered(lines, include_line=None):
             while i < n and COMMENT.match(lines[i]):
                 block.append(COMMENT.match(lines[i]).group(2))
                 i += 1
-            follows_code = i < n and lines[i].strip() != "" and not lines[i].lstrip().startswith("#")
+            follows_code = (i < n and lines[i].strip() != ""
+                            and (not lines[i].lstrip().startswith("#")
+                                 or lines[i].lstrip().startswith("#define")))
             if follows_code and not all(set(t) <= set("-= ") for t in block):
                 group = block
                 out.extend(indent + "/// " + escaped(t) for t in block)
                 prev_ended = False
-                out.append(lines[i] if not TRAILING.match(lines[i]) else trailing(lines[i]))
+                out.extend(documented(lines[i], block))
                 prev_ended = ends(lines[i])
+                if lines[i].split("//")[0].rstrip().endswith("{"):
+                    # A record's comment is not its fields': it is held
+                    # for the declarations after the record's end.
+                    held, group = (group, indent), None
                 i += 1
             else:
                 out.extend(indent + "// " + t for t in block)
                 group = None
             continue
+        if held and line.startswith(held[1] + "}"):
+            group, held = held[0], None
         if line.strip() == "":
             group = None
+            held = None
             prev_ended = True
             out.append(line)
             i += 1
             continue
         t = TRAILING.match(line)
         if t:
-            out.append(trailing(line))
+            out.extend(documented(line, None))
+        elif group and prev_ended and not line.lstrip().startswith(("}", "#", "{")):
+            indent = re.match(r"^\s*", line).group(0)
+            out.extend(indent + "/// " + escaped(g) for g in group)
+            out.extend(documented(line, group))
         else:
-            if group and prev_ended and not line.lstrip().startswith(("}", "#", "{")):
-                indent = re.match(r"^\s*", line).group(0)
-                out.extend(indent + "/// " + escaped(g) for g in group)
             out.append(line)
         prev_ended = ends(line)
         i += 1
+    return out
+
+
+def documented(line, above):
+    """The line as Doxygen reads it, its comment above (already written
+    before it) and its trailing comment given to every name it declares."""
+    several = SEVERAL.match(line)
+    if not several:
+        return [trailing(line) if TRAILING.match(line) else line]
+    t = TRAILING.match(line)
+    indent = several.group("indent")
+    out = []
+    for k, name in enumerate(several.group("names").split(",")):
+        if k and above:
+            out.extend(indent + "/// " + escaped(g) for g in above)
+        decl = "%s%s%s;" % (indent, several.group("type"), name.strip())
+        out.append(decl + ("  ///< " + escaped(t.group("text")) if t else ""))
     return out
 
 

@@ -13,8 +13,10 @@
 
 #include <cstdint>
 
+// The keyboard controller's data port, where the handler reads its bytes.
 constexpr uint16_t PC_DOS_KEYBOARD_DATA_PORT = 0x60;
 
+// Set from the program's letter_keypad option (HostProgramOptions).
 extern bool pc_dos_letter_keypad_on;
 
 inline uint8_t pc_dos_letter_keypad(uint8_t byte) {

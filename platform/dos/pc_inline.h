@@ -53,12 +53,14 @@ inline bool pc_interrupts_enabled() {
     return (flags & 0x0200) != 0;
 }
 
+// One byte of far memory read or written, through FS.
 inline uint8_t pc_peek8(FarPtr p) {
     uint8_t v;
     asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(v) : "r"(p.seg), "r"(uint32_t(p.off)) : "memory");
     return v;
 }
 
+// The byte written.
 inline void pc_poke8(FarPtr p, uint8_t v) {
     asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(p.seg), "r"(uint32_t(p.off)), "q"(v) : "memory");
 }
@@ -72,6 +74,7 @@ inline uint16_t pc_peek16(FarPtr p) {
     return v;
 }
 
+// The word written, by the same rule.
 inline void pc_poke16(FarPtr p, uint16_t v) {
     if (p.off == 0xFFFF) {
         pc_poke8(p, uint8_t(v));
@@ -81,16 +84,20 @@ inline void pc_poke16(FarPtr p, uint16_t v) {
     asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)" : : "r"(p.seg), "r"(uint32_t(p.off)), "r"(v) : "memory");
 }
 
+// One byte of video memory by plane offset, through GS (A000h).
 inline uint8_t pc_vram_read8(uint16_t offset) {
     uint8_t v;
     asm volatile("movb %%gs:(%1), %0" : "=q"(v) : "r"(uint32_t(offset)) : "memory");
     return v;
 }
 
+// The byte written.
 inline void pc_vram_write8(uint16_t offset, uint8_t value) {
     asm volatile("movb %1, %%gs:(%0)" : : "r"(uint32_t(offset)), "q"(value) : "memory");
 }
 
+// value at dst, dst + stride, ... (wrapping at 64 KiB): count calls of
+// pc_vram_write8.
 inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, int count) {
     for (; count > 0; --count) {
         pc_vram_write8(dst, value);

@@ -136,6 +136,7 @@ inline uint8_t pc_peek8(FarPtr p) {
     return pc_detail::pc_memory[lin];
 }
 
+// The byte written.
 inline void pc_poke8(FarPtr p, uint8_t v) {
     uint32_t lin = pc_far_linear(p);
     if (pc_detail::pc_linear_is_vga(lin)) {
