@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int DUMP_CHUNK = 128;
+constexpr int DUMP_CHUNK = 32;  // a divisor of 64,000: the DOS program has few bytes to spare
 constexpr int RESULTS = 64;
 
 int dump = -1;
