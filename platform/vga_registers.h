@@ -32,7 +32,7 @@ constexpr uint16_t VGA_GC_INDEX = 0x3CE;         // Graphics Controller index
 constexpr uint16_t VGA_GC_DATA = 0x3CF;          // Graphics Controller data
 constexpr uint16_t VGA_CRTC_INDEX = 0x3D4;       // CRT Controller index (colour addressing)
 constexpr uint16_t VGA_CRTC_DATA = 0x3D5;        // CRT Controller data
-constexpr uint16_t VGA_INPUT_STATUS_1 = 0x3DA;   // read: the retrace bits; resets the Attribute Controller
+constexpr uint16_t VGA_INPUT_STATUS_1 = 0x3DA;   // read: retrace bits; sets the Attribute port to index
 
 // ---------------------------------------------------------------------------
 // Sequencer.
