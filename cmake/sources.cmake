@@ -320,6 +320,7 @@ list(APPEND BUM_TEST_TOOLS_SOURCES
 )
 set(BUM_TEST_EXAMPLES_SOURCES
   tests/examples/examples_test.cpp
+  tests/examples/key_examples_test.cpp
   tests/examples/input_examples_test.cpp
   tests/host/run_program.cpp
   tests/host/png_read.cpp
@@ -378,7 +379,7 @@ set(BUM_HOST_WINDOW_SOURCES
   host/window/window.cpp
   host/window/window_draw.cpp
   host/window/window_pointer.cpp
-  host/window/window_inspector.cpp
+  host/window/window_machine_view.cpp
   host/window/window_scale.cpp
   host/window/window_audio.cpp
   host/window/window_fit.cpp

@@ -16,7 +16,7 @@
 // does an Esc pressed again just before the program ended.
 //
 // The window and its events are here; the picture is drawn by
-// window_draw.cpp and the inspector placed by window_inspector.cpp, on the
+// window_draw.cpp and the inspector placed by window_machine_view.cpp, on the
 // state they share (window_state.h).
 #include <SDL.h>
 
@@ -37,7 +37,7 @@
 #include "host/window/window_audio.h"
 #include "host/window/window_draw.h"
 #include "host/window/window_fit.h"
-#include "host/window/window_inspector.h"
+#include "host/window/window_machine_view.h"
 #include "host/window/window_mouse.h"
 #include "host/window/window_pointer.h"
 #include "host/window/window_scale.h"

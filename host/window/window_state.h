@@ -1,6 +1,6 @@
 // The window front end's state, shared by its parts: the window and its
 // events (window.cpp), the drawing (window_draw.cpp) and the inspector's
-// place (window_inspector.cpp). Private to host/window/.
+// place (window_machine_view.cpp). Private to host/window/.
 #pragma once
 
 #include <SDL.h>

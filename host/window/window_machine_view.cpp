@@ -1,4 +1,4 @@
-#include "host/window/window_inspector.h"
+#include "host/window/window_machine_view.h"
 
 #include <algorithm>
 
