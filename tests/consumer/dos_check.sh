@@ -14,21 +14,19 @@
 # BUM_CROSS_REQUIRED=1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/cross_run.sh
+source "$here/../support/cross_run.sh"
 top=$(cd "$here/../.." && pwd)
 scripts="$top/scripts"
 dos=$(realpath -m "$1")
 native=$(realpath -m "$2")
 cxx=$3
 if [ ! -s "$dos/bumvga-dos-toolchain.cmake" ] || [ ! -s "$dos/libbumvga.a" ]; then
-  echo "skipped: no DOS build in $dos (cmake --preset dos && cmake --build --preset dos)"
-  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
-  exit 77
+  cross_skip "no DOS build in $dos (cmake --preset dos && cmake --build --preset dos)"
 fi
 work=$(mktemp -d)
-xvfb_pid="" dosbox_pid=""
 cleanup() {
-  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  cross_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -126,7 +124,7 @@ cp "$work/by-package/c_main.COM" "$run/C_MAIN.COM"
 cp "$work/by-package/needs.COM" "$run/NEEDS.COM"
 exec 9>"$work/xvfb.display"
 Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+cross_xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
@@ -141,7 +139,7 @@ DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 60 max \
   'if errorlevel 1 echo failed > NEEDS2.ST' \
   'HELLO.COM > HELLO.OUT' \
   'if errorlevel 1 echo failed > HELLO.ST' &
-dosbox_pid=$!
+cross_pid=$!
 window=""
 for _ in $(seq 100); do
   window=$(xdotool search --name 'Program: *HELLO' 2>/dev/null | head -1 || true)
@@ -171,9 +169,9 @@ done
 [ "$matched" = 1 ] || { cp "$work/standin.rgb" "$work/dos.rgb" "$work/shot.png" "${BUM_KEEP:-$work}/"; echo "DOSBox does not show the stand-in's frame"; exit 1; }
 echo "DOSBox shows the stand-in's frame: $verdict"
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-for _ in $(seq 100); do kill -0 "$dosbox_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$dosbox_pid" || { echo "DOSBox did not end"; exit 1; }
-dosbox_pid=""
+for _ in $(seq 100); do kill -0 "$cross_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$cross_pid" || { echo "DOSBox did not end"; exit 1; }
+cross_pid=""
 # DOSBox's shell makes the redirection's file whether or not the test holds.
 ! grep -q failed "$run/HELLO.ST" 2>/dev/null || { echo "HELLO.COM ended with an error status"; exit 1; }
 echo "Esc ended HELLO.COM with status 0"

@@ -12,19 +12,17 @@
 # BUM_CROSS_REQUIRED=1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/cross_run.sh
+source "$here/../support/cross_run.sh"
 native=$(realpath -m "$1")
 dos=$(realpath -m "$2")
 web=$(realpath -m "$3")
 if [ ! -s "$dos/bumvga-dos-toolchain.cmake" ] || [ ! -s "$web/host/web/libbumvga_host.a" ]; then
-  echo "skipped: no DOS build in $dos or no web build in $web"
-  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
-  exit 77
+  cross_skip "no DOS build in $dos or no web build in $web"
 fi
 work=$(mktemp -d)
-xvfb_pid="" dosbox_pid=""
 cleanup() {
-  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  cross_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -62,7 +60,7 @@ cmake --preset dos >/dev/null
 cmake --build --preset dos >/dev/null
 exec 9>"$work/xvfb.display"
 Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+cross_xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
@@ -70,7 +68,7 @@ export DISPLAY=":$(head -1 "$work/xvfb.display")"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer:"; cat "$work/xvfb.log"; exit 1; }
 SDL_AUDIODRIVER=dummy timeout 120 cmake --build --preset dos-run >"$work/dos-run.log" 2>&1 &
-dosbox_pid=$!
+cross_pid=$!
 window=""
 for _ in $(seq 150); do
   window=$(xdotool search --name 'Program: *HELLO' 2>/dev/null | head -1 || true)
@@ -95,8 +93,8 @@ done
 [ "$matched" = 1 ] || { echo "DOSBox does not show the stand-in's frame"; exit 1; }
 echo "DOSBox shows the stand-in's frame: $verdict"
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-wait "$dosbox_pid" || { echo "the DOS run did not end with Esc:"; tail -5 "$work/dos-run.log"; exit 1; }
-dosbox_pid=""
+wait "$cross_pid" || { echo "the DOS run did not end with Esc:"; tail -5 "$work/dos-run.log"; exit 1; }
+cross_pid=""
 echo "Esc ended it, and DOSBox with it"
 
 echo "== the web"

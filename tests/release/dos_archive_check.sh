@@ -11,18 +11,16 @@
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/cross_run.sh
+source "$here/../support/cross_run.sh"
 dos=$(realpath -m "$1")
 data=$(realpath -m "$2")
 if [ ! -s "$dos/BUMTOR.COM" ]; then
-  echo "skipped: no DOS build in $dos"
-  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
-  exit 77
+  cross_skip "no DOS build in $dos"
 fi
 work=$(mktemp -d)
-xvfb_pid="" dosbox_pid=""
 cleanup() {
-  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  cross_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,7 +41,7 @@ echo "unpacked: $want; README.TXT in CR LF, dosbox.conf at 6,000 cycles"
 
 exec 9>"$work/xvfb.display"
 Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+cross_xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
@@ -55,7 +53,7 @@ xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not an
 mkdir "$work/home"
 (cd "$work/unpacked" && HOME="$work/home" SDL_AUDIODRIVER=dummy exec dosbox -conf dosbox.conf \
    >"$work/dosbox.log" 2>&1) &
-dosbox_pid=$!
+cross_pid=$!
 window=""
 for _ in $(seq 150); do
   window=$(xdotool search --name 'Program: *BUMTOR' 2>/dev/null | head -1 || true)
