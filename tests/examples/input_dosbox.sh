@@ -45,9 +45,9 @@ window_of() {  # the DOSBox window while it runs the program named
 }
 
 window=$(window_of MOUSE)
-xdotool windowfocus "$window" 2>/dev/null || true
 # The example has reset the mouse once its picture is up.
-cross_picture_up "$window"
+cross_picture_up "Program: *MOUSE"
+xdotool windowfocus "$window" 2>/dev/null || true
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "DOSBox window: ${WIDTH}x${HEIGHT}"
 cross_mouse_clicks

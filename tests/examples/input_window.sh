@@ -19,9 +19,9 @@ SDL_AUDIODRIVER=dummy "$program" --scale 2 --max-seconds 60 --record "$work/play
 cross_pid=$!
 window=$(cross_window '^mouse' 150)
 [ -n "$window" ] || { echo "no window of the mouse example"; cat "$work/mouse.err"; exit 1; }
-xdotool windowfocus "$window" 2>/dev/null || true
 # The example has reset the mouse once its picture is up.
-cross_picture_up "$window"
+cross_picture_up '^mouse'
+xdotool windowfocus "$window" 2>/dev/null || true
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window: ${WIDTH}x${HEIGHT}"
 # The picture fills a 4:3 window.

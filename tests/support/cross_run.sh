@@ -31,26 +31,35 @@ cross_xvfb() {
   [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
 }
 
-# cross_window NAME TRIES: the first window whose title matches NAME, looked
-# for TRIES times a tenth of a second apart; empty if none came.
+# cross_window NAME TRIES: the window whose title matches NAME, looked for
+# TRIES times a tenth of a second apart; empty if none came. A program's
+# first window may give way to another (a different way of drawing), and X
+# calls on a window that is gone can block, so the one taken is the newest
+# shown, and cross_picture_up looks again.
 cross_window() {
   local w=""
   for _ in $(seq "$2"); do
-    w=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
+    w=$(cross_newest_window "$1")
     [ -n "$w" ] && break
     sleep 0.1
   done
   echo "$w"
 }
+cross_newest_window() {
+  timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true
+}
 
-# cross_picture_up WINDOW: waits (up to ten seconds) until a pixel of the
-# picture's background is no longer black, then a moment more.
+# cross_picture_up NAME: waits (up to ten seconds) until a pixel of the
+# picture's background in the newest window matching NAME is no longer
+# black, then a moment more. That window is left in $window.
 cross_picture_up() {
-  local pixel
+  local pixel w
   for _ in $(seq 100); do
-    pixel=$(import -window "$1" -crop 1x1+8+300 -depth 8 txt:- 2>/dev/null | tail -1 || true)
+    w=$(cross_newest_window "$1")
+    pixel=$(timeout 5 import -window "${w:-none}" -crop 1x1+8+300 -depth 8 txt:- 2>/dev/null | tail -1 || true)
     case "$pixel" in *'#000000'*|'') sleep 0.1 ;; *) break ;; esac
   done
+  [ -n "$w" ] && window=$w
   sleep 0.3
 }
 
@@ -80,7 +89,8 @@ cross_mouse_clicks() {
 cross_esc() { xdotool keydown Escape; sleep "$1"; xdotool keyup Escape; }
 
 # cross_esc_until_ended HOLD: Esc (held HOLD seconds) every 0.7 s, up to 30
-# times, until cross_pid has ended; then waits for it (its status).
+# times, until cross_pid has ended; then its status. One still running after
+# that is stopped, and fails.
 cross_esc_until_ended() {
   for _ in $(seq 30); do
     kill -0 "$cross_pid" 2>/dev/null || break
@@ -88,6 +98,11 @@ cross_esc_until_ended() {
     sleep 0.7
   done
   local status=0
+  if kill -0 "$cross_pid" 2>/dev/null; then
+    echo "still running after 30 times Esc; the window with the keyboard: $(timeout 5 xdotool getwindowfocus getwindowname 2>&1)"
+    kill "$cross_pid" 2>/dev/null || true
+    status=1
+  fi
   wait "$cross_pid" || status=$?
   cross_pid=""
   return "$status"
