@@ -52,7 +52,7 @@ bash "$here/frame_rate.sh" "$dos" "$data" "$work/frames" 6000:69.5:need 3000:35
 bash "$here/emulator_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
 bash "$here/v86_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
 
-# The tweaked modes, scrolled and split, in QEMU and DOSBox; their rates;
+# The tweaked modes, scrolled and split, in QEMU, DOSBox and Bochs; their rates;
 # the scrolling example's.
 if [ -n "$standin_modes" ]; then
   modes_status=0
