@@ -7,6 +7,8 @@
 #   qemu-cirrus (QEMU boots the image as a hard disk), qemu-sb16 (with a sound
 #   card heard into OUT_DIR/sound.wav); QEMU uses KVM where /dev/kvm can be opened (BUM_KVM=0: never).
 # Needs the dos preset's build (build/dos/boot/).
+# BOCHS_WINDOW=1: Bochs shows its screen in a window on $DISPLAY, redrawn
+# 30 times a second (else it runs without one).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 machine=$1 out=$2 seconds=$3
@@ -20,12 +22,14 @@ rm -f "$e9"
 status=0
 case "$machine" in
   bochs | bochs-cirrus)
+    video=dummy refresh=
+    [ "${BOCHS_WINDOW:-0}" = 1 ] && video=x11 refresh=", update_freq=30"
     if [ "$machine" = bochs ]; then
       vga="vgaromimage: file=/usr/share/bochs/VGABIOS-lgpl-latest
-vga: extension=none"
+vga: extension=none$refresh"
     else
       vga="vgaromimage: file=/usr/share/vgabios/vgabios.cirrus.bin
-vga: extension=cirrus
+vga: extension=cirrus$refresh
 pci: enabled=1, chipset=i440fx, slot1=cirrus"
     fi
     cat > "$out/bochsrc" <<CONF
@@ -49,7 +53,7 @@ CONF
     printf 'c\nquit\n' > "$out/bochs.rc"
     # A fault that returns to its instruction fills the log with the same
     # line: the run is stopped once the log is past a few thousand lines.
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 "$seconds" \
+    SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=dummy timeout -k 5 "$seconds" \
       bochs -q -f "$out/bochsrc" -rc "$out/bochs.rc" < /dev/null > "$e9" 2> "$out/bochs.err" &
     bochs_pid=$!
     while kill -0 "$bochs_pid" 2>/dev/null; do

@@ -181,6 +181,23 @@ class ModeCompareTest(Folder):
         both_rows = ppm(8, 2, lambda x, y: self.colour(x - 1, y) if x > 0 else (9, 9, 9))
         self.assertEqual(self.compare(both_rows, "qemu-no-pel-panning").returncode, 1)
 
+    def test_the_unsplit_quirk_takes_the_rows_from_the_split_down_from_the_unsplit_picture(self):
+        unsplit = lambda x, y: self.colour(x, y) if y < 1 else (200, 4 * x, 100)
+        self.write("unsplit.ppm", ppm(8, 2, unsplit))
+        os.makedirs(os.path.join(self.dir, "standin", "unsplit"))
+        subprocess.run(["convert", os.path.join(self.dir, "unsplit.ppm"),
+                        os.path.join(self.dir, "standin", "unsplit", self.STEP + ".png")], check=True)
+        self.assertEqual(self.compare(ppm(8, 2, unsplit)).returncode, 1)
+        self.assertEqual(self.compare(ppm(8, 2, unsplit), "bochs-no-line-compare").returncode, 0)
+        self.assertEqual(self.compare(ppm(8, 2, self.colour), "bochs-no-line-compare").returncode, 1)
+        above_wrong = ppm(8, 2, lambda x, y: (0, 0, 0) if (x, y) == (2, 0) else unsplit(x, y))
+        self.assertEqual(self.compare(above_wrong, "bochs-no-line-compare").returncode, 1)
+        # Unpanned and unsplit: every row shifted, the rows below from the unsplit picture.
+        neither = ppm(8, 2, lambda x, y: unsplit(x - 1, y) if x > 0 else (9, 9, 9))
+        self.assertEqual(self.compare(neither, "bochs-no-line-compare", "bochs-no-pel-panning").returncode, 0)
+        self.assertEqual(self.compare(neither, "bochs-no-pel-panning").returncode, 1)
+        self.assertEqual(self.compare(neither, "bochs-no-line-compare").returncode, 1)
+
     def test_the_16_bit_quirk_forgives_the_low_bit_of_red_and_blue_only(self):
         blurred = ppm(8, 2, lambda x, y: tuple(c ^ (4 if i != 1 else 0) for i, c in enumerate(self.colour(x, y))))
         self.assertEqual(self.compare(blurred).returncode, 1)

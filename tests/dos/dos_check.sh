@@ -52,10 +52,12 @@ bash "$here/frame_rate.sh" "$dos" "$data" "$work/frames" 6000:69.5:need 3000:35
 bash "$here/emulator_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
 bash "$here/v86_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
 
-# The tweaked modes, scrolled and split, in QEMU and DOSBox; their rates;
+# The tweaked modes, scrolled and split, in QEMU, DOSBox and Bochs; their rates;
 # the scrolling example's.
 if [ -n "$standin_modes" ]; then
-  bash "$here/mode_check.sh" "$dos" "$standin_modes" "$work/modes"
+  modes_status=0
+  bash "$here/mode_check.sh" "$dos" "$standin_modes" "$work/modes" || modes_status=$?
+  [ "$modes_status" = 0 ] || [ "$modes_status" = 77 ] || exit 1
 fi
 
 echo "== every way out: DOSBox"

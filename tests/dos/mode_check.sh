@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The tweaked modes on DOS against the stand-in: MODES.COM's picture of
 # every step (each mode scrolled to a table of positions and split at a
-# table of rows) as QEMU's screendump and DOSBox's screenshot show it must
-# equal the stand-in's scan-out but for the quirks named in
-# tests/dos/mode_compare.py; each mode's refresh rate counted in DOSBox
-# must be within 1% of the stand-in's; and SCROLLER.COM must hold every
-# refresh at 6,000 DOSBox cycles while it scrolls a pixel a frame.
+# table of rows) as QEMU's screendump, DOSBox's screenshot and Bochs's
+# window show it must equal the stand-in's scan-out but for the quirks
+# named in tests/dos/mode_compare.py; each mode's refresh rate counted in
+# DOSBox must be within 1% of the stand-in's; and SCROLLER.COM must hold
+# every refresh at 6,000 DOSBox cycles while it scrolls a pixel a frame.
+# Without Bochs the rest is checked and the check then ends skipped
+# (status 77), or fails when BUM_CROSS_REQUIRED=1.
 # Usage: mode_check.sh DOS_BUILD_DIR STANDIN_MODES WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/cross_run.sh
+. "$here/../support/cross_run.sh"
 scripts=$(cd "$here/../../scripts" && pwd)
 dos=$(realpath -m "$1")
 modes=$(realpath -m "$2")
@@ -27,6 +31,17 @@ python3 "$here/mode_compare.py" "$work/standin" "$work/qemu" qemu qemu-no-pel-pa
 echo "== modes: DOSBox's screenshots"
 python3 "$here/mode_pictures.py" dosbox "$dos" "$work/dosbox"
 python3 "$here/mode_compare.py" "$work/standin" "$work/dosbox" dosbox dosbox-16-bit-capture
+
+echo "== modes: Bochs's window"
+bochs_missing=
+if command -v bochs > /dev/null; then
+  python3 "$here/mode_pictures.py" bochs "$dos" "$work/bochs"
+  python3 "$here/mode_compare.py" "$work/standin" "$work/bochs" bochs bochs-no-line-compare bochs-no-pel-panning
+else
+  echo "no Bochs: its pictures are left out"
+  [ "${BUM_CROSS_REQUIRED:-0}" = 1 ] && exit 1
+  bochs_missing=1
+fi
 
 echo "== modes: refresh rates in DOSBox"
 cp "$dos/MODES.COM" "$work/rates/"
@@ -49,3 +64,4 @@ rate=$(printf '%s\n' "$line" | sed -n 's/.* rate \([0-9.]*\)$/\1/p')
 # 600 frames at the mode's 59.71 a second, give or take the tick of the clock.
 awk -v r="${rate:-0}" 'BEGIN { exit !(r >= 59.3) }' || { echo "the scroller held ${rate:-no} frames a second"; exit 1; }
 echo "the scroller holds every refresh"
+[ -z "$bochs_missing" ] || cross_skip "no Bochs for the modes' pictures (apt-get install bochs bochs-sdl bochsbios vgabios)"

@@ -14,13 +14,21 @@ Quirks, asked for by name after the others:
   the stand-in's column x - pan; its first pan columns there are its own.
 - dosbox-16-bit-capture: DOSBox's screenshot is taken from its 16-bit
   output surface, red and blue at 5 bits: those two are compared at 5.
+- bochs-no-line-compare: Bochs draws the 256-colour modes without the line
+  compare, so from the split row down it goes on with the field from the
+  start address: those rows are compared with the stand-in's picture of
+  the same step with its line compare past the last line
+  (STANDIN_DIR/unsplit/), and the rows above the split, for the other
+  quirks, are the whole picture.
+- bochs-no-pel-panning: Bochs too draws the 256-colour modes without the
+  pixel panning register: as qemu-no-pel-panning.
 Usage: mode_compare.py STANDIN_DIR EMULATOR_DIR NAME [QUIRK...]"""
 import os
 import re
 import subprocess
 import sys
 
-QUIRKS = {"qemu-no-pel-panning", "dosbox-16-bit-capture"}
+QUIRKS = {"qemu-no-pel-panning", "dosbox-16-bit-capture", "bochs-no-line-compare", "bochs-no-pel-panning"}
 
 
 def read_picture(path):
@@ -56,17 +64,22 @@ def five_bits(c):
     return c[0] >> 1, c[1], c[2] >> 1
 
 
-def compare(standin, emulator, shift_of_row=lambda y: 0, colour=lambda c: c):
+def compare(standin, emulator, shift_of_row=lambda y: 0, colour=lambda c: c, unsplit_from=None):
     """Counts of pixels that differ and of blocks not of one colour; row y
-    of the emulator's picture may be shifted right by shift_of_row(y)."""
-    w, h, ref = standin
+    of the emulator's picture may be shifted right by shift_of_row(y).
+    unsplit_from: (row, picture): from that row down the stand-in's rows
+    are that picture's, of the same size."""
+    w, h, split_ref = standin
     ew, eh, emu = emulator
     if ew % w or eh % h:
+        return None
+    if unsplit_from and unsplit_from[1][:2] != (w, h):
         return None
     kx, ky = ew // w, eh // h
     wrong = mixed = 0
     for y in range(h):
         shift = shift_of_row(y)
+        ref = unsplit_from[1][2] if unsplit_from and y >= unsplit_from[0] else split_ref
         for x in range(w):
             if x < shift:
                 continue
@@ -100,9 +113,13 @@ def main():
         ref = read_picture(os.path.join(standin_dir, step + ".png"))
         emu = read_picture(found[0])
         pan, split = step_of(step)
-        unpanned = "qemu-no-pel-panning" in quirks
+        unsplit_from = None
+        if "bochs-no-line-compare" in quirks:
+            unsplit_from = (split, read_picture(os.path.join(standin_dir, "unsplit", step + ".png")))
+            split = ref[1]
+        unpanned = "qemu-no-pel-panning" in quirks or "bochs-no-pel-panning" in quirks
         colour = five_bits if "dosbox-16-bit-capture" in quirks else (lambda c: c)
-        result = compare(ref, emu, lambda y: pan if unpanned and y < split else 0, colour)
+        result = compare(ref, emu, lambda y: pan if unpanned and y < split else 0, colour, unsplit_from)
         if result is None:
             print(f"{name}: {step}: {emu[0]}x{emu[1]} is no whole multiple of {ref[0]}x{ref[1]}")
             failed += 1

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Takes the picture of every step of MODES.COM as an emulator shows it:
-QEMU (its monitor's screendump) booted from the test image, or DOSBox (its
-own screenshot) under an X display. The program holds each step until a
-key; the picture is taken, then the key is sent. Pictures go to OUT_DIR as
-NAME.ppm (QEMU) or NAME.png (DOSBox), NAME as the program names the step.
-Usage: mode_pictures.py qemu|dosbox DOS_BUILD_DIR OUT_DIR"""
+QEMU (its monitor's screendump) booted from the test image, DOSBox (its
+own screenshot) under an X display, or Bochs booted from the test image in
+its window under an X display (the window's picture as the X server holds
+it). The program holds each step until a key; the picture is taken, then
+the key is sent. Pictures go to OUT_DIR as NAME.ppm (QEMU, Bochs) or
+NAME.png (DOSBox), NAME as the program names the step.
+Usage: mode_pictures.py qemu|dosbox|bochs DOS_BUILD_DIR OUT_DIR"""
 import os
 import re
+import signal
 import socket
 import subprocess
 import sys
@@ -97,6 +100,28 @@ def qemu(dos, out):
             vm.kill()
 
 
+def start_xvfb():
+    """An X server of its own: (its process, the display's name)."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    display = os.read(read_fd, 64).decode().strip()
+    os.close(read_fd)
+    return xvfb, ":" + display
+
+
+def find_window(env, *search):
+    """The first window xdotool's search finds, waited for."""
+    end = time.time() + 30
+    while time.time() < end:
+        found = subprocess.run(["xdotool", "search", *search], env=env, capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.1)
+    raise SystemExit(f"mode_pictures: no window of {' '.join(search)}")
+
+
 def dosbox(dos, out):
     """DOSBox in a window on a display of its own (Xvfb), as the player has
     it; its screenshot key (Ctrl+F5) writes the picture it renders, pixel
@@ -108,13 +133,8 @@ def dosbox(dos, out):
     os.makedirs(captures, exist_ok=True)
     subprocess.run(["cp", os.path.join(dos, "MODES.COM"), c], check=True)
     step_file = os.path.join(c, "STEP.TXT")
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
-                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
-    env = dict(os.environ, DISPLAY=":" + display, DOSBOX_WINDOW="1")
+    xvfb, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display, DOSBOX_WINDOW="1")
     box = subprocess.Popen(["bash", os.path.join(ROOT, "scripts", "dosbox_run.sh"), c, "120", "max",
                             "MODES.COM S > MODES.OUT"], cwd=work, env=env,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -136,14 +156,7 @@ def dosbox(dos, out):
                        stderr=subprocess.DEVNULL)
 
     try:
-        window = ""
-        end = time.time() + 30
-        while not window and time.time() < end:
-            window = subprocess.run(["xdotool", "search", "--name", "DOSBox"], env=env, capture_output=True,
-                                    text=True).stdout.split("\n")[0]
-            time.sleep(0.1)
-        if not window:
-            raise SystemExit("mode_pictures: no DOSBox window")
+        window = find_window(env, "--name", "DOSBox")
         tool("windowfocus", window)
         for n in range(STEPS):
             wait_for(next_step, 60, f"step {n} never came")
@@ -163,6 +176,68 @@ def dosbox(dos, out):
         xvfb.kill()
 
 
+# Bochs's window: a bar of buttons above the screen, a status line below.
+BOCHS_BAR, BOCHS_STATUS = 32, 18
+
+
+def bochs_screen(env, window):
+    """The screen part of Bochs's window as the X server shows it (PPM
+    bytes), or None when the window cannot be read."""
+    grab = subprocess.run(["import", "-window", window, "ppm:-"], env=env, capture_output=True, timeout=30)
+    if grab.returncode:
+        return None
+    crop = subprocess.run(["convert", "ppm:-", "-chop", f"0x{BOCHS_BAR}", "-gravity", "South", "-chop",
+                           f"0x{BOCHS_STATUS}", "-depth", "8", "ppm:-"],
+                          input=grab.stdout, capture_output=True, timeout=30)
+    return crop.stdout if crop.returncode == 0 and crop.stdout else None
+
+
+def bochs(dos, out):
+    """Bochs booted from the test image in a window on a display of its own
+    (Xvfb), redrawing its screen 30 times a second. Once a step is up, the
+    screen is taken until three takes over a third of a second (ten
+    redraws) agree and differ from the step before's: a take soon after the
+    step may still hold an earlier picture, when Bochs has not run since."""
+    work = os.path.join(out, "run")
+    os.makedirs(work, exist_ok=True)
+    key = os.path.join(work, "MODES.KEY")
+    open(key, "wb").close()
+    e9 = os.path.join(work, "e9.out")
+    if os.path.exists(e9):
+        os.remove(e9)
+    xvfb, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display, BOCHS_WINDOW="1")
+    vm = subprocess.Popen(["bash", os.path.join(HERE, "boot_run.sh"), "bochs", work, "300",
+                           os.path.join(dos, "MODES.COM"), key], env=env, start_new_session=True,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = find_window(env, "--class", "bochs")  # its title is not searched by name
+        before = None
+        for n in range(STEPS):
+            wait_for(lambda: len(console_steps(e9)) > n, 60, f"step {n} never came")
+            name = console_steps(e9)[n]
+            taken = []
+
+            def settled():
+                time.sleep(0.15)
+                taken.append(bochs_screen(env, window))
+                last = taken[-3:]
+                return len(last) == 3 and last[0] is not None and last.count(last[0]) == 3 and last[0] != before
+
+            wait_for(settled, 30, f"Bochs's screen of {name} never settled")
+            before = taken[-1]
+            open(os.path.join(out, name + ".ppm"), "wb").write(before)
+            subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "space"], env=env, check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        if vm.wait(timeout=120):
+            raise SystemExit("mode_pictures: MODES.COM did not finish on Bochs")
+    finally:
+        if vm.poll() is None:
+            os.killpg(vm.pid, signal.SIGTERM)
+            vm.wait()
+        xvfb.kill()
+
+
 def main():
     machine, dos, out = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
@@ -170,6 +245,8 @@ def main():
         qemu(os.path.abspath(dos), os.path.abspath(out))
     elif machine == "dosbox":
         dosbox(os.path.abspath(dos), os.path.abspath(out))
+    elif machine == "bochs":
+        bochs(os.path.abspath(dos), os.path.abspath(out))
     else:
         raise SystemExit(f"mode_pictures: no machine {machine}")
 
