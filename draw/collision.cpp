@@ -165,16 +165,32 @@ int32_t first_meeting_in_two(RowPair p, int32_t* column) {
     return -1;
 }
 
-[[gnu::noinline]] int32_t first_meeting_other(const RowPair& p, int32_t* column) {
-    if (p.n > 32) return first_meeting_row<meet_by_16, first_shared_by_16>(p, column);
-    if (p.n >= 8) return first_meeting_in_two<false>(p, column);
-    return first_meeting_row<meet_by<first_shared_by_1>, first_shared_by_1>(p, column);
+// Where rows that are not 16 to 32 pixels wide first meet: row << 32 |
+// column, or -1.
+[[gnu::noinline]] int64_t first_meeting_other(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_t step_b,
+                                              int32_t rows, int32_t n) {
+    const RowPair p{a, b, step_a, step_b, rows, n};
+    int32_t column = 0, row;
+    if (n > 32)
+        row = first_meeting_row<meet_by_16, first_shared_by_16>(p, &column);
+    else if (n >= 8)
+        row = first_meeting_in_two<false>(p, &column);
+    else
+        row = first_meeting_row<meet_by<first_shared_by_1>, first_shared_by_1>(p, &column);
+    return row < 0 ? -1 : int64_t(row) << 32 | column;
 }
 
-// The usual overlaps, 16 to 32 pixels wide, inline; the others in a call.
-inline int32_t first_meeting(const RowPair& p, int32_t* column) {
-    if (p.n >= 16 && p.n <= 32) return first_meeting_in_two<true>(p, column);
-    return first_meeting_other(p, column);
+// Where the rows first meet, as row << 32 | column, or -1: the usual
+// overlaps, 16 to 32 pixels wide, inline, the others in a call.
+inline int64_t first_meeting(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_t step_b, int32_t rows,
+                             int32_t n) {
+    if (n < 16 || n > 32) return first_meeting_other(a, b, step_a, step_b, rows, n);
+    const int32_t shift = n - 16;
+    for (int32_t row = 0; row < rows; ++row, a += step_a, b += step_b) {
+        const unsigned drawn = drawn_bits(both16(a, b)) | drawn_bits(both16(a + shift, b + shift)) << shift;
+        if (drawn != 0) return int64_t(row) << 32 | __builtin_ctz(drawn);
+    }
+    return -1;
 }
 
 #else
@@ -202,27 +218,29 @@ int32_t first_shared_by_8(const uint8_t* pa, const uint8_t* pb, int32_t n) {
     return both != 0 ? last + __builtin_ctzll(both) / 8 : -1;
 }
 
-int32_t first_meeting(const RowPair& p, int32_t* column) {
-    if (p.n >= 8) return first_meeting_row<meet_by<first_shared_by_8>, first_shared_by_8>(p, column);
-    return first_meeting_row<meet_by<first_shared_by_1>, first_shared_by_1>(p, column);
+int64_t first_meeting(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_t step_b, int32_t rows, int32_t n) {
+    const RowPair p{a, b, step_a, step_b, rows, n};
+    int32_t column = 0;
+    const int32_t row = n >= 8 ? first_meeting_row<meet_by<first_shared_by_8>, first_shared_by_8>(p, &column)
+                               : first_meeting_row<meet_by<first_shared_by_1>, first_shared_by_1>(p, &column);
+    return row < 0 ? -1 : int64_t(row) << 32 | column;
 }
 
 #endif
 
-// The first overlapping row of a raw sprite drawn at (x, y) in orientation
-// 0 or 2 (flipped), from screen column left of screen row top on, and the
-// step to the next screen row; null when the sprite is not raw or its
-// pixels are not wholly in a host view of their segment.
-inline const uint8_t* forward_row(const Sprite* s, int32_t x, int32_t y, bool flipped, int32_t left, int32_t top,
-                                  int32_t* step) {
+// Where a raw sprite drawn at (x, y) in orientation 0 or 2 (flipped) has
+// the pixel of each screen point: origin + y step + x, for the points of its
+// box; null when the sprite is not raw or its pixels are not wholly in a
+// host view of their segment.
+inline const uint8_t* forward_origin(const Sprite* s, int32_t x, int32_t y, bool flipped, int32_t* step) {
     const int32_t w = s->width, h = s->height, n = w * h;
     const FarPtr p = s->pixels;
     if (s->size != uint16_t(n + 4) || p.off + n > 0x10000 || p.seg == 0) return nullptr;
     const uint8_t* view = pc_segment_view(p.seg);
     if (view == nullptr) return nullptr;
-    const int32_t v = flipped ? h - 1 - (top - y) : top - y;
+    // Row v of the sprite is on screen row y + v, or y + h - 1 - v flipped.
     *step = flipped ? -w : w;
-    return view + p.off + v * w + (left - x);
+    return view + p.off - x - (flipped ? y + h - 1 : y) * *step;
 }
 
 // spr_collide for two sprites in orientation 0 or 2 (flipped): SPR_APART or
@@ -230,22 +248,21 @@ inline const uint8_t* forward_row(const Sprite* s, int32_t x, int32_t y, bool fl
 // way answers).
 inline int collide_forward(int32_t ax, int32_t ay, const Sprite* a, bool a_flipped, int32_t bx, int32_t by,
                            const Sprite* b, bool b_flipped, int16_t* hit_x, int16_t* hit_y) {
+    int32_t step_a = 0, step_b = 0;
+    const uint8_t* origin_a = forward_origin(a, ax, ay, a_flipped, &step_a);
+    const uint8_t* origin_b = forward_origin(b, bx, by, b_flipped, &step_b);
+    if (origin_a == nullptr || origin_b == nullptr) return -1;
     // spr_box has the boxes' edges in 16 bits, and a box whose edge wraps
     // there meets nothing; an empty one (spr_box has none) leaves no overlap.
     const int32_t ar = ax + a->width - 1, ab = ay + a->height - 1, br = bx + b->width - 1, bb = by + b->height - 1;
     const int32_t left = std::max(ax, bx), top = std::max(ay, by);
-    RowPair p;
-    p.n = std::min(ar, br) - left + 1;
-    p.rows = std::min(ab, bb) - top + 1;
-    if (p.n <= 0 || p.rows <= 0 || std::max(ar, br) > INT16_MAX || std::max(ab, bb) > INT16_MAX) return SPR_APART;
-    p.a = forward_row(a, ax, ay, a_flipped, left, top, &p.step_a);
-    p.b = forward_row(b, bx, by, b_flipped, left, top, &p.step_b);
-    if (p.a == nullptr || p.b == nullptr) return -1;
-    int32_t column = 0;
-    const int32_t row = first_meeting(p, &column);
-    if (row < 0) return SPR_APART;
-    if (hit_x != nullptr) *hit_x = int16_t(left + column);
-    if (hit_y != nullptr) *hit_y = int16_t(top + row);
+    const int32_t n = std::min(ar, br) - left + 1, rows = std::min(ab, bb) - top + 1;
+    if (n <= 0 || rows <= 0 || std::max(ar, br) > INT16_MAX || std::max(ab, bb) > INT16_MAX) return SPR_APART;
+    const int64_t meeting = first_meeting(origin_a + top * step_a + left, origin_b + top * step_b + left, step_a,
+                                          step_b, rows, n);
+    if (meeting < 0) return SPR_APART;
+    if (hit_x != nullptr) *hit_x = int16_t(left + int32_t(meeting));
+    if (hit_y != nullptr) *hit_y = int16_t(top + int32_t(meeting >> 32));
     return SPR_TOUCH;
 }
 
