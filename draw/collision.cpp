@@ -91,16 +91,18 @@ struct RowPair {
 
 // The first of the rows where the two meet (from 0), the column there in
 // *column; -1 when they do not meet. A row is first tested whole (meet),
-// then the column looked for in the one that meets (first_shared).
+// then the column looked for in the one that meets (first_shared). The
+// rows' pointers never step past the last row (rows >= 1).
 template <bool (*meet)(const uint8_t*, const uint8_t*, int32_t),
           int32_t (*first_shared)(const uint8_t*, const uint8_t*, int32_t)>
 int32_t first_meeting_row(RowPair p, int32_t* column) {
-    for (int32_t row = 0; row < p.rows; ++row, p.a += p.step_a, p.b += p.step_b) {
-        if (!meet(p.a, p.b, p.n)) continue;
-        *column = first_shared(p.a, p.b, p.n);
-        return row;
+    for (int32_t row = 0;; ++row, p.a += p.step_a, p.b += p.step_b) {
+        if (meet(p.a, p.b, p.n)) {
+            *column = first_shared(p.a, p.b, p.n);
+            return row;
+        }
+        if (row + 1 == p.rows) return -1;
     }
-    return -1;
 }
 
 int32_t first_shared_by_1(const uint8_t* pa, const uint8_t* pb, int32_t n) {
@@ -154,15 +156,15 @@ int32_t first_shared_by_16(const uint8_t* pa, const uint8_t* pb, int32_t n) {
 template <bool WIDE>
 int32_t first_meeting_in_two(RowPair p, int32_t* column) {
     const int32_t shift = p.n - (WIDE ? 16 : 8);
-    for (int32_t row = 0; row < p.rows; ++row, p.a += p.step_a, p.b += p.step_b) {
+    for (int32_t row = 0;; ++row, p.a += p.step_a, p.b += p.step_b) {
         const __m128i first = WIDE ? both16(p.a, p.b) : both8(p.a, p.b);
         const __m128i last = WIDE ? both16(p.a + shift, p.b + shift) : both8(p.a + shift, p.b + shift);
-        const unsigned drawn = drawn_bits(first) | drawn_bits(last) << shift;
-        if (drawn == 0) continue;
-        *column = __builtin_ctz(drawn);
-        return row;
+        if (const unsigned drawn = drawn_bits(first) | drawn_bits(last) << shift) {
+            *column = __builtin_ctz(drawn);
+            return row;
+        }
+        if (row + 1 == p.rows) return -1;
     }
-    return -1;
 }
 
 // Where rows that are not 16 to 32 pixels wide first meet: row << 32 |
@@ -186,11 +188,11 @@ inline int64_t first_meeting(const uint8_t* a, const uint8_t* b, int32_t step_a,
                              int32_t n) {
     if (n < 16 || n > 32) return first_meeting_other(a, b, step_a, step_b, rows, n);
     const int32_t shift = n - 16;
-    for (int32_t row = 0; row < rows; ++row, a += step_a, b += step_b) {
+    for (int32_t row = 0;; ++row, a += step_a, b += step_b) {
         const unsigned drawn = drawn_bits(both16(a, b)) | drawn_bits(both16(a + shift, b + shift)) << shift;
         if (drawn != 0) return int64_t(row) << 32 | __builtin_ctz(drawn);
+        if (row + 1 == rows) return -1;
     }
-    return -1;
 }
 
 #else
@@ -229,18 +231,18 @@ int64_t first_meeting(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_
 #endif
 
 // Where a raw sprite drawn at (x, y) in orientation 0 or 2 (flipped) has
-// the pixel of each screen point: origin + y step + x, for the points of its
-// box; null when the sprite is not raw or its pixels are not wholly in a
-// host view of their segment.
-inline const uint8_t* forward_origin(const Sprite* s, int32_t x, int32_t y, bool flipped, int32_t* step) {
+// the pixel of each screen point: at offset origin + y step + x from the
+// view returned, for the points of its box; null when the sprite is not
+// raw or its pixels are not wholly in a host view of their segment.
+inline const uint8_t* forward_view(const Sprite* s, int32_t x, int32_t y, bool flipped, int32_t* origin,
+                                   int32_t* step) {
     const int32_t w = s->width, h = s->height, n = w * h;
     const FarPtr p = s->pixels;
     if (s->size != uint16_t(n + 4) || p.off + n > 0x10000 || p.seg == 0) return nullptr;
-    const uint8_t* view = pc_segment_view(p.seg);
-    if (view == nullptr) return nullptr;
     // Row v of the sprite is on screen row y + v, or y + h - 1 - v flipped.
     *step = flipped ? -w : w;
-    return view + p.off - x - (flipped ? y + h - 1 : y) * *step;
+    *origin = p.off - x - (flipped ? y + h - 1 : y) * *step;
+    return pc_segment_view(p.seg);
 }
 
 // spr_collide for two sprites in orientation 0 or 2 (flipped): SPR_APART or
@@ -248,18 +250,18 @@ inline const uint8_t* forward_origin(const Sprite* s, int32_t x, int32_t y, bool
 // way answers).
 inline int collide_forward(int32_t ax, int32_t ay, const Sprite* a, bool a_flipped, int32_t bx, int32_t by,
                            const Sprite* b, bool b_flipped, int16_t* hit_x, int16_t* hit_y) {
-    int32_t step_a = 0, step_b = 0;
-    const uint8_t* origin_a = forward_origin(a, ax, ay, a_flipped, &step_a);
-    const uint8_t* origin_b = forward_origin(b, bx, by, b_flipped, &step_b);
-    if (origin_a == nullptr || origin_b == nullptr) return -1;
+    int32_t origin_a = 0, origin_b = 0, step_a = 0, step_b = 0;
+    const uint8_t* view_a = forward_view(a, ax, ay, a_flipped, &origin_a, &step_a);
+    const uint8_t* view_b = forward_view(b, bx, by, b_flipped, &origin_b, &step_b);
+    if (view_a == nullptr || view_b == nullptr) return -1;
     // spr_box has the boxes' edges in 16 bits, and a box whose edge wraps
     // there meets nothing; an empty one (spr_box has none) leaves no overlap.
     const int32_t ar = ax + a->width - 1, ab = ay + a->height - 1, br = bx + b->width - 1, bb = by + b->height - 1;
     const int32_t left = std::max(ax, bx), top = std::max(ay, by);
     const int32_t n = std::min(ar, br) - left + 1, rows = std::min(ab, bb) - top + 1;
     if (n <= 0 || rows <= 0 || std::max(ar, br) > INT16_MAX || std::max(ab, bb) > INT16_MAX) return SPR_APART;
-    const int64_t meeting = first_meeting(origin_a + top * step_a + left, origin_b + top * step_b + left, step_a,
-                                          step_b, rows, n);
+    const int64_t meeting = first_meeting(view_a + (origin_a + top * step_a + left),
+                                          view_b + (origin_b + top * step_b + left), step_a, step_b, rows, n);
     if (meeting < 0) return SPR_APART;
     if (hit_x != nullptr) *hit_x = int16_t(left + int32_t(meeting));
     if (hit_y != nullptr) *hit_y = int16_t(top + int32_t(meeting >> 32));
