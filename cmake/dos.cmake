@@ -133,7 +133,7 @@ bum_dos_program(drawconf_dos DRAWCONF ${BUM_DRAW_CONFORMANCE_SOURCES} tests/conf
 target_link_libraries(drawconf_dos PRIVATE bumlib platform)
 
 # The examples of the shapes and collisions as DOS programs: each must link
-# into its segment.
+# into its segment (tests/dos/draw_examples_check.sh runs them in DOSBox).
 foreach(example shapes collide)
   string(TOUPPER ${example} dos_name)
   bum_dos_program(example_${example}_dos ${dos_name} examples/${example}.cpp)

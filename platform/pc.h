@@ -44,9 +44,10 @@ constexpr uint16_t PC_VGA_SEGMENT = 0xA000;
 // Host view of a whole segment of plain memory: non-null only when all 64 KiB
 // of seg:0000-seg:FFFF are plain memory (not the VGA window, no 1 MiB wrap),
 // so that base[uint16_t offset] is always inside it. For hot loops that read
-// sprite pixels.
-const uint8_t* pc_segment_view(uint16_t seg);
-uint8_t* pc_segment_view_mut(uint16_t seg);
+// sprite pixels; inline (at the end), so that a loop's set-up pays no call
+// and a machine without views carries no code for them:
+//   const uint8_t* pc_segment_view(uint16_t seg);
+//   uint8_t* pc_segment_view_mut(uint16_t seg);
 // Host view of n bytes at p: non-null only when n > 0 and all of them are
 // plain memory inside p's segment.
 const uint8_t* pc_span_view(FarPtr p, uint32_t n);
@@ -374,8 +375,8 @@ void pc_exit_duty_drop(void (*duty)());
 
 // ---------------------------------------------------------------------------
 // The accessors that must be inline to be fast: far memory (pc_peek8,
-// pc_poke8, pc_peek16, pc_poke16), video memory by plane offset
-// (pc_vram_read8, pc_vram_write8, pc_vram_fill_column),
+// pc_poke8, pc_peek16, pc_poke16, pc_segment_view, pc_segment_view_mut),
+// video memory by plane offset (pc_vram_read8, pc_vram_write8, pc_vram_fill_column),
 // pc_rep_stosw, pc_vram_blit_turned, pc_vram_line, pc_blit_keep and pc_vram_blit_kept,
 // as each machine has them. The build makes bumvga/machine_inline.h, which
 // includes its machine's part (platform/standin/pc_inline.h or

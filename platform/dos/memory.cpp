@@ -18,8 +18,6 @@ uint16_t near_offset(const void* p) { return uint16_t(reinterpret_cast<uintptr_t
 
 }  // namespace
 
-const uint8_t* pc_segment_view(uint16_t) { return nullptr; }
-uint8_t* pc_segment_view_mut(uint16_t) { return nullptr; }
 const uint8_t* pc_span_view(FarPtr, uint32_t) { return nullptr; }
 uint8_t* pc_span_view_mut(FarPtr, uint32_t) { return nullptr; }
 

@@ -109,6 +109,10 @@ inline void pc_vram_fill_column(uint16_t dst, uint16_t stride, uint8_t value, in
 // host view here.
 inline bool pc_vram_blit_reads_segment() { return true; }
 
+// No segment has a host view here, so the library's host paths compile away.
+inline const uint8_t* pc_segment_view(uint16_t) { return nullptr; }
+inline uint8_t* pc_segment_view_mut(uint16_t) { return nullptr; }
+
 // The rotated draw walks its columns itself: nothing to put in faster than
 // the stores the walk makes.
 inline bool pc_vram_blit_turned(const PcTurnBlock&) { return false; }

@@ -10,13 +10,6 @@ static bool linear_run_is_plain(uint32_t lin, uint32_t n) {
     return end <= 0xA0000u || lin >= 0xB0000u;
 }
 
-const uint8_t* pc_segment_view(uint16_t seg) { return pc_segment_view_mut(seg); }
-
-uint8_t* pc_segment_view_mut(uint16_t seg) {
-    uint32_t base = uint32_t(seg) << 4;
-    return linear_run_is_plain(base, 0x10000u) ? pc_memory + base : nullptr;
-}
-
 // A run that stays inside its segment and in plain memory can be moved at
 // once; anything else goes byte by byte with the segment's offset wrap. An
 // empty run takes the byte path too, so that a caller's null host buffer of

@@ -129,6 +129,15 @@ inline bool pc_vram_blit_kept(const PcKeptBlit&) { return false; }
 // The blit reads its source through its host view only.
 inline bool pc_vram_blit_reads_segment() { return false; }
 
+// A segment has a view when its 64 KiB end below the VGA window, or begin
+// above it and end inside the 1 MiB.
+inline uint8_t* pc_segment_view_mut(uint16_t seg) {
+    const uint32_t base = uint32_t(seg) << 4, end = base + 0x10000u;
+    const bool plain = end <= 0xA0000u || (base >= 0xB0000u && end <= pc_detail::PC_MEMORY_BYTES);
+    return plain ? pc_detail::pc_memory + base : nullptr;
+}
+inline const uint8_t* pc_segment_view(uint16_t seg) { return pc_segment_view_mut(seg); }
+
 // One byte of far memory read or written, through the VGA model in its window.
 inline uint8_t pc_peek8(FarPtr p) {
     uint32_t lin = pc_far_linear(p);

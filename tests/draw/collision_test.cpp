@@ -70,6 +70,42 @@ TEST_F(CollisionTest, RandomPairsInEveryOrientationMeetWhereADrawingShowsBoth) {
     EXPECT_GT(boxes_only, 5);
 }
 
+// Wide sprites with few pixels, in the orientations whose rows run forward
+// in memory: overlaps of every width from 1 to 90 pixels, the first shared
+// pixel anywhere along a row (in a stretch's overlap with the one before,
+// at either end).
+TEST_F(CollisionTest, WideSparsePairsMeetAtTheFirstSharedPixel) {
+    Rng rng{31};
+    int touching = 0;
+    for (int i = 0; i < 300; ++i) {
+        const int aw = rng.in(1, 90), ah = rng.in(1, 12), bw = rng.in(1, 90), bh = rng.in(1, 12);
+        std::vector<uint8_t> pa(size_t(aw * ah), 0), pb(size_t(bw * bh), 0);
+        for (int k = rng.in(1, 3 * aw); k > 0; --k) pa[size_t(rng.in(0, aw * ah - 1))] = uint8_t(rng.in(1, 255));
+        for (int k = rng.in(1, 3 * bw); k > 0; --k) pb[size_t(rng.in(0, bw * bh - 1))] = uint8_t(rng.in(1, 255));
+        const SpriteImage ia{aw, ah, pa}, ib{bw, bh, pb};
+        Sprite a = make_sprite(int16_t(aw), int16_t(ah), ia.pixels), b = make_sprite(int16_t(bw), int16_t(bh), ib.pixels);
+        const int ax = rng.in(60, 140), ay = rng.in(60, 70), bx = rng.in(60, 140), by = rng.in(60, 70);
+        const int oa = 2 * rng.in(0, 1), ob = 2 * rng.in(0, 1);
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        const Page da = drawn_alone(ax, ay, ia, oa), db = drawn_alone(bx, by, ib, ob);
+        int want_x = -1, want_y = -1;
+        for (int p = 0; p < PAGE_W * PAGE_H && want_x < 0; ++p)
+            if (da[size_t(p)] != 0 && db[size_t(p)] != 0) want_x = p % PAGE_W, want_y = p / PAGE_W;
+        int16_t hx = -1, hy = -1;
+        ASSERT_EQ(spr_collide(int16_t(ax), int16_t(ay), &a, uint8_t(oa), int16_t(bx), int16_t(by), &b, uint8_t(ob), &hx,
+                              &hy),
+                  want_x >= 0 ? SPR_TOUCH : SPR_APART);
+        if (want_x >= 0) {
+            ++touching;
+            ASSERT_EQ(hx, want_x);
+            ASSERT_EQ(hy, want_y);
+        }
+        free_sprite(&a);
+        free_sprite(&b);
+    }
+    EXPECT_GT(touching, 60);
+}
+
 TEST_F(CollisionTest, BoxesFollowTheOrientation) {
     Sprite s = pattern_sprite(10, 4);
     SpriteBox box{}, other{};
