@@ -17,8 +17,10 @@
 //   (Unpaced, back to back, the same refreshes take less: the caches stay
 //   warm; a paced refresh starts cold after 14 ms of sleep, in both.)
 //
-// Goal: web at most 3x native. The two runs must end with the same score
-// box, or the web figure is not reported. Needs the web build's site
+// The two play at the same time (each sleeps most of a refresh, so they
+// hardly meet), three rounds; the summary sets the medians side by side.
+// Goal: web at most 3x native. The two runs must refresh as often and end
+// with the same score box, or nothing is reported. Needs the web build's site
 // (cmake --preset web && cmake --build --preset web): BUM_WEB_SITE, or
 // build/web/site in the source tree; skipped without it or without Chromium.
 // The game's data files are looked for in game-data/ next to the
@@ -158,31 +160,43 @@ struct RunFigures {
     std::string console;
 };
 
-std::string s_native_console;  // the score box both runs must end with
+// A native run under way: its child, the pipe its answer comes by, its folder.
+struct NativeRun {
+    pid_t pid = -1;
+    int fd = -1;
+    fs::path dir;
+};
 
-RunFigures native_run(const std::vector<HostKeyEvent>& keys) {
-    RunFigures out;
-    fs::path dir = fs::temp_directory_path() / ("bumtor-refresh-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+NativeRun native_start(const std::vector<HostKeyEvent>& keys) {
+    NativeRun run;
+    run.dir = fs::temp_directory_path() / ("bumtor-refresh-" + std::to_string(getpid()));
+    fs::remove_all(run.dir);
+    fs::create_directories(run.dir);
     const std::string data = beside_build("BUM_GAME_DATA", "game-data");
-    for (const char* f : {"bumtor.spr", "buback.pcx"}) fs::copy_file(fs::path(data) / f, dir / f);
+    for (const char* f : {"bumtor.spr", "buback.pcx"}) fs::copy_file(fs::path(data) / f, run.dir / f);
     int fds[2];
-    if (pipe(fds) != 0) return out;
+    if (pipe(fds) != 0) return run;
     std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
+    run.pid = fork();
+    if (run.pid == 0) {
         close(fds[0]);
-        native_child(fds[1], dir, keys);
+        native_child(fds[1], run.dir, keys);
     }
     close(fds[1]);
+    run.fd = fds[0];
+    return run;
+}
+
+RunFigures native_finish(const NativeRun& run) {
+    RunFigures out;
     std::string text;
     char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-    close(fds[0]);
+    for (ssize_t n; run.fd >= 0 && (n = read(run.fd, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    if (run.fd >= 0) close(run.fd);
     int status = 0;
-    const bool ok = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    fs::remove_all(dir);
+    const bool ok =
+        run.pid > 0 && waitpid(run.pid, &status, 0) == run.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    fs::remove_all(run.dir);
     const size_t line = text.find('\n');
     if (!ok || line == std::string::npos ||
         std::sscanf(text.c_str(), "%lf %ld", &out.refresh_ns, &out.refreshes) != 2) {
@@ -201,27 +215,6 @@ bool load_keys(std::vector<HostKeyEvent>* keys, std::string* error) {
     }
     return host_key_script_parse(in, "keys", keys, error);
 }
-
-void BM_native_refresh(benchmark::State& state) {
-    std::vector<HostKeyEvent> keys;
-    std::string error;
-    if (!load_keys(&keys, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    RunFigures run;
-    for (auto _ : state) {
-        run = native_run(keys);
-        if (run.refresh_ns < 0) {
-            state.SkipWithError("the native game did not run to its end");
-            return;
-        }
-        state.SetIterationTime(run.refresh_ns / 1e9);
-    }
-    s_native_console = run.console;
-    state.counters["refreshes"] = double(run.refreshes);
-}
-BENCHMARK(BM_native_refresh)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------------------ the page
 
@@ -271,34 +264,50 @@ RunFigures page_run(std::string* error) {
     return out;
 }
 
-void BM_web_page_refresh(benchmark::State& state) {
+// Each round's two medians, for the summary.
+std::vector<double> s_web_ns, s_native_ns;
+
+// Both runs at once, so that both meet whatever else the machine is doing:
+// the native child starts first (before the page driver's process exists),
+// then the page plays; the time reported is the page's.
+void BM_web_against_native(benchmark::State& state) {
+    std::vector<HostKeyEvent> keys;
+    std::string error;
+    if (!load_keys(&keys, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     if (!fs::exists(fs::path(web_site()) / "bumtor.wasm")) {
         state.SkipWithError(("no web build in " + web_site()).c_str());
         return;
     }
-    RunFigures run;
     for (auto _ : state) {
-        std::string error;
-        run = page_run(&error);
-        if (run.refresh_ns < 0 || !error.empty()) {
+        const NativeRun started = native_start(keys);
+        const RunFigures page = page_run(&error);
+        const RunFigures native = native_finish(started);
+        if (native.refresh_ns < 0) error = "the native game did not run to its end";
+        if (error.empty() && page.console != native.console) error = "the page's game ended otherwise than the native one";
+        if (error.empty() && page.refreshes != native.refreshes) error = "the page and the native run refreshed a different number of times";
+        if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
-        state.SetIterationTime(run.refresh_ns / 1e9);
+        state.SetIterationTime(page.refresh_ns / 1e9);
+        state.counters["native_us"] = native.refresh_ns / 1e3;
+        state.counters["ratio"] = page.refresh_ns / native.refresh_ns;
+        state.counters["refreshes"] = double(page.refreshes);
+        s_web_ns.push_back(page.refresh_ns);
+        s_native_ns.push_back(native.refresh_ns);
     }
-    // The same refreshes natively end in the same score box.
-    if (!s_native_console.empty() && run.console != s_native_console) {
-        state.SkipWithError("the page's game ended otherwise than the native one");
-        return;
-    }
-    state.counters["refreshes"] = double(run.refreshes);
 }
-BENCHMARK(BM_web_page_refresh)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_web_against_native)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void summarise(const BenchTimes& ns) {
-    bench_print_ratios(ns, "Ratio (the page's time per refresh / the native build's, medians):",
-                       {{"BM_web_page_refresh/iterations:1/manual_time", "BM_native_refresh/iterations:1/manual_time",
-                         "goal at most 3"}});
+void summarise(const BenchTimes&) {
+    if (s_web_ns.empty()) return;
+    const double web = median(s_web_ns), native = median(s_native_ns);
+    std::printf("\nThe page's time per refresh against the native build's (medians of %zu runs side by side):\n"
+                "  web %.1f us / native %.1f us  %7.2f  (goal at most 3)\n",
+                s_web_ns.size(), web / 1e3, native / 1e3, web / native);
 }
 
 }  // namespace
