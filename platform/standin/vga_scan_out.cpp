@@ -133,6 +133,14 @@ void colour_row(const uint8_t* indexes, const uint32_t rgb[256], uint32_t* row, 
     for (int x = from; x <= to; ++x) row[x] = rgb[indexes[x]];
 }
 
+// Whether any of n indexes is one marked in marks (one look each, no
+// branch).
+bool uses_any(const uint8_t* indexes, int n, const uint8_t marks[256]) {
+    uint8_t any = 0;
+    for (int x = 0; x < n; ++x) any |= marks[indexes[x]];
+    return any != 0;
+}
+
 // What the last scan-out that kept track made each row of its picture from.
 struct ScannedRows {
     const uint32_t* out;  // that picture; null: nothing kept
@@ -202,6 +210,12 @@ bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
     dac_to_rgb(rgb);
     const bool known = scanned.out == out && scanned.width == w && scanned.height == layout.height;
     const bool same_colours = known && std::memcmp(rgb, scanned.rgb, sizeof rgb) == 0;
+    // New colours: a row with the indexes it had, none of them a colour
+    // that changed, is as it was (a palette cycle touches a few colours).
+    uint8_t recoloured[256] = {};
+    if (known && !same_colours) {
+        for (int i = 0; i < 256; ++i) recoloured[i] = rgb[i] != scanned.rgb[i];
+    }
     uint8_t indexes[PC_PICTURE_MAX_W];
     for (int y = 0; y < layout.height; ++y) {
         row_indexes(y, indexes);
@@ -211,6 +225,10 @@ bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
             if (rows[y].left > rows[y].right) continue;
             std::memcpy(scanned.indexes[y], indexes, size_t(w));
             colour_row(indexes, rgb, row, rows[y].left, rows[y].right);
+            continue;
+        }
+        if (known && std::memcmp(scanned.indexes[y], indexes, size_t(w)) == 0 && !uses_any(indexes, w, recoloured)) {
+            rows[y] = PcRowChange{1, 0};
             continue;
         }
         std::memcpy(scanned.indexes[y], indexes, size_t(w));
