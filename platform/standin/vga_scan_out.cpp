@@ -150,10 +150,28 @@ struct ScannedRows {
 };
 ScannedRows scanned = {};
 
+// Whether n bytes are the same in both: every byte is looked at, eight at a
+// time with no early way out, so that the compiler makes vector code of it
+// (on some targets the C library's memcmp goes a byte at a time).
+bool same_bytes(const void* a, const void* b, size_t n) {
+    const uint8_t* p = static_cast<const uint8_t*>(a);
+    const uint8_t* q = static_cast<const uint8_t*>(b);
+    uint64_t differ = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        differ |= x ^ y;
+    }
+    for (; i < n; ++i) differ |= uint64_t(p[i] ^ q[i]);
+    return differ == 0;
+}
+
 // The pixels of a row that differ between two makings of it.
 template <typename T>
 PcRowChange row_change(const T* was, const T* now, int width) {
-    if (std::memcmp(was, now, sizeof(T) * size_t(width)) == 0) return {1, 0};
+    if (same_bytes(was, now, sizeof(T) * size_t(width))) return {1, 0};
     int first = 0, last = width - 1;
     while (was[first] == now[first]) ++first;
     while (was[last] == now[last]) --last;
@@ -227,7 +245,7 @@ bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
             colour_row(indexes, rgb, row, rows[y].left, rows[y].right);
             continue;
         }
-        if (known && std::memcmp(scanned.indexes[y], indexes, size_t(w)) == 0 && !uses_any(indexes, w, recoloured)) {
+        if (known && same_bytes(scanned.indexes[y], indexes, size_t(w)) && !uses_any(indexes, w, recoloured)) {
             rows[y] = PcRowChange{1, 0};
             continue;
         }
