@@ -416,6 +416,8 @@ set(BUM_HOST_WEB_SOURCES
   host/folders.cpp
   host/capture/output_file.cpp
 )
+# The canvas's picture, taken a changed row at a time.
+list(APPEND BUM_HOST_WEB_SOURCES host/web/web_picture.cpp)
 # host_main in the browser, for a program of its own (the web host library).
 set(BUM_HOST_WEB_MAIN_SOURCES
   host/web/web_host_main.cpp

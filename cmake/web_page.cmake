@@ -116,6 +116,12 @@ function(bumvga_add_web_page target)
     ${preloads})
   bumvga_web_linker_launcher(launcher)
   set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER ${launcher})
+  # Outside a Debug build the page is the fast one whatever flags the build
+  # type brings: the module optimised at the link, without the run-time
+  # assertions and stack checks an unoptimised link puts in, and without the
+  # checked heap.
+  target_link_options(${target} PRIVATE
+    "$<$<NOT:$<CONFIG:Debug>>:-O3;-sASSERTIONS=0;-sSAFE_HEAP=0;-sSTACK_OVERFLOW_CHECK=0>")
 
   # What the page template is given.
   set(BUMVGA_PAGE_TITLE ${arg_TITLE})

@@ -24,8 +24,8 @@ EM_JS(double, web_js_frame_ms, (int i), { return Module.hostRun.frameAtMs[i]; })
 EM_JS(double, web_js_wall_epoch, (), { return Date.now() / 1000; });
 EM_JS(int, web_js_touch, (), { return Module.hostTouch ? 1 : 0; });
 EM_JS(void, web_js_veiled, (const char* hint), { if (Module.hostVeiled) Module.hostVeiled(UTF8ToString(hint)); });
-EM_JS(void, web_js_draw, (const uint32_t* rgba, int width, int height), {
-    Module.hostDraw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, web_js_draw, (const uint32_t* rgba, int width, int height, int x, int y, int w, int h), {
+    Module.hostDraw(HEAPU8.buffer, rgba, width, height, x, y, w, h);
 });
 EM_JS(void, web_js_keep_frame, (double number, double time_us, const uint32_t* pixels, int width, int height), {
     Module.hostKeepFrame(number, time_us, HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height));
@@ -65,7 +65,9 @@ bool web_page_touch() { return web_js_touch() != 0; }
 
 void web_page_veiled(const char* hint) { web_js_veiled(hint); }
 
-void web_page_draw(const uint32_t* rgba, int width, int height) { web_js_draw(rgba, width, height); }
+void web_page_draw(const uint32_t* rgba, int width, int height, int x, int y, int w, int h) {
+    web_js_draw(rgba, width, height, x, y, w, h);
+}
 
 void web_page_refresh_times(double interval_ms, double busy_ms) {
     web_js_refresh_times(interval_ms, busy_ms);

@@ -28,8 +28,11 @@ bool web_page_touch();
 // The page is told the words the picture's pause veil shows (empty: none).
 void web_page_veiled(const char* hint);
 
-// Shows a picture of RGBA bytes on the canvas, at its own size.
-void web_page_draw(const uint32_t* rgba, int width, int height);
+// Shows a picture of RGBA bytes on the canvas, at its own size: the page
+// puts the box x, y, w x h of it on the canvas, straight from the module's
+// memory (the rest of the canvas shows the same picture already, unless
+// the size changed).
+void web_page_draw(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
 // Hands a picture (0x00RRGGBB pixels) taken at a chosen time to the page.
 void web_page_keep_frame(uint64_t number, uint64_t time_us, const uint32_t* pixels, int width,
                          int height);

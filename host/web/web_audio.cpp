@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/standin/machine.h"
 
 // clang-format off
@@ -13,7 +16,7 @@
 EM_JS(void, web_js_audio_listen, (), {
     var s = globalThis.bumvgaSound;
     if (s) return;
-    s = globalThis.bumvgaSound = { context: null, next: 0, muted: false, heard: 0, loudest: 0 };
+    s = globalThis.bumvgaSound = { context: null, next: 0, muted: false, heard: 0, loudest: 0, kept: new Map() };
     var wake = function () {
         if (!s.context) {
             try { s.context = new AudioContext(); } catch (e) { return; }
@@ -24,7 +27,10 @@ EM_JS(void, web_js_audio_listen, (), {
         window.addEventListener(type, wake, true);
     });
 });
-EM_JS(void, web_js_audio_play, (const int16_t* samples, int count, int rate), {
+// The samples come as floats in the module's memory (at most
+// WEB_AUDIO_MOST of them, at `from`), with the loudest already found: the
+// buffer takes them in one copy, and silence takes no buffer at all.
+EM_JS(void, web_js_audio_play, (const float* from, int count, int rate, int loudest), {
     var s = globalThis.bumvgaSound;
     if (!s || !s.context || s.context.state !== "running" || s.muted) return;
     var context = s.context;
@@ -32,17 +38,27 @@ EM_JS(void, web_js_audio_play, (const int16_t* samples, int count, int rate), {
     if (s.next < now + 0.01 || s.next > now + 0.3) s.next = now + 0.06;
     var at = s.next;
     s.next += count / rate;
-    var from = samples >> 1;
-    var loudest = 0;
-    for (var i = 0; i < count; ++i) loudest = Math.max(loudest, Math.abs(HEAP16[from + i]));
     if (loudest === 0) return;  // silence needs no buffer, only its place in time
-    var buffer = context.createBuffer(1, count, rate);
-    var channel = buffer.getChannelData(0);
-    for (var j = 0; j < count; ++j) channel[j] = HEAP16[from + j] / 32768;
+    if (!s.samples || s.samples.buffer !== HEAPF32.buffer || s.samples.byteOffset !== from) {
+        s.samples = new Float32Array(HEAPF32.buffer, from, 4096);
+    }
+    // A buffer played out is used again: each length has its own, the
+    // first to end first, each beside the context time it ends at.
+    var kept = s.kept.get(count);
+    if (!kept) s.kept.set(count, kept = []);
+    var buffer;
+    if (kept.length && kept[1] < now) {
+        buffer = kept.shift();
+        kept.shift();
+    } else {
+        buffer = context.createBuffer(1, count, rate);
+    }
+    buffer.copyToChannel(s.samples, 0);
     var source = context.createBufferSource();
     source.buffer = buffer;
     source.connect(context.destination);
     source.start(at);
+    kept.push(buffer, s.next);
     s.heard += count;
     s.loudest = Math.max(s.loudest, loudest / 32768);
 });
@@ -54,8 +70,21 @@ EM_JS(void, web_js_audio_toggle_mute, (), {
 
 void web_audio_listen() { web_js_audio_listen(); }
 
+namespace {
+constexpr uint32_t WEB_AUDIO_MOST = 4096;  // samples a call (as the buffer's view in web_js_audio_play)
+float s_samples[WEB_AUDIO_MOST];
+}  // namespace
+
 void web_audio_play(const int16_t* samples, uint32_t count) {
-    web_js_audio_play(samples, int(count), int(PC_SOUND_RATE));
+    for (uint32_t at = 0; at < count; at += WEB_AUDIO_MOST) {
+        const uint32_t n = count - at < WEB_AUDIO_MOST ? count - at : WEB_AUDIO_MOST;
+        int loudest = 0;
+        for (uint32_t i = 0; i < n; ++i) loudest = std::max(loudest, std::abs(int(samples[at + i])));
+        if (loudest > 0) {
+            for (uint32_t i = 0; i < n; ++i) s_samples[i] = float(samples[at + i]) / 32768.0f;
+        }
+        web_js_audio_play(s_samples, int(n), int(PC_SOUND_RATE), loudest);
+    }
 }
 
 void web_audio_toggle_mute() { web_js_audio_toggle_mute(); }

@@ -32,6 +32,7 @@
 #include "host/web/web_keys.h"
 #include "host/web/web_gamepad.h"
 #include "host/web/web_mouse.h"
+#include "host/web/web_picture.h"
 #include "host/web/web_pointer.h"
 #include "host/overlay.h"
 #include "platform/standin/machine.h"
@@ -56,18 +57,12 @@ struct Web {
     double awake_since_ms = 0;      // the end of the last sleep
     size_t next_keep = 0;           // next of frame_at_us
     uint64_t refreshes = 0;
-    uint32_t shown[PC_FRAME_MAX_PIXELS];  // the picture on the canvas, 0x00RRGGBB
-    uint32_t rgba[PC_FRAME_MAX_PIXELS];
-    uint32_t veiled[PC_FRAME_MAX_PIXELS];  // the picture under the pause veil
-    int shown_w = 0, shown_h = 0;
-    bool drawn = false;
+    uint64_t taken = 0;             // the frame the picture was last taken from; 0: none
+    uint32_t under[PC_FRAME_MAX_PIXELS];   // the picture under the pause veil
+    uint32_t veiled[PC_FRAME_MAX_PIXELS];  // the picture with the veil over it
 };
 
 Web s_web;
-
-uint32_t to_rgba(uint32_t rgb) {
-    return 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
-}
 
 void keep_frames(const PcFrame* frame) {
     const std::vector<uint64_t>& at = s_web.frame_at_us;
@@ -79,20 +74,12 @@ void keep_frames(const PcFrame* frame) {
 
 // The canvas takes the picture's own size (320 x 200, or 640 x 400 for the
 // text screen); the page shows either at 4:3. Most refreshes show what the
-// last one did: the canvas is drawn on a change.
-void draw(const uint32_t* pixels, int width, int height) {
-    size_t n = size_t(width) * size_t(height);
-    if (n > size_t(PC_FRAME_MAX_PIXELS)) return;
-    if (s_web.drawn && width == s_web.shown_w && height == s_web.shown_h &&
-        std::memcmp(s_web.shown, pixels, n * sizeof pixels[0]) == 0) {
-        return;
-    }
-    std::memcpy(s_web.shown, pixels, n * sizeof pixels[0]);
-    s_web.shown_w = width;
-    s_web.shown_h = height;
-    for (size_t i = 0; i < n; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
-    web_page_draw(s_web.rgba, width, height);
-    s_web.drawn = true;
+// last one did: the canvas is drawn on a change, and only the box that
+// changed. rows (may be null) says where the pixels may differ from the
+// picture's last take.
+void draw(const uint32_t* pixels, int width, int height, const PcRowChange* rows) {
+    const WebBox box = web_picture_take(pixels, width, height, rows);
+    if (box.w > 0) web_page_draw(web_picture_rgba(), width, height, box.x, box.y, box.w, box.h);
 }
 
 void pace(uint64_t time_us) {
@@ -180,9 +167,13 @@ bool web_open(const HostOptions& options, const char*, std::string*) {
 
 bool web_wants_frame(uint64_t, uint64_t) { return true; }
 
+// The machine says which rows changed since the frame it last scanned out;
+// where that is the one the picture was taken from, only those are looked at.
 void web_present(const PcFrame* frame) {
     keep_frames(frame);
-    draw(frame->pixels, frame->width, frame->height);
+    const bool rows_known = frame->changed_rows && frame->changed_since != 0 && frame->changed_since == s_web.taken;
+    draw(frame->pixels, frame->width, frame->height, rows_known ? frame->changed_rows : nullptr);
+    s_web.taken = frame->number;
 }
 
 void hand_on_sound() {
@@ -193,24 +184,24 @@ void hand_on_sound() {
 // The machine stands still under the veil until the player goes on; the
 // wall time meanwhile is not the machine's to catch up.
 void hold_paused() {
-    size_t n = size_t(s_web.shown_w) * size_t(s_web.shown_h);
-    std::memcpy(s_web.veiled, s_web.shown, n * sizeof s_web.shown[0]);
+    const int w = web_picture_width(), h = web_picture_height();
+    const size_t n = size_t(w) * size_t(h);
+    std::memcpy(s_web.under, web_picture_pixels(), n * sizeof s_web.under[0]);
+    std::memcpy(s_web.veiled, s_web.under, n * sizeof s_web.veiled[0]);
     const char* hint = web_page_touch() ? WEB_PAUSED_TOUCH_HINT : HOST_PAUSED_HINT;
-    host_overlay_paused(s_web.shown, s_web.shown_w, s_web.shown_h, hint);
-    for (size_t i = 0; i < n; ++i) s_web.rgba[i] = to_rgba(s_web.shown[i]);
-    web_page_draw(s_web.rgba, s_web.shown_w, s_web.shown_h);
+    host_overlay_paused(s_web.veiled, w, h, hint);
+    draw(s_web.veiled, w, h, nullptr);
     web_page_veiled(hint);
     while (host_paused()) emscripten_sleep(PAUSED_WAIT_MS);
     web_page_veiled("");
-    s_web.drawn = false;
-    draw(s_web.veiled, s_web.shown_w, s_web.shown_h);
+    draw(s_web.under, w, h, nullptr);
     s_web.last_refresh_ms = -1;
     s_web.origin_ms = -1e18;  // the next pace starts the clock afresh
 }
 
 void web_pump(uint64_t time_us) {
     ++s_web.refreshes;
-    if (s_web.paced && host_paused() && s_web.drawn) hold_paused();
+    if (s_web.paced && host_paused() && web_picture_width() > 0) hold_paused();
     if (s_web.paced) {
         web_gamepad_poll(time_us);  // the machine's game port (host/web/web_gamepad.h)
         hand_on_sound();
@@ -223,7 +214,7 @@ void web_pump(uint64_t time_us) {
 // What the program wrote after the last refresh (the text screen it ends
 // on) stays on the canvas; the page itself offers the next run.
 bool web_at_end(const PcFrame* last) {
-    draw(last->pixels, last->width, last->height);
+    draw(last->pixels, last->width, last->height, nullptr);
     return false;
 }
 

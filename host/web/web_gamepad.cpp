@@ -20,13 +20,41 @@ EM_JS(void, read_pad, (int i, int* out), {
     HEAP32[(out >> 2) + 2] = pad ? axis(pad.axes[1]) : 0;
     HEAP32[(out >> 2) + 3] = pad ? down(pad.buttons[0]) | down(pad.buttons[1]) << 1 : 0;
 });
+// Whether a pad has come or gone since the last call: the page listens
+// for the browser's word of it from the first call on.
+EM_JS(int, pads_stirred, (), {
+    var p = globalThis.bumvgaPads;
+    if (!p) {
+        p = globalThis.bumvgaPads = { stirred: 0 };
+        var stir = function () { p.stirred = 1; };
+        window.addEventListener("gamepadconnected", stir);
+        window.addEventListener("gamepaddisconnected", stir);
+    }
+    var stirred = p.stirred;
+    p.stirred = 0;
+    return stirred;
+});
 // clang-format on
 
 PcJoystick s_reported[PC_JOYSTICKS];
+bool s_polled = false;
+
+// The pads are read while one is plugged in, and after the browser says one
+// came or went; with none there, a refresh asks the browser nothing more.
+bool pads_worth_reading() {
+    const bool stirred = pads_stirred() != 0;
+    if (!s_polled || stirred) return true;
+    for (const PcJoystick& pad : s_reported) {
+        if (pad.attached) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 void web_gamepad_poll(uint64_t time_us) {
+    if (!pads_worth_reading()) return;
+    s_polled = true;
     for (int i = 0; i < PC_JOYSTICKS; ++i) {
         int pad[4];
         read_pad(i, pad);

@@ -133,6 +133,14 @@ void colour_row(const uint8_t* indexes, const uint32_t rgb[256], uint32_t* row, 
     for (int x = from; x <= to; ++x) row[x] = rgb[indexes[x]];
 }
 
+// Whether any of n indexes is one marked in marks (one look each, no
+// branch).
+bool uses_any(const uint8_t* indexes, int n, const uint8_t marks[256]) {
+    uint8_t any = 0;
+    for (int x = 0; x < n; ++x) any |= marks[indexes[x]];
+    return any != 0;
+}
+
 // What the last scan-out that kept track made each row of its picture from.
 struct ScannedRows {
     const uint32_t* out;  // that picture; null: nothing kept
@@ -142,10 +150,28 @@ struct ScannedRows {
 };
 ScannedRows scanned = {};
 
+// Whether n bytes are the same in both: every byte is looked at, eight at a
+// time with no early way out, so that the compiler makes vector code of it
+// (on some targets the C library's memcmp goes a byte at a time).
+bool same_bytes(const void* a, const void* b, size_t n) {
+    const uint8_t* p = static_cast<const uint8_t*>(a);
+    const uint8_t* q = static_cast<const uint8_t*>(b);
+    uint64_t differ = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        differ |= x ^ y;
+    }
+    for (; i < n; ++i) differ |= uint64_t(p[i] ^ q[i]);
+    return differ == 0;
+}
+
 // The pixels of a row that differ between two makings of it.
 template <typename T>
 PcRowChange row_change(const T* was, const T* now, int width) {
-    if (std::memcmp(was, now, sizeof(T) * size_t(width)) == 0) return {1, 0};
+    if (same_bytes(was, now, sizeof(T) * size_t(width))) return {1, 0};
     int first = 0, last = width - 1;
     while (was[first] == now[first]) ++first;
     while (was[last] == now[last]) --last;
@@ -202,6 +228,12 @@ bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
     dac_to_rgb(rgb);
     const bool known = scanned.out == out && scanned.width == w && scanned.height == layout.height;
     const bool same_colours = known && std::memcmp(rgb, scanned.rgb, sizeof rgb) == 0;
+    // New colours: a row with the indexes it had, none of them a colour
+    // that changed, is as it was (a palette cycle touches a few colours).
+    uint8_t recoloured[256] = {};
+    if (known && !same_colours) {
+        for (int i = 0; i < 256; ++i) recoloured[i] = rgb[i] != scanned.rgb[i];
+    }
     uint8_t indexes[PC_PICTURE_MAX_W];
     for (int y = 0; y < layout.height; ++y) {
         row_indexes(y, indexes);
@@ -211,6 +243,10 @@ bool pc_scan_out_changes(uint32_t* out, PcRowChange* rows) {
             if (rows[y].left > rows[y].right) continue;
             std::memcpy(scanned.indexes[y], indexes, size_t(w));
             colour_row(indexes, rgb, row, rows[y].left, rows[y].right);
+            continue;
+        }
+        if (known && same_bytes(scanned.indexes[y], indexes, size_t(w)) && !uses_any(indexes, w, recoloured)) {
+            rows[y] = PcRowChange{1, 0};
             continue;
         }
         std::memcpy(scanned.indexes[y], indexes, size_t(w));

@@ -18,8 +18,11 @@
   const files = { wasm: tag.wasm, data: tag.data };
   const word = tag.program || "program";
   const canvas = document.getElementById("screen");
-  const context = canvas.getContext("2d");
-  let picture = context.createImageData(canvas.width, canvas.height);
+  // The picture is opaque: the canvas need not weigh its pixels by alpha.
+  const context = canvas.getContext("2d", { alpha: false });
+  // The module's picture as the canvas takes it, over the module's memory
+  // (made again when the module, its memory or the picture's size changes).
+  let picture = null;
   const stage = document.getElementById("stage");
   const end = document.getElementById("end");
   const status = document.getElementById("status");
@@ -34,7 +37,7 @@
     exitStatus: -1,
     runs: 0,
     frames: [],           // kept frames: {number, timeUs, rgb (base64)}
-    refreshes: [],        // paced runs: [interval ms, busy ms] per refresh
+    refreshes: [],        // paced runs: [interval ms, busy ms] per refresh (made when asked)
     lastFrame: null,      // the canvas's picture as RGBA bytes
     onEnd: null,          // the page's own end, in place of showEnd
     // Played by touch (the main pointer a finger): the program's words on
@@ -72,14 +75,21 @@
     if (summary) summary.textContent = api.summary;
   }
 
-  function draw(rgba, width, height) {
+  // The box x, y, w x h of the module's picture of RGBA bytes at `at` in
+  // its memory `heap` onto the canvas: no copy on the way.
+  function draw(heap, at, width, height, x, y, w, h) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      picture = context.createImageData(width, height);
+      x = y = 0;
+      w = width;
+      h = height;
     }
-    picture.data.set(rgba);
-    context.putImageData(picture, 0, 0);
+    if (!picture || picture.data.buffer !== heap || picture.data.byteOffset !== at ||
+        picture.width !== width || picture.height !== height) {
+      picture = new ImageData(new Uint8ClampedArray(heap, at, width * height * 4), width, height);
+    }
+    context.putImageData(picture, 0, 0, x, y, w, h);
     api.lastFrame = picture.data;
   }
 
@@ -93,6 +103,24 @@
     }
     api.frames.push({ number: number, timeUs: timeUs, rgb: base64(rgb) });
   }
+
+  // The paced refreshes' times, two numbers each, kept in a store that
+  // doubles when full: a refresh allocates nothing.
+  const times = { count: 0, store: new Float64Array(2 * 8192) };
+  function noteRefresh(interval, busy) {
+    if (2 * times.count === times.store.length) {
+      const bigger = new Float64Array(2 * times.store.length);
+      bigger.set(times.store);
+      times.store = bigger;
+    }
+    times.store[2 * times.count] = interval;
+    times.store[2 * times.count + 1] = busy;
+    ++times.count;
+  }
+  Object.defineProperty(api, "refreshes", {
+    enumerable: true,
+    get: () => Array.from({ length: times.count }, (_, i) => [times.store[2 * i], times.store[2 * i + 1]]),
+  });
 
   let program = null;
   function finish(text, exitStatus, note) {
@@ -124,14 +152,14 @@
   async function launch(run) {
     const [wasm, data] = await fetchAssets();
     api.frames = [];
-    api.refreshes = [];
+    times.count = 0;
     const settings = {
       wasmBinary: wasm,
       hostStoreName: tag.store,
       hostRun: run || {},
       hostDraw: draw,
       hostKeepFrame: keepFrame,
-      hostRefresh: (interval, busy) => { api.refreshes.push([interval, busy]); },
+      hostRefresh: noteRefresh,
       hostFinish: finish,
       hostTouch: api.touch,
       hostVeiled: (hint) => {
@@ -149,7 +177,10 @@
   }
   api.start = start;
   api.save = () => (program ? program.hostSave() : Promise.resolve(false));
-  api.frameRgba = () => (api.lastFrame ? base64(new Uint8Array(api.lastFrame.buffer)) : "");
+  api.frameRgba = () => {
+    const f = api.lastFrame;
+    return f && f.byteLength ? base64(new Uint8Array(f.buffer, f.byteOffset, f.byteLength)) : "";
+  };
 
   function fullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
