@@ -139,7 +139,11 @@ inline unsigned drawn_bits(__m128i v) {
 // Rows of n >= 16 pixels.
 bool meet_by_16(const uint8_t* pa, const uint8_t* pb, int32_t n) {
     __m128i any = _mm_or_si128(both16(pa, pb), both16(pa + n - 16, pb + n - 16));
-    for (int32_t i = 16; i < n - 16; i += 16) any = _mm_or_si128(any, both16(pa + i, pb + i));
+    int32_t i = 16;
+    // Two stretches a turn, so that the ors do not wait on each other.
+    for (; i < n - 32; i += 32)
+        any = _mm_or_si128(any, _mm_or_si128(both16(pa + i, pb + i), both16(pa + i + 16, pb + i + 16)));
+    if (i < n - 16) any = _mm_or_si128(any, both16(pa + i, pb + i));
     return drawn_bits(any) != 0;
 }
 
@@ -169,8 +173,7 @@ int32_t first_meeting_in_two(RowPair p, int32_t* column) {
 
 // Where rows that are not 16 to 32 pixels wide first meet: row << 32 |
 // column, or -1.
-[[gnu::noinline]] int64_t first_meeting_other(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_t step_b,
-                                              int32_t rows, int32_t n) {
+int64_t first_meeting(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_t step_b, int32_t rows, int32_t n) {
     const RowPair p{a, b, step_a, step_b, rows, n};
     int32_t column = 0, row;
     if (n > 32)
@@ -182,16 +185,21 @@ int32_t first_meeting_in_two(RowPair p, int32_t* column) {
     return row < 0 ? -1 : int64_t(row) << 32 | column;
 }
 
-// Where the rows first meet, as row << 32 | column, or -1: the usual
-// overlaps, 16 to 32 pixels wide, inline, the others in a call.
-inline int64_t first_meeting(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_t step_b, int32_t rows,
-                             int32_t n) {
-    if (n < 16 || n > 32) return first_meeting_other(a, b, step_a, step_b, rows, n);
-    const int32_t shift = n - 16;
+// The usual overlaps, 16 to 32 pixels wide: the first and the last sixteen
+// pixels of each row, the column looked for only in the row that meets.
+inline uint8_t touch_in_two(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_t step_b, int32_t rows,
+                            int32_t n, int32_t left, int32_t top, int16_t* hit_x, int16_t* hit_y) {
+    const int32_t last = n - 16;
     for (int32_t row = 0;; ++row, a += step_a, b += step_b) {
-        const unsigned drawn = drawn_bits(both16(a, b)) | drawn_bits(both16(a + shift, b + shift)) << shift;
-        if (drawn != 0) return int64_t(row) << 32 | __builtin_ctz(drawn);
-        if (row + 1 == rows) return -1;
+        const __m128i first = both16(a, b), end = both16(a + last, b + last);
+        if (drawn_bits(_mm_or_si128(first, end)) != 0) {
+            const unsigned drawn = drawn_bits(first);
+            const int32_t column = drawn != 0 ? __builtin_ctz(drawn) : last + __builtin_ctz(drawn_bits(end));
+            if (hit_x != nullptr) *hit_x = int16_t(left + column);
+            if (hit_y != nullptr) *hit_y = int16_t(top + row);
+            return SPR_TOUCH;
+        }
+        if (row + 1 == rows) return SPR_APART;
     }
 }
 
@@ -230,42 +238,62 @@ int64_t first_meeting(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_
 
 #endif
 
-// Where a raw sprite drawn at (x, y) in orientation 0 or 2 (flipped) has
-// the pixel of each screen point: at offset origin + y step + x from the
-// view returned, for the points of its box; null when the sprite is not
-// raw or its pixels are not wholly in a host view of their segment.
-inline const uint8_t* forward_view(const Sprite* s, int32_t x, int32_t y, bool flipped, int32_t* origin,
-                                   int32_t* step) {
-    const int32_t w = s->width, h = s->height, n = w * h;
-    const FarPtr p = s->pixels;
-    if (s->size != uint16_t(n + 4) || p.off + n > 0x10000 || p.seg == 0) return nullptr;
-    // Row v of the sprite is on screen row y + v, or y + h - 1 - v flipped.
-    *step = flipped ? -w : w;
-    *origin = p.off - x - (flipped ? y + h - 1 : y) * *step;
-    return pc_segment_view(p.seg);
-}
-
-// spr_collide for two sprites in orientation 0 or 2 (flipped): SPR_APART or
-// SPR_TOUCH when both are raw and in host memory, otherwise -1 (the general
-// way answers).
-inline int collide_forward(int32_t ax, int32_t ay, const Sprite* a, bool a_flipped, int32_t bx, int32_t by,
-                           const Sprite* b, bool b_flipped, int16_t* hit_x, int16_t* hit_y) {
-    int32_t origin_a = 0, origin_b = 0, step_a = 0, step_b = 0;
-    const uint8_t* view_a = forward_view(a, ax, ay, a_flipped, &origin_a, &step_a);
-    const uint8_t* view_b = forward_view(b, bx, by, b_flipped, &origin_b, &step_b);
-    if (view_a == nullptr || view_b == nullptr) return -1;
-    // spr_box has the boxes' edges in 16 bits, and a box whose edge wraps
-    // there meets nothing; an empty one (spr_box has none) leaves no overlap.
-    const int32_t ar = ax + a->width - 1, ab = ay + a->height - 1, br = bx + b->width - 1, bb = by + b->height - 1;
-    const int32_t left = std::max(ax, bx), top = std::max(ay, by);
-    const int32_t n = std::min(ar, br) - left + 1, rows = std::min(ab, bb) - top + 1;
-    if (n <= 0 || rows <= 0 || std::max(ar, br) > INT16_MAX || std::max(ab, bb) > INT16_MAX) return SPR_APART;
-    const int64_t meeting = first_meeting(view_a + (origin_a + top * step_a + left),
-                                          view_b + (origin_b + top * step_b + left), step_a, step_b, rows, n);
+// Any rows: where they first meet, written to *hit.
+[[gnu::noinline]] uint8_t touch_by_rows(const uint8_t* a, const uint8_t* b, int32_t step_a, int32_t step_b,
+                                        int32_t rows, int32_t n, int32_t left, int32_t top, int16_t* hit_x,
+                                        int16_t* hit_y) {
+    const int64_t meeting = first_meeting(a, b, step_a, step_b, rows, n);
     if (meeting < 0) return SPR_APART;
     if (hit_x != nullptr) *hit_x = int16_t(left + int32_t(meeting));
     if (hit_y != nullptr) *hit_y = int16_t(top + int32_t(meeting >> 32));
     return SPR_TOUCH;
+}
+
+// The host bytes of a raw sprite's pixels; null when it is not raw or they
+// are not wholly in a host view of their segment.
+inline const uint8_t* raw_in_view(const Sprite* s) {
+    const int32_t n = s->width * s->height;
+    const FarPtr p = s->pixels;
+    if (s->size != uint16_t(n + 4) || p.off + n > 0x10000 || p.seg == 0) return nullptr;
+    const uint8_t* view = pc_segment_view(p.seg);
+    return view != nullptr ? view + p.off : nullptr;
+}
+
+// The pixel of a raw sprite (its pixels at host bytes pixels) under point
+// (u, v) of its box, and the step to the next screen row: row v of the box
+// shows row v of the sprite, or row h - 1 - v flipped (orientation 2).
+inline const uint8_t* pixel_at(const uint8_t* pixels, const Sprite* s, bool flipped, int32_t u, int32_t v,
+                               int32_t* step) {
+    const int32_t w = s->width;
+    *step = w;
+    if (flipped) {
+        v = s->height - 1 - v;
+        *step = -w;
+    }
+    return pixels + v * w + u;
+}
+
+// spr_collide for two raw sprites in orientations 0 or 2 whose pixels are
+// at host bytes pixels_a and pixels_b.
+inline uint8_t collide_quick(int32_t ax, int32_t ay, const Sprite* a, const uint8_t* pixels_a, uint8_t a_orientation,
+                             int32_t bx, int32_t by, const Sprite* b, const uint8_t* pixels_b, uint8_t b_orientation,
+                             int16_t* hit_x, int16_t* hit_y) {
+    // The boxes' overlap, right and bottom outside it. spr_box has the
+    // edges in 16 bits, and a box whose edge wraps there meets nothing;
+    // an empty one (spr_box has none) leaves no overlap.
+    const int32_t a_right = ax + a->width, b_right = bx + b->width;
+    const int32_t a_bottom = ay + a->height, b_bottom = by + b->height;
+    const int32_t left = std::max(ax, bx), top = std::max(ay, by);
+    const int32_t n = std::min(a_right, b_right) - left, rows = std::min(a_bottom, b_bottom) - top;
+    if (n <= 0 || rows <= 0 || std::max(a_right, b_right) > 0x8000 || std::max(a_bottom, b_bottom) > 0x8000)
+        return SPR_APART;
+    int32_t step_a, step_b;
+    const uint8_t* row_a = pixel_at(pixels_a, a, a_orientation != 0, left - ax, top - ay, &step_a);
+    const uint8_t* row_b = pixel_at(pixels_b, b, b_orientation != 0, left - bx, top - by, &step_b);
+#if defined(__SSE2__)
+    if (n >= 16 && n <= 32) return touch_in_two(row_a, row_b, step_a, step_b, rows, n, left, top, hit_x, hit_y);
+#endif
+    return touch_by_rows(row_a, row_b, step_a, step_b, rows, n, left, top, hit_x, hit_y);
 }
 
 // spr_collide in any orientations, raw or packed.
@@ -301,9 +329,13 @@ bool spr_boxes_overlap(const SpriteBox* a, const SpriteBox* b) {
 
 uint8_t spr_collide(int16_t ax, int16_t ay, const Sprite* a, uint8_t a_orientation, int16_t bx, int16_t by,
                     const Sprite* b, uint8_t b_orientation, int16_t* hit_x, int16_t* hit_y) {
+    // Orientations 0 and 2 put a sprite's rows on screen rows, left to right.
     if (((a_orientation | b_orientation) & ~2) == 0) {
-        const int forward = collide_forward(ax, ay, a, a_orientation != 0, bx, by, b, b_orientation != 0, hit_x, hit_y);
-        if (forward >= 0) return uint8_t(forward);
+        const uint8_t* pixels_a = raw_in_view(a);
+        const uint8_t* pixels_b = pixels_a != nullptr ? raw_in_view(b) : nullptr;
+        if (pixels_b != nullptr)
+            return collide_quick(ax, ay, a, pixels_a, a_orientation, bx, by, b, pixels_b, b_orientation, hit_x,
+                                 hit_y);
     }
     return collide_by_views(ax, ay, a, a_orientation, bx, by, b, b_orientation, hit_x, hit_y);
 }

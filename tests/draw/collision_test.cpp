@@ -106,6 +106,81 @@ TEST_F(CollisionTest, WideSparsePairsMeetAtTheFirstSharedPixel) {
     EXPECT_GT(touching, 60);
 }
 
+// Rows of every width from 1 to 100 pixels that share a single pixel, at
+// each column in turn, in their third row (the two above them clear in
+// one sprite or the other), upright and flipped: every stretch of a row
+// is looked at.
+TEST_F(CollisionTest, ASinglePixelSharedAnywhereAlongARowIsFound) {
+    for (int w = 1; w <= 100; ++w) {
+        // a: its top row clear, every pixel drawn below; b: its top row
+        // drawn, its second clear, its third as set below.
+        std::vector<uint8_t> pa(size_t(w * 3), 3), pb(size_t(w * 3), 0);
+        std::fill(pa.begin(), pa.begin() + w, 0);
+        std::fill(pb.begin(), pb.begin() + w, 4);
+        for (int c = 0; c < w; ++c) {
+            pb[size_t(2 * w + c)] = 5;
+            Sprite a = make_sprite(int16_t(w), 3, pa), b = make_sprite(int16_t(w), 3, pb);
+            // Flipped, b's third row is its top one: a's rows are flipped
+            // with it, so that the shared row stays the only one.
+            for (const int o : {0, 2}) {
+                SCOPED_TRACE(testing::Message() << "width " << w << " column " << c << " orientation " << o);
+                int16_t hx = -1, hy = -1;
+                ASSERT_EQ(spr_collide(7, 9, &a, uint8_t(o), 7, 9, &b, uint8_t(o), &hx, &hy), SPR_TOUCH);
+                EXPECT_EQ(hx, 7 + c);
+                EXPECT_EQ(hy, o == 0 ? 11 : 9);
+            }
+            free_sprite(&a);
+            free_sprite(&b);
+            pb[size_t(2 * w + c)] = 0;
+        }
+    }
+}
+
+// At the ends of the 16-bit screen, and for sprites without pixels or
+// with no size: a box whose edge wraps past 32767 meets nothing, as
+// spr_box has it.
+TEST_F(CollisionTest, BoxesAtTheEndsOfTheScreenAndEmptySpritesMeetAsTheirBoxesSay) {
+    struct Case {
+        int16_t ax, ay, aw, ah, bx, by, bw, bh;
+        bool a_without_pixels;
+        uint8_t want;
+        int16_t hit_x, hit_y;
+    };
+    const Case cases[] = {
+        {32764, 0, 4, 4, 32766, 0, 2, 4, false, SPR_TOUCH, 32766, 0},  // ends at 32767
+        {32760, 0, 16, 4, 32760, 0, 4, 4, false, SPR_APART, 0, 0},     // wraps
+        {0, 32764, 4, 4, 0, 32767, 4, 1, false, SPR_TOUCH, 0, 32767},  // ends at 32767
+        {0, 32766, 4, 4, 0, 32766, 4, 2, false, SPR_APART, 0, 0},      // wraps
+        {-32768, -32768, 4, 4, -32768, -32768, 1, 1, false, SPR_TOUCH, -32768, -32768},
+        {10, 10, 4, 4, 10, 10, 4, 4, true, SPR_APART, 0, 0},         // no pixels
+        {-32768, 0, 0, 4, -32768, 0, 4, 4, false, SPR_APART, 0, 0},  // no width
+        {-32768, 0, -2, -2, -32768, 0, 4, 4, false, SPR_APART, 0, 0},  // less than none
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "a at " << k.ax << ", " << k.ay << " size " << k.aw << " x " << k.ah);
+        const std::vector<uint8_t> drawn(64, 6);
+        Sprite a = make_sprite(4, 4, drawn), b = make_sprite(k.bw, k.bh, drawn);
+        // a keeps the block it was made with, for the free; its size is
+        // the raw one of the size it claims.
+        const FarPtr block = a.pixels;
+        a.width = k.aw;
+        a.height = k.ah;
+        a.size = uint16_t(k.aw * k.ah + 4);
+        if (k.a_without_pixels) a.pixels = FarPtr{};
+        for (const uint8_t o : {uint8_t(0), uint8_t(2)}) {
+            int16_t hx = -1, hy = -1;
+            ASSERT_EQ(spr_collide(k.ax, k.ay, &a, o, k.bx, k.by, &b, o, &hx, &hy), k.want);
+            if (k.want == SPR_TOUCH) {
+                EXPECT_EQ(hx, k.hit_x);
+                EXPECT_EQ(hy, k.hit_y);
+            }
+        }
+        a.pixels = block;
+        free_sprite(&a);
+        free_sprite(&b);
+    }
+}
+
 TEST_F(CollisionTest, BoxesFollowTheOrientation) {
     Sprite s = pattern_sprite(10, 4);
     SpriteBox box{}, other{};
