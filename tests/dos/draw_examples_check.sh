@@ -72,7 +72,7 @@ window_of() {  # the DOSBox window while it runs the program named
 seen() {
   local verdict shot
   for shot in 1 2 3 4 5; do
-    import -window "$window" "$work/$2.png"
+    timeout 10 import -window "$window" "$work/$2.png" || true
     convert "$work/$2.png" -sample '320x200!' -depth 8 rgb:"$work/$2.rgb"
     if verdict=$(python3 "$here/draw_examples_match.py" "$1" "$work/$1.rgb" "$work/$2.rgb" "$3" "$4"); then
       echo "$2: $verdict"
@@ -88,8 +88,8 @@ seen() {
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.3; }
 
 window=$(window_of SHAPES)
+cross_picture_up "Program: *SHAPES"
 xdotool windowfocus "$window" 2>/dev/null || true
-cross_picture_up "$window"
 seen shapes still 1 "$shapes_still"
 hold Right 0.5
 seen shapes right $((shapes_still + 2)) "$(refreshes shapes)"
@@ -98,8 +98,8 @@ seen shapes left $((shapes_still + 2)) "$(refreshes shapes)"
 cross_esc 0.3
 
 window=$(window_of COLLIDE)
+cross_picture_up "Program: *COLLIDE"
 xdotool windowfocus "$window" 2>/dev/null || true
-cross_picture_up "$window"
 seen collide start 1 "$collide_still"
 # A step is some 17 pixels, and the critters touch over more than 40: the
 # frame turns red after some 6 steps, more on a slow machine.
