@@ -37,8 +37,9 @@ if [ "${DOSBOX_WINDOW:-0}" != 1 ]; then
 fi
 [ "${DOSBOX_SOUND:-0}" = 1 ] || export SDL_AUDIODRIVER=dummy
 # Now and then SDL fails to open the X display at start-up; that is tried
-# again, a little later.
-log="$folder/../dosbox.log"
+# again, a little later. The log is the folder's own (FOLDER.dosbox.log
+# beside it), so that runs in folders side by side keep theirs apart.
+log="$folder.dosbox.log"
 for attempt in 1 2 3; do
   status=0
   timeout -k 5 "$seconds" dosbox -conf "$conf" < /dev/null > "$log" 2>&1 || status=$?

@@ -4,20 +4,96 @@
 # each fuzz target for a short, bounded time), then the web and DOS builds,
 # and last the checks across targets on them (tests/web/, tests/dos/): the
 # page played in headless Chromium, the DOS programs run in DOSBox.
+#
+# Stages that do not need each other run side by side where the machine has
+# the cores for it (BUM_TEST_LANES: the number of builds at once, from nproc
+# unless set): the release, web and DOS builds together, the sanitizer build
+# beside them at a lower priority, the release suite as soon as its build is
+# done, the checks across targets as soon as the release, web and DOS builds
+# are, all at once as far as their CTest PROCESSORS allow. Each stage's output
+# is printed when it ends (and kept in build/test-logs/); the time of each
+# stage is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
 jobs=$(nproc)
-for preset in release sanitize; do
-  echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
-done
-for preset in web dos; do
-  echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-done
-echo "== cross"
-BUM_CROSS_REQUIRED=1 ctest --preset cross
+# Side by side only where each of the three builds has cores of its own;
+# with fewer, one stage after another, each with every core.
+lanes=${BUM_TEST_LANES:-$(( jobs >= 8 ? 3 : 1 ))}
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+start_ns=$(date +%s%N)
+
+# stage NAME COMMAND...: COMMAND's output to $logs/NAME.log, printed whole
+# when it ends (one stage's at a time); its start, end and status to
+# $logs/NAME.time.
+stage() {
+  local name=$1 begin end status=0
+  shift
+  begin=$(date +%s%N)
+  "$@" > "$logs/$name.log" 2>&1 || status=$?
+  end=$(date +%s%N)
+  echo "$begin $end $status" > "$logs/$name.time"
+  {
+    echo "== $name: $(( (end - begin) / 1000000000 )) s$([ "$status" = 0 ] || echo ", failed ($status)")"
+    cat "$logs/$name.log"
+  } | flock "$logs/print.lock" cat
+  return "$status"
+}
+
+times() {
+  echo "== stage times (seconds from the start)"
+  printf '%-18s %6s %6s %6s  %s\n' stage begin end took status
+  local f begin end status
+  for f in "$logs"/*.time; do
+    [ -e "$f" ] || continue
+    read -r begin end status < "$f"
+    printf '%s %-18s %6.1f %6.1f %6.1f  %s\n' "$begin" "$(basename "$f" .time)" \
+      "$(( (begin - start_ns) / 1000000 ))e-3" "$(( (end - start_ns) / 1000000 ))e-3" \
+      "$(( (end - begin) / 1000000 ))e-3" "$([ "$status" = 0 ] && echo ok || echo "failed ($status)")"
+  done | sort -n | cut -d' ' -f2-
+  printf '%-18s %6s %6s %6.1f  on %d cores\n' total "" "" "$(( ($(date +%s%N) - start_ns) / 1000000 ))e-3" "$jobs"
+}
+trap times EXIT
+
+build() {  # PRESET
+  cmake --preset "$1" > /dev/null && cmake --build --preset "$1" -j "$jobs"
+}
+# Builds and suites below the others' priority: they take what the others
+# leave.
+low() { renice -n 10 "$BASHPID" > /dev/null; "$@"; }
+
+stage deps bash scripts/deps.sh
+
+failed=0
+if [ "$lanes" -lt 3 ]; then
+  for preset in release sanitize; do
+    stage "$preset build" build "$preset" || exit 1
+    stage "$preset tests" ctest --preset "$preset" -j "$jobs" || exit 1
+  done
+  stage "web build" build web || exit 1
+  stage "dos build" build dos || exit 1
+  BUM_CROSS_REQUIRED=1 stage "cross tests" ctest --preset cross -j "$jobs" || exit 1
+  exit 0
+fi
+
+# The sanitizer's build and its suite, beside everything else.
+( low stage "sanitize build" build sanitize && low stage "sanitize tests" ctest --preset sanitize -j "$jobs" ) &
+sanitize=$!
+stage "web build" build web & web=$!
+stage "dos build" build dos & dos=$!
+if stage "release build" build release; then
+  stage "release tests" ctest --preset release -j "$jobs" & release=$!
+  if wait "$web" && wait "$dos"; then
+    BUM_CROSS_REQUIRED=1 stage "cross tests" ctest --preset cross -j "$jobs" || failed=1
+  else
+    failed=1
+  fi
+  wait "$release" || failed=1
+else
+  failed=1
+  wait "$web" || true
+  wait "$dos" || true
+fi
+wait "$sanitize" || failed=1
+exit "$failed"
