@@ -5,20 +5,19 @@
 # and last the checks across targets on them (tests/web/, tests/dos/): the
 # page played in headless Chromium, the DOS programs run in DOSBox.
 #
-# Stages that do not need each other run side by side where the machine has
-# the cores for it (BUM_TEST_LANES: the number of builds at once, from nproc
-# unless set): the release, web and DOS builds together, the sanitizer build
-# beside them at a lower priority, the release suite as soon as its build is
-# done, the checks across targets as soon as the release, web and DOS builds
-# are, all at once as far as their CTest PROCESSORS allow. Each stage's output
-# is printed when it ends (and kept in build/test-logs/); the time of each
-# stage is printed at the end.
+# With 8 cores or more (or BUM_TEST_SIDE_BY_SIDE=1; =0 never) the stages
+# that do not need each other run side by side: the release, web and DOS
+# builds together, the sanitizer's build and suite beside everything at a
+# lower priority, the release suite as soon as its build is done, the checks
+# across targets as soon as the release, web and DOS builds are. With fewer,
+# one stage after another. Either way each suite runs as many tests at once
+# as there are cores, as far as the tests' CTest PROCESSORS allow. Each
+# stage's output is printed when it ends (and kept in build/test-logs/); the
+# time of each stage is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# Side by side only where each of the three builds has cores of its own;
-# with fewer, one stage after another, each with every core.
-lanes=${BUM_TEST_LANES:-$(( jobs >= 8 ? 3 : 1 ))}
+side_by_side=${BUM_TEST_SIDE_BY_SIDE:-$(( jobs >= 8 ))}
 logs=build/test-logs
 rm -rf "$logs"
 mkdir -p "$logs"
@@ -65,8 +64,7 @@ low() { renice -n 10 "$BASHPID" > /dev/null; "$@"; }
 
 stage deps bash scripts/deps.sh
 
-failed=0
-if [ "$lanes" -lt 3 ]; then
+if [ "$side_by_side" != 1 ]; then
   for preset in release sanitize; do
     stage "$preset build" build "$preset" || exit 1
     stage "$preset tests" ctest --preset "$preset" -j "$jobs" || exit 1
@@ -77,6 +75,7 @@ if [ "$lanes" -lt 3 ]; then
   exit 0
 fi
 
+failed=0
 # The sanitizer's build and its suite, beside everything else.
 ( low stage "sanitize build" build sanitize && low stage "sanitize tests" ctest --preset sanitize -j "$jobs" ) &
 sanitize=$!

@@ -9,7 +9,8 @@
 # DOS programs it is skipped (status 77), or fails when BUM_CROSS_REQUIRED=1.
 # PART runs one part alone (CTest runs them side by side, tests/dos/
 # CMakeLists.txt): conformance, full-disk, memory, kept, frame-rate[=GOAL],
-# emulators, v86, modes, exits, game; without, every part in that order.
+# emulators, v86, modes[-PART] (tests/dos/mode_check.sh's parts), exits,
+# game; without, every part in that order.
 # emulators, v86 and memory read the conformance part's dumps and game the
 # memory part's stated need, so each runs after those.
 set -euo pipefail
@@ -93,7 +94,7 @@ bash "$here/v86_check.sh" "$work/c/CONFORM.DMP" "$dos" "$data"
 # the scrolling example's.
 part_modes() {
 if [ -n "$standin_modes" ]; then
-  bash "$here/mode_check.sh" "$dos" "$standin_modes" "$work/modes"
+  bash "$here/mode_check.sh" "$dos" "$standin_modes" "$work/modes" "$@"
 fi
 }
 
@@ -132,8 +133,11 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
+# -noreset: an X server resets when its last client leaves, and refuses
+# connections meanwhile; DOSBox's SDL opens the display, closes it and opens
+# it again at once, so it sometimes finds none (more often on a busy machine).
 exec 9> "$play/xvfb.display"
-Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp > "$play/xvfb.log" 2>&1 &
+Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -noreset > "$play/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$play/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$play/xvfb.display")"
@@ -241,6 +245,7 @@ for part in "${parts[@]}"; do
   case $part in
     conformance | full-disk | memory | kept | emulators | v86 | modes | exits | game) "part_${part//-/_}" ;;
     frame-rate) part_frame_rate ;;
+    modes-*) part_modes "${part#modes-}" ;;
     frame-rate=*) part_frame_rate "${part#frame-rate=}" ;;
     *) echo "dos_check: no part $part"; exit 2 ;;
   esac

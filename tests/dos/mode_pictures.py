@@ -109,7 +109,10 @@ def dosbox(dos, out):
     subprocess.run(["cp", os.path.join(dos, "MODES.COM"), c], check=True)
     step_file = os.path.join(c, "STEP.TXT")
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+    # -noreset: no reset (which refuses connections) when a client such as
+    # DOSBox's SDL, which opens the display twice, leaves it a moment.
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                             "-noreset"],
                             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     display = os.read(read_fd, 64).decode().strip()
