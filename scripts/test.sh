@@ -7,13 +7,13 @@
 #
 # With 8 cores or more (or BUM_TEST_SIDE_BY_SIDE=1; =0 never) the stages
 # that do not need each other run side by side: the release, web and DOS
-# builds together, the sanitizer's build and suite beside everything at a
-# lower priority, the release suite as soon as its build is done, the checks
-# across targets as soon as the release, web and DOS builds are. With fewer,
-# one stage after another. Either way each suite runs as many tests at once
-# as there are cores, as far as the tests' CTest PROCESSORS allow. Each
-# stage's output is printed when it ends (and kept in build/test-logs/); the
-# time of each stage is printed at the end.
+# builds together; the sanitizer's build beside everything at a lower
+# priority, and its suite after it; the release suite as soon as its build
+# is done; the checks across targets as soon as the release, web and DOS
+# builds are. With fewer, one stage after another. Either way each suite
+# runs as many tests at once as there are cores, as far as the tests' CTest
+# PROCESSORS allow. Each stage's output is printed when it ends (and kept in
+# build/test-logs/); the time of each stage is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -58,9 +58,9 @@ trap times EXIT
 build() {  # PRESET
   cmake --preset "$1" > /dev/null && cmake --build --preset "$1" -j "$jobs"
 }
-# Builds and suites below the others' priority: they take what the others
-# leave.
-low() { renice -n 10 "$BASHPID" > /dev/null; "$@"; }
+# A build below the others' priority: it takes what the others leave. (Not
+# a suite: its tests that play sound or drive a window must not wait.)
+low() { ( renice -n 10 "$BASHPID" > /dev/null; "$@" ); }
 
 stage deps bash scripts/deps.sh
 
@@ -77,7 +77,7 @@ fi
 
 failed=0
 # The sanitizer's build and its suite, beside everything else.
-( low stage "sanitize build" build sanitize && low stage "sanitize tests" ctest --preset sanitize -j "$jobs" ) &
+( low stage "sanitize build" build sanitize && stage "sanitize tests" ctest --preset sanitize -j "$jobs" ) &
 sanitize=$!
 stage "web build" build web & web=$!
 stage "dos build" build dos & dos=$!
