@@ -22,6 +22,9 @@ logs=build/test-logs
 rm -rf "$logs"
 mkdir -p "$logs"
 start_ns=$(date +%s%N)
+# The script's own output, for the table of times: a trap may run while a
+# stage's output still goes to its log.
+exec 3>&1
 
 # stage NAME COMMAND...: COMMAND's output to $logs/NAME.log, printed whole
 # when it ends (one stage's at a time); its start, end and status to
@@ -41,6 +44,7 @@ stage() {
 }
 
 times() {
+  exec 1>&3
   echo "== stage times (seconds from the start)"
   printf '%-18s %6s %6s %6s  %s\n' stage begin end took status
   local f begin end status
@@ -54,6 +58,15 @@ times() {
   printf '%-18s %6s %6s %6.1f  on %d cores\n' total "" "" "$(( ($(date +%s%N) - start_ns) / 1000000 ))e-3" "$jobs"
 }
 trap times EXIT
+# Ctrl-C or a TERM stops the stages running in the background too (a
+# script's background jobs ignore Ctrl-C): they are in this script's process
+# group when it leads one, as it does when started from a shell.
+stop() {
+  trap '' INT TERM
+  [ "$(ps -o pgid= -p $$ | tr -d ' ')" != "$$" ] || kill -TERM -- -$$
+  exit 130
+}
+trap stop INT TERM
 
 build() {  # PRESET
   cmake --preset "$1" > /dev/null && cmake --build --preset "$1" -j "$jobs"
@@ -81,10 +94,14 @@ failed=0
 sanitize=$!
 stage "web build" build web & web=$!
 stage "dos build" build dos & dos=$!
-if stage "release build" build release; then
+# In the background too, so that a TERM is seen at once (bash waits for a
+# command in the foreground to end before it runs a trap).
+stage "release build" build release & release_build=$!
+if wait "$release_build"; then
   stage "release tests" ctest --preset release -j "$jobs" & release=$!
   if wait "$web" && wait "$dos"; then
-    BUM_CROSS_REQUIRED=1 stage "cross tests" ctest --preset cross -j "$jobs" || failed=1
+    BUM_CROSS_REQUIRED=1 stage "cross tests" ctest --preset cross -j "$jobs" & cross=$!
+    wait "$cross" || failed=1
   else
     failed=1
   fi
