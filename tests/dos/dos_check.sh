@@ -156,8 +156,9 @@ DOSBOX_WINDOW=1 DOSBOX_STAY=1 bash "$scripts/dosbox_run.sh" "$play" 100 max \
   'DOSSTATE.COM > SHOWN.TXT' &
 dosbox_pid=$!
 
+# DOSBox may take a few tries to open its window (scripts/dosbox_run.sh).
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   window=$(xdotool search --name 'Program: *BUMTOR' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
   sleep 0.1
