@@ -97,6 +97,33 @@ def qemu(dos, out):
             vm.kill()
 
 
+def start_xvfb(work):
+    """An X server of its own: (its process, its display number). One that
+    names no display, has ended or does not answer (it happens now and then
+    with many starting side by side) is started again, three times in all;
+    what the servers say goes to work/xvfb.log."""
+    log_name = os.path.join(work, "xvfb.log")
+    for _ in range(3):
+        read_fd, write_fd = os.pipe()
+        with open(log_name, "ab") as log:
+            # -noreset: no reset (which refuses connections) when a client
+            # such as DOSBox's SDL, which opens the display twice, leaves it
+            # a moment.
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24",
+                                     "-nolisten", "tcp", "-noreset"],
+                                    pass_fds=(write_fd,), stdout=log, stderr=log)
+        os.close(write_fd)
+        display = os.read(read_fd, 64).decode().strip()
+        os.close(read_fd)
+        if display and xvfb.poll() is None and subprocess.run(
+                ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + display),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+            return xvfb, display
+        xvfb.kill()
+        xvfb.wait()
+    raise SystemExit(f"mode_pictures: no X server answered (see {log_name})")
+
+
 def dosbox(dos, out):
     """DOSBox in a window on a display of its own (Xvfb), as the player has
     it; its screenshot key (Ctrl+F5) writes the picture it renders, pixel
@@ -108,15 +135,7 @@ def dosbox(dos, out):
     os.makedirs(captures, exist_ok=True)
     subprocess.run(["cp", os.path.join(dos, "MODES.COM"), c], check=True)
     step_file = os.path.join(c, "STEP.TXT")
-    read_fd, write_fd = os.pipe()
-    # -noreset: no reset (which refuses connections) when a client such as
-    # DOSBox's SDL, which opens the display twice, leaves it a moment.
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                             "-noreset"],
-                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
+    xvfb, display = start_xvfb(work)
     env = dict(os.environ, DISPLAY=":" + display, DOSBOX_WINDOW="1")
     box = subprocess.Popen(["bash", os.path.join(ROOT, "scripts", "dosbox_run.sh"), c, "120", "max",
                             "MODES.COM S > MODES.OUT"], cwd=work, env=env,
