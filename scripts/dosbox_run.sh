@@ -34,12 +34,18 @@ trap 'rm -f "$conf"' EXIT
 if [ "${DOSBOX_SHOW_CONF:-0}" = 1 ]; then cat "$conf"; exit 0; fi
 if [ "${DOSBOX_WINDOW:-0}" != 1 ]; then
   export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+else
+  # The window on X or nothing: where SDL cannot open the display it would
+  # otherwise draw the screen as text on the terminal, with no window.
+  export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-x11}
 fi
 [ "${DOSBOX_SOUND:-0}" = 1 ] || export SDL_AUDIODRIVER=dummy
-# Now and then SDL fails to open the X display at start-up; that is tried
-# again, a little later.
-log="$folder/../dosbox.log"
-for attempt in 1 2 3; do
+# Now and then SDL fails to open the X display at start-up (more often with
+# many X servers starting side by side); that is tried again, a little
+# later. The log is the folder's own (FOLDER.dosbox.log beside it), so that
+# runs in folders side by side keep theirs apart.
+log="$folder.dosbox.log"
+for attempt in 1 2 3 4 5; do
   status=0
   timeout -k 5 "$seconds" dosbox -conf "$conf" < /dev/null > "$log" 2>&1 || status=$?
   grep -q "Can't init SDL" "$log" || break

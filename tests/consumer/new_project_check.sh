@@ -59,7 +59,9 @@ echo "== DOS, by the preset's run target"
 cmake --preset dos >/dev/null
 cmake --build --preset dos >/dev/null
 exec 9>"$work/xvfb.display"
-Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: no reset (which refuses connections) when a client such as
+# DOSBox's SDL, which opens the display twice, leaves it a moment.
+Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 cross_xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/xvfb.display")"

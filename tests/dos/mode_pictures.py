@@ -100,15 +100,31 @@ def qemu(dos, out):
             vm.kill()
 
 
-def start_xvfb():
-    """An X server of its own: (its process, the display's name)."""
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
-                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
-    return xvfb, ":" + display
+def start_xvfb(work):
+    """An X server of its own: (its process, its display number). One that
+    names no display, has ended or does not answer (it happens now and then
+    with many starting side by side) is started again, three times in all;
+    what the servers say goes to work/xvfb.log."""
+    log_name = os.path.join(work, "xvfb.log")
+    for _ in range(3):
+        read_fd, write_fd = os.pipe()
+        with open(log_name, "ab") as log:
+            # -noreset: no reset (which refuses connections) when a client
+            # such as DOSBox's SDL, which opens the display twice, leaves it
+            # a moment.
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24",
+                                     "-nolisten", "tcp", "-noreset"],
+                                    pass_fds=(write_fd,), stdout=log, stderr=log)
+        os.close(write_fd)
+        display = os.read(read_fd, 64).decode().strip()
+        os.close(read_fd)
+        if display and xvfb.poll() is None and subprocess.run(
+                ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=":" + display),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+            return xvfb, display
+        xvfb.kill()
+        xvfb.wait()
+    raise SystemExit(f"mode_pictures: no X server answered (see {log_name})")
 
 
 def find_window(env, *search):
@@ -133,8 +149,8 @@ def dosbox(dos, out):
     os.makedirs(captures, exist_ok=True)
     subprocess.run(["cp", os.path.join(dos, "MODES.COM"), c], check=True)
     step_file = os.path.join(c, "STEP.TXT")
-    xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, DOSBOX_WINDOW="1")
+    xvfb, display = start_xvfb(work)
+    env = dict(os.environ, DISPLAY=":" + display, DOSBOX_WINDOW="1")
     box = subprocess.Popen(["bash", os.path.join(ROOT, "scripts", "dosbox_run.sh"), c, "120", "max",
                             "MODES.COM S > MODES.OUT"], cwd=work, env=env,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -205,8 +221,8 @@ def bochs(dos, out):
     e9 = os.path.join(work, "e9.out")
     if os.path.exists(e9):
         os.remove(e9)
-    xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, BOCHS_WINDOW="1")
+    xvfb, display = start_xvfb(work)
+    env = dict(os.environ, DISPLAY=":" + display, BOCHS_WINDOW="1")
     vm = subprocess.Popen(["bash", os.path.join(HERE, "boot_run.sh"), "bochs", work, "300",
                            os.path.join(dos, "MODES.COM"), key], env=env, start_new_session=True,
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

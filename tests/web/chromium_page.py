@@ -255,19 +255,20 @@ class Page:
 
 def run_checks(name, site, width, height, checks, after=None):
     """Serves site and runs checks(page, base_url, work) in a page of width x
-    height, then, with that page closed, after(base_url, work) if given;
-    work is a scratch folder, removed at the end. Says "<name> passed" or why
-    it failed; returns the process status."""
+    height (none if checks is None), then, with that page closed,
+    after(base_url, work) if given; work is a scratch folder, removed at the
+    end. Says "<name> passed" or why it failed; returns the process status."""
     work = tempfile.mkdtemp(prefix=name.replace(" ", "-") + "-")
     server = serve(os.path.abspath(site))
     base_url = "http://127.0.0.1:%d" % server.server_address[1]
     page = None
     try:
-        page = Page(work, width, height)
-        checks(page, base_url, work)
-        check(not page.errors, "page errors: %s" % page.errors)
-        page.close()
-        page = None
+        if checks:
+            page = Page(work, width, height)
+            checks(page, base_url, work)
+            check(not page.errors, "page errors: %s" % page.errors)
+            page.close()
+            page = None
         if after:
             after(base_url, work)
     except Failure as e:

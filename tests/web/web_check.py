@@ -473,6 +473,10 @@ def main():
     parser.add_argument("--keys", required=True, help="the key script of the unpaced game")
     parser.add_argument("--report", required=True, help="where the time per refresh goes")
     parser.add_argument("--screenshot", help="a PNG of the page in play")
+    # The phones' games need nothing of the page's: CTest runs the two parts
+    # side by side (tests/web/CMakeLists.txt).
+    parser.add_argument("--part", choices=("page", "phones"),
+                        help="only the games in the page (1 and 2) or only the phones' (3); both without")
     opts = parser.parse_args()
     opts.build = os.path.abspath(opts.build)
     site = os.path.join(opts.build, "site")
@@ -485,10 +489,12 @@ def main():
         paced_game(page, base_url, native_dir, work, opts.report, opts.screenshot)
 
     def on_phones(base_url, work):
-        phones(work, base_url)
+        if opts.part != "page":
+            phones(work, base_url)
         check(not MISSING, "the page asked for what the site has not: %s" % MISSING)
 
-    return run_checks("web check", site, 960, 760, in_the_page, on_phones)
+    name = "web check" + (" (%s)" % opts.part if opts.part else "")
+    return run_checks(name, site, 960, 760, None if opts.part == "phones" else in_the_page, on_phones)
 
 if __name__ == "__main__":
     sys.exit(main())
