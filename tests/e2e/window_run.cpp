@@ -40,7 +40,7 @@ before() { [ "$(refresh)" -lt "$1" ]; }
 // checking is off for the game in the window (its headless runs keep it).
 const char* const WINDOW_DISPLAY_SCRIPT = R"(#!/bin/sh
 f=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$f" 2>/dev/null & x=$!
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$f" 2>/dev/null & x=$!
 n=0; while [ ! -s "$f" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done
 export DISPLAY=:$(cat "$f"); rm -f "$f"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

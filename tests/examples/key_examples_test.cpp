@@ -81,7 +81,7 @@ TEST_F(KeyExample, KeyEventsInTheWindowGetTheLettersAsLetters) {
     if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     const std::string script =
         "f=$(mktemp)\n"
-        "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>\"$f\" 2>/dev/null & x=$!\n"
+        "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>\"$f\" 2>/dev/null & x=$!\n"
         "n=0; while [ ! -s \"$f\" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n"
         "export DISPLAY=:$(cat \"$f\"); rm -f \"$f\"\n"
         "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy\n"

@@ -20,10 +20,12 @@ cross_skip() {
 }
 
 # cross_xvfb SIZE: an X server of its own at WIDTHxHEIGHTx24, its display
-# number written to $work/xvfb.display, and DISPLAY set to it.
+# number written to $work/xvfb.display, and DISPLAY set to it. It does not
+# reset (refusing connections a moment) each time its last client leaves,
+# as the short xdotool and import runs do.
 cross_xvfb() {
   exec 9>"$work/xvfb.display"
-  Xvfb -displayfd 9 -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 9 -screen 0 "$1x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   cross_xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
   DISPLAY=":$(head -1 "$work/xvfb.display")"
