@@ -122,14 +122,7 @@ cp "$work/by-package/hello.COM" "$run/HELLO.COM"
 cp "$work/by-package/lines.COM" "$run/LINES.COM"
 cp "$work/by-package/c_main.COM" "$run/C_MAIN.COM"
 cp "$work/by-package/needs.COM" "$run/NEEDS.COM"
-exec 9>"$work/xvfb.display"
-# -noreset: no reset (which refuses connections) when a client such as
-# DOSBox's SDL, which opens the display twice, leaves it a moment.
-Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-cross_xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/xvfb.display")"
-[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+cross_xvfb 800x600
 DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 60 max \
   'LINES.COM one "two words"  three > LINES.OUT' \
   'C_MAIN.COM > C_MAIN.OUT' \
@@ -142,12 +135,7 @@ DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 60 max \
   'HELLO.COM > HELLO.OUT' \
   'if errorlevel 1 echo failed > HELLO.ST' &
 cross_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name 'Program: *HELLO' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(cross_window 'Program: *HELLO' 100)
 [ -n "$window" ] || { echo "no DOSBox window running HELLO.COM"; exit 1; }
 xdotool windowfocus "$window" 2>/dev/null || true
 sleep 1

@@ -58,25 +58,10 @@ echo "frame: $(basename "$standin"), $colours colours"
 echo "== DOS, by the preset's run target"
 cmake --preset dos >/dev/null
 cmake --build --preset dos >/dev/null
-exec 9>"$work/xvfb.display"
-# -noreset: no reset (which refuses connections) when a client such as
-# DOSBox's SDL, which opens the display twice, leaves it a moment.
-Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-cross_xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/xvfb.display")"
-[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
-# The display answers before DOSBox is started on it.
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer:"; cat "$work/xvfb.log"; exit 1; }
+cross_xvfb 800x600
 SDL_AUDIODRIVER=dummy timeout 120 cmake --build --preset dos-run >"$work/dos-run.log" 2>&1 &
 cross_pid=$!
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --name 'Program: *HELLO' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(cross_window 'Program: *HELLO' 150)
 [ -n "$window" ] || { echo "no DOSBox window running HELLO.COM on $DISPLAY"; cat "$work/dos-run.log" "$work/xvfb.log"; exit 1; }
 xdotool windowfocus "$window" 2>/dev/null || true
 sleep 1

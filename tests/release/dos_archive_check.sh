@@ -39,29 +39,14 @@ lines=$(wc -l <"$work/unpacked/README.TXT")
 grep -qx 'cycles=fixed 6000' "$work/unpacked/dosbox.conf" || { echo "dosbox.conf is not at 6,000 cycles"; exit 1; }
 echo "unpacked: $want; README.TXT in CR LF, dosbox.conf at 6,000 cycles"
 
-exec 9>"$work/xvfb.display"
-# -noreset: no reset (which refuses connections) when a client such as
-# DOSBox's SDL, which opens the display twice, leaves it a moment.
-Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-cross_xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/xvfb.display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/xvfb.display")"
-[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
-# The display answers before DOSBox is started on it.
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer:"; cat "$work/xvfb.log"; exit 1; }
+cross_xvfb 800x600
 # Only the archive's folder and its configuration: HOME is an empty folder,
 # so no DOSBox configuration of this machine's user is read.
 mkdir "$work/home"
 (cd "$work/unpacked" && HOME="$work/home" SDL_AUDIODRIVER=dummy exec dosbox -conf dosbox.conf \
    >"$work/dosbox.log" 2>&1) &
 cross_pid=$!
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --name 'Program: *BUMTOR' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(cross_window 'Program: *BUMTOR' 150)
 [ -n "$window" ] || { echo "no DOSBox window running BUMTOR.COM"; cat "$work/dosbox.log"; exit 1; }
 xdotool windowfocus "$window" 2>/dev/null || true
 sleep 2

@@ -31,6 +31,9 @@ cross_xvfb() {
   DISPLAY=":$(head -1 "$work/xvfb.display")"
   export DISPLAY
   [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; exit 1; }
+  # It answers before a program is started on it.
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer:"; cat "$work/xvfb.log"; exit 1; }
 }
 
 # cross_window NAME TRIES: the window whose title matches NAME, looked for
