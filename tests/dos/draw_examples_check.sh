@@ -60,13 +60,6 @@ DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 120 max \
   'COLLIDE.COM' 'if errorlevel 1 echo failed > COLLIDE.ST' &
 cross_pid=$!
 
-window_of() {  # the DOSBox window while it runs the program named
-  local w
-  w=$(cross_window "Program: *$1" 150)
-  [ -n "$w" ] || { echo "no DOSBox window running $1"; exit 1; }
-  echo "$w"
-}
-
 # seen MODE NAME FIRST LAST: the screen as the stand-in's (draw_examples_match.py),
 # taken up to five times, as a screen caught while DOSBox redraws may mix two.
 seen() {
@@ -87,7 +80,7 @@ seen() {
 }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.3; }
 
-window=$(window_of SHAPES)
+window=$(cross_dosbox_window SHAPES)
 cross_picture_up "Program: *SHAPES"
 xdotool windowfocus "$window" 2>/dev/null || true
 seen shapes still 1 "$shapes_still"
@@ -97,7 +90,7 @@ hold Left 0.3
 seen shapes left $((shapes_still + 2)) "$(refreshes shapes)"
 cross_esc 0.3
 
-window=$(window_of COLLIDE)
+window=$(cross_dosbox_window COLLIDE)
 cross_picture_up "Program: *COLLIDE"
 xdotool windowfocus "$window" 2>/dev/null || true
 seen collide start 1 "$collide_still"

@@ -37,14 +37,7 @@ DOSBOX_WINDOW=1 bash "$scripts/dosbox_run.sh" "$run" 90 max 'NOMOUSE.COM > NOMOU
   'JOYSTICK.COM > JOY.OUT' &
 cross_pid=$!
 
-window_of() {  # the DOSBox window while it runs the program named
-  local w
-  w=$(cross_window "Program: *$1" 150)
-  [ -n "$w" ] || { echo "no DOSBox window running $1"; exit 1; }
-  echo "$w"
-}
-
-window=$(window_of MOUSE)
+window=$(cross_dosbox_window MOUSE)
 # The example has reset the mouse once its picture is up.
 cross_picture_up "Program: *MOUSE"
 xdotool windowfocus "$window" 2>/dev/null || true
@@ -52,7 +45,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "DOSBox window: ${WIDTH}x${HEIGHT}"
 cross_mouse_clicks
 cross_esc 0.3
-window=$(window_of JOYSTICK)
+window=$(cross_dosbox_window JOYSTICK)
 sleep 1
 # An Esc that comes before the program has its keyboard handler in is lost
 # to the BIOS: Esc again until DOSBox is done.

@@ -54,6 +54,15 @@ cross_newest_window() {
   timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true
 }
 
+# cross_dosbox_window PROGRAM: DOSBox's window while it runs PROGRAM (its
+# title names it), looked for 15 s; none fails the check.
+cross_dosbox_window() {
+  local w
+  w=$(cross_window "Program: *$1" 150)
+  [ -n "$w" ] || { echo "no DOSBox window running $1"; exit 1; }
+  echo "$w"
+}
+
 # cross_picture_up NAME: waits (up to ten seconds) until a pixel of the
 # picture's background in the newest window matching NAME is no longer
 # black, then a moment more. That window is left in $window.
